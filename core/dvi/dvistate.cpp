@@ -1,0 +1,4 @@
+// Not yet built.
+#include <cstdlib>
+#include "core/dvi/dvistate.h"
+dvistate dv;

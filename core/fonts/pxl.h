@@ -1,0 +1,3 @@
+#pragma once
+int readpxl();
+int charpxl(int c, void (*store)(int c, int r));

@@ -1,0 +1,4 @@
+// Not yet built.
+#include <cstdlib>
+#include "core/fonts/reldfont.h"
+int reldfont() { std::abort(); }

@@ -1,0 +1,43 @@
+// The build constants: everything in which tshdrv, epsdrv and necdrv differ
+// apart from their back end. Each program defines exactly one table `bc`
+// (programs/<prog>const.cpp); the shared core reads only this table.
+#pragma once
+#include <cstdint>
+
+struct buildconst {
+    const char* progkind;   // "tsh", "eps" or "nec": for tests and tools only
+    const char* version;    // banner and usage
+    const char* device;     // banner and usage
+    const char* outext;     // output file extension, without the dot
+    int32_t basemag;        // magnification number of the base resolution
+    double basedpi;         // pixels per inch at basemag
+    int xdpi;               // pixels per inch of the horizontal page offset
+    int ydpi;               // pixels per inch of the vertical page offset
+    double vfactor;         // vconv / conv
+
+    // Page bitmap geometry.
+    int16_t pageh;          // H: page height in pixels, rows counted by vv
+    int16_t pagew;          // Wpx: page width in pixels
+    int16_t rowwords;       // W: 32-bit words per bitmap row
+    bool clipglyphs;        // dispchar keeps glyph rows and words inside the store itself
+    int16_t lastword;       // highest word index dispchar may write in a row (W or W - 1)
+
+    // Differences in the shared core.
+    int16_t maxopen;        // font files kept open
+    bool wholefileok;       // -a reads font files whole into memory
+    bool hasres;            // -h is a legal switch (hires)
+    bool halfraster;        // rasters stored vertically halved
+    bool keepoutput;        // dviterm leaves the output file open (necdrv)
+    const char* seekname;   // "FSEEK()" or "fseek()" in the font readers' messages
+    const char* usage;      // usage line format, %s = pgmname
+
+    // Built-in defaults of the strings (a DOS path each).
+    const char* helpline;
+    const char* inputdir;
+    const char* fontdir;
+    const char* fmtorder;
+    const char* subbase;
+    const char* subext;
+};
+
+extern const buildconst bc;

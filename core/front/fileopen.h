@@ -1,0 +1,10 @@
+// The one place where file names meet the operating system. Names are formed
+// and shown as DOS paths; on POSIX every '\' becomes '/' just before the call.
+#pragma once
+#include <cstdio>
+#include <string>
+
+std::string osname(const std::string& name);                  // the name as the OS sees it
+FILE* openfile(const std::string& name, const char* mode);    // fopen through osname
+int removefile(const std::string& name);                      // remove through osname
+int openhandle(const std::string& name, int flags, int perm); // open(2) through osname

@@ -1,0 +1,5 @@
+// The DVI page interpreter.
+#pragma once
+#include <cstdint>
+
+void prtpage(int32_t bop);

@@ -1,0 +1,10 @@
+// Exact and pixel positions side by side, with drift correction.
+#pragma once
+#include <cstdint>
+
+constexpr int MAXDRIFT = 2;
+
+int16_t rounded(int32_t d, double f);
+int16_t fixdrift(int16_t p, int32_t pos, double f);
+void movehoriz(int32_t d);
+void movevert(int32_t d);

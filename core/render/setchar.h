@@ -1,0 +1,10 @@
+// Characters, rules, font selection and specials.
+#pragma once
+#include <cstdint>
+
+void setchar(uint32_t code, bool advance);
+void dorule(int32_t a, int32_t b, bool advance);
+int16_t rulesize(int32_t d, double f);
+void setfntnm(int32_t k);
+void skipfdef(int32_t k);
+void special(const char* text);

@@ -1,0 +1,12 @@
+// Build constants of epsdrv: Epson 9-pin, 240 x 216 dpi, bitmap in a temporary file.
+#include "core/front/buildconst.h"
+
+const buildconst bc = {
+    "eps", "2.11 [test]", "Epson 9-pin family 240/216-dpi matrix printer", "eps",
+    1200, 240.0, 240, 216, 0.9,
+    2376, 1920, 60, false, 60,
+    5, true, false, false, false, "fseek()",
+    "Usage: %s {-a} {-b} {-c#} {-d#} {-eENVNAME=value} {-ffontsubfile} {-l} {-m#} {-o#:#:#} {-o#:#} {-o#} {-p} {-r} {-t} {-x#{units}} {-y#{units}} {-z} dvifile(s)",
+    "type \\tex\\dvi.hlp", "\\TEX\\INPUTS\\", "\\TEX\\FONTS\\", "PK-GF-PXL",
+    "TEXFONTS", ".SUB",
+};
