@@ -1,0 +1,1 @@
+echo "makefonts: not yet written" >&2; exit 1
