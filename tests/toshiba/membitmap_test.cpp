@@ -1,0 +1,89 @@
+// The in-memory page bitmap: allocation once per run, clearing, addressing,
+// and the announcement made per DVI file.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "backends/toshiba/membitmap.h"
+#include "core/front/switches.h"
+#include "core/render/backend.h"
+
+namespace {
+
+TEST(MemBitmap, RowsAreMadeOnceAndKeptForLaterFiles)
+{
+    getbmap();
+    uint32_t* first[TSHROWS];
+    for (int r = 0; r < TSHROWS; r++) {
+        ASSERT_NE(mb.rowtable[r], nullptr) << "row " << r;
+        first[r] = mb.rowtable[r];
+    }
+    getbmap();
+    for (int r = 0; r < TSHROWS; r++)
+        EXPECT_EQ(mb.rowtable[r], first[r]) << "row " << r << " was made again";
+}
+
+TEST(MemBitmap, AddressesFollowRowAndWord)
+{
+    getbmap();
+    struct { int16_t y, xw; } cases[] = {{0, 0}, {0, 39}, {1619, 0}, {1619, 39}, {810, 17}};
+    for (auto c : cases)
+        EXPECT_EQ(rd_bitmap(c.y, c.xw), mb.rowtable[c.y] + c.xw) << c.y << "," << c.xw;
+    // The words from xw to the row's end lie behind the address.
+    *rd_bitmap(5, 0) = 0;
+    rd_bitmap(5, 38)[1] = 0x1u;
+    EXPECT_EQ(mb.rowtable[5][39], 0x1u);
+    mb.rowtable[5][39] = 0;
+}
+
+TEST(MemBitmap, AddressesOutsideThePageNeverReachARow)
+{
+    getbmap();
+    clearbmap();
+    struct { int16_t y, xw; } cases[] = {{-1, 0}, {1620, 0}, {0, -1}, {0, 40}, {-32768, 0}, {32767, 39}};
+    for (auto c : cases) {
+        uint32_t* q = rd_bitmap(c.y, c.xw);
+        for (int w = 0; w < TSHWORDS; w++)
+            q[w] = 0xFFFFFFFFu;
+    }
+    for (int r = 0; r < TSHROWS; r++)
+        for (int w = 0; w < TSHWORDS; w++)
+            ASSERT_EQ(mb.rowtable[r][w], 0u) << "stray write reached row " << r << " word " << w;
+}
+
+TEST(MemBitmap, ClearLeavesEveryWordZero)
+{
+    getbmap();
+    for (int r = 0; r < TSHROWS; r += 7)
+        for (int w = 0; w < TSHWORDS; w++)
+            *rd_bitmap(r, w) = 0x80000001u ^ uint32_t(r * 40 + w);
+    *rd_bitmap(1619, 39) = 1;
+    *rd_bitmap(0, 0) = 0x80000000u;
+    clearbmap();
+    for (int r = 0; r < TSHROWS; r++)
+        for (int w = 0; w < TSHWORDS; w++)
+            ASSERT_EQ(mb.rowtable[r][w], 0u) << "row " << r << " word " << w;
+}
+
+TEST(MemBitmap, SetupAnnouncesRunLengthOnlyWhenAskedAndNotQuiet)
+{
+    struct { bool rle, quiet; const char* said; } cases[] = {
+        {false, false, ""},
+        {true, false, "[Run-length encoding of output file]\r\n"},
+        {true, true, ""},
+        {false, true, ""},
+    };
+    for (auto c : cases) {
+        sw.rleout = c.rle;
+        sw.quiet = c.quiet;
+        testing::internal::CaptureStderr();
+        devsetup();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said) << "rle " << c.rle << " quiet " << c.quiet;
+        EXPECT_NE(mb.rowtable[TSHROWS - 1], nullptr);
+    }
+    sw.rleout = false;
+    sw.quiet = false;
+}
+
+} // namespace
