@@ -1,5 +1,128 @@
-// Not yet built.
-#include <cstdlib>
+// Compositing into the page bitmap. Rows count upward from the bottom of the
+// page; a row is bc.rowwords 32-bit words, bit 31 of a word its leftmost
+// column, the same layout as a character raster, so raster words are shifted
+// and ORed in whole. The bitmap is reached only through rd_bitmap, once per
+// raster row and once or twice per rule row.
 #include "core/render/composite.h"
-void dispchar(uint8_t) { std::abort(); }
-void rulefill(int16_t, int16_t, int16_t, int16_t) { std::abort(); }
+
+#include <cstdio>
+
+#include "core/fonts/fontentry.h"
+#include "core/fonts/raster.h"
+#include "core/front/buildconst.h"
+#include "core/front/msgfmt.h"
+#include "core/front/switches.h"
+#include "core/render/backend.h"
+#include "core/render/pagestate.h"
+#include "core/render/position.h"
+
+constexpr uint16_t DBG_DISPCHAR = 0x02;
+
+// The columns from k to the end of a word.
+static uint32_t tail(int k) { return 0xffffffffu >> k; }
+
+static int16_t clamp16(int v) { return v < INT16_MIN ? INT16_MIN : v > INT16_MAX ? INT16_MAX : (int16_t)v; }
+
+// The bits of word idx that lie on the page: the spill word one past the row
+// and anything beyond the page's right edge carry no ink.
+static uint32_t visible(int idx) {
+    int first = idx * 32;
+    if (first >= bc.pagew) return 0;
+    return first + 32 <= bc.pagew ? 0xffffffffu : ~tail(bc.pagew - first);
+}
+
+// One raster row into one bitmap row. x0 is the raster's left column.
+struct rowtarget {
+    int row;
+    uint32_t* q = nullptr;   // from the one rd_bitmap call of this row
+    int qidx = 0;            // the word index q addresses
+};
+
+static void orword(rowtarget& t, int idx, uint32_t bits) {
+    if (idx < 0 || idx > bc.lastword) return;   // outside the store's row
+    bits &= visible(idx);
+    if (bc.clipglyphs && bits == 0) return;
+    if (t.q == nullptr) {
+        t.q = rd_bitmap((int16_t)t.row, (int16_t)idx);
+        t.qidx = idx;
+    }
+    t.q[idx - t.qidx] |= bits;
+}
+
+// A word whose left edge lies 1 to 31 columns left of column 0 contributes
+// nothing, so the next raster word lands whole in word 0.
+static void comprow(const uint32_t* src, int nw, int row, int x0) {
+    rowtarget t;
+    t.row = row;
+    if (!bc.clipglyphs) {
+        // This store refuses an out-of-range row or first word itself.
+        t.qidx = x0 / 32;
+        t.q = rd_bitmap(clamp16(row), (int16_t)t.qidx);
+    }
+    int x = x0;
+    for (int i = 0; i < nw; ++i, x += 32) {
+        int s = x % 32;
+        if (s < 0) continue;
+        int idx = x / 32;
+        if (s == 0) {
+            orword(t, idx, src[i]);
+        } else {
+            orword(t, idx, src[i] >> s);
+            orword(t, idx + 1, src[i] << (32 - s));
+        }
+    }
+}
+
+static void tracechar(const char_entry& e, int xcorner, int ycorner) {
+    std::string out = strfmt("\r\ndispchar(): (xcp,ycp) = (%d,%d) (xcorner,ycorner) = (%d,%d)\r\n",
+                             pg.xcp, pg.ycp, xcorner, ycorner);
+    out += strfmt("            (wp,hp) = (%d,%d)  (xoffp,yoffp) = (%d,%d)\r\n", e.wp, e.hp, e.xoffp, e.yoffp);
+    int nw = (e.wp + 31) / 32;
+    for (int k = 0; k < e.hp; ++k) {
+        for (int i = 0; i < nw; ++i) out += strfmt(" %08lx", (unsigned long)e.raster[k * nw + i]);
+        out += "\r\n";
+    }
+    std::fputs(out.c_str(), stdout);
+}
+
+void dispchar(uint8_t c) {
+    if (pg.curfont == nullptr) return;
+    char_entry& e = pg.curfont->ch[c];
+    if (e.raster == nullptr) loadchar(c);
+    if (e.raster == nullptr) return;
+    e.usecount = wrap16(e.usecount + 1);
+    // necdrv keeps its rasters at half height: row k is glyph rows 2k, 2k+1.
+    int nrows = bc.halfraster ? (e.hp + 1) / 2 : e.hp;
+    int xcorner = pg.xcp - e.xoffp;
+    int ycorner = bc.halfraster ? pg.ycp - (e.hp - e.yoffp) / 2 : pg.ycp - e.hp + e.yoffp + 1;
+    if (sw.debug & DBG_DISPCHAR) tracechar(e, xcorner, ycorner);
+    int nw = (e.wp + 31) / 32;
+    if (nw <= 0) return;
+    for (int k = 0; k < nrows; ++k) {
+        int row = ycorner + nrows - 1 - k;
+        if (bc.clipglyphs && (row < 0 || row >= bc.pageh)) continue;
+        comprow(e.raster + (long)k * nw, nw, row, xcorner);
+    }
+}
+
+void rulefill(int16_t x, int16_t y, int16_t w, int16_t h) {
+    if (w <= 0 || h <= 0) return;
+    int x1 = x, x2 = x + w - 1, y1 = y, y2 = y + h - 1;
+    if (x2 < 0 || x1 >= bc.pagew || y2 < 0 || y1 >= bc.pageh) return;
+    if (x1 < 0) x1 = 0;
+    if (x2 > bc.pagew - 1) x2 = bc.pagew - 1;
+    if (y1 < 0) y1 = 0;
+    if (y2 > bc.pageh - 1) y2 = bc.pageh - 1;
+    int d = x1 / 32, e = (x2 + 1) / 32;
+    uint32_t head = tail(x1 % 32), rest = ~tail((x2 + 1) % 32);
+    for (int row = y1; row <= y2; ++row) {
+        uint32_t* p = rd_bitmap((int16_t)row, (int16_t)d);
+        if (d == e) {
+            p[0] |= head & rest;
+            continue;
+        }
+        p[0] |= head;
+        for (int k = d + 1; k < e; ++k) p[k - d] = 0xffffffffu;
+        if ((x2 + 1) % 32 != 0) *rd_bitmap((int16_t)row, (int16_t)e) |= rest;
+    }
+}

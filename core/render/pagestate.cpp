@@ -1,4 +1,5 @@
-// Not yet built.
-#include <cstdlib>
+// The page state shared by the interpreter, positioning, characters and
+// compositing.
 #include "core/render/pagestate.h"
+
 pagestate pg;

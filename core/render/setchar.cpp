@@ -1,9 +1,112 @@
-// Not yet built.
-#include <cstdlib>
+// Characters, rules, font selection and specials: what the interpreter calls
+// for everything that puts ink on the page or changes the current font.
 #include "core/render/setchar.h"
-void setchar(uint32_t, bool) { std::abort(); }
-void dorule(int32_t, int32_t, bool) { std::abort(); }
-int16_t rulesize(int32_t, double) { std::abort(); }
-void setfntnm(int32_t) { std::abort(); }
-void skipfdef(int32_t) { std::abort(); }
-void special(const char*) { std::abort(); }
+
+#include <cstdio>
+
+#include "core/dvi/dviread.h"
+#include "core/dvi/dvistate.h"
+#include "core/fonts/fontentry.h"
+#include "core/front/buildconst.h"
+#include "core/front/messages.h"
+#include "core/front/msgfmt.h"
+#include "core/front/switches.h"
+#include "core/render/composite.h"
+#include "core/render/pagestate.h"
+#include "core/render/position.h"
+
+constexpr uint16_t DBG_OFFPAGE = 0x20;
+constexpr uint16_t DBG_SETCHAR = 0x80;
+
+static bool printable(int c) { return c >= 32 && c <= 126; }
+
+// setchar('A'<65>) (hh,vv) = (10,20) font name <cmr10>
+static void tracechar(int c) {
+    std::string shown = printable(c) ? std::string(1, (char)c) : strfmt("\\%03o", c);
+    std::fputs(strfmt("setchar('%s'<%d>) (hh,vv) = (%ld,%ld) font name <%s>\r\n", shown.c_str(), c,
+                      (long)pg.hh, (long)pg.vv, pg.curfont->fontname).c_str(),
+               stderr);
+}
+
+static void traceoffpage(int c) {
+    std::fputs(strfmt("setchar(): Char %c [10#%3d 8#%03o 16#%02x] off page.\r\n",
+                      printable(c) ? c : '?', c, c, c).c_str(),
+               stderr);
+}
+
+// Only the reference point and the escapement are tested; the column test
+// is unsigned, so a point left of the page fails it as well.
+static bool onpage(const char_entry& e) {
+    uint16_t right = (uint16_t)wrap16((int)pg.hh - e.xoffp + e.dxp);
+    return right <= (uint16_t)bc.pagew && pg.hh >= 0 && pg.vv <= bc.pageh && pg.vv >= 0;
+}
+
+// The escapement keeps its own pixel width unless the drift grows too big.
+static void advance(int32_t dh, int16_t dhh) {
+    pg.h = add32(pg.h, dh);
+    pg.hh = wrap16(pg.hh + dhh);
+    pg.hh = wrap16(fixdrift(wrap16(pg.hh - dv.hhorigin), pg.h, dv.conv) + dv.hhorigin);
+}
+
+// Without a selected font there is nothing to draw and no width to move by:
+// the character is skipped.
+void setchar(uint32_t code, bool adv) {
+    int c = (int)(code & 0xffu);
+    if (pg.curfont == nullptr) return;
+    const char_entry& e = pg.curfont->ch[c];
+    if (sw.debug & DBG_SETCHAR) tracechar(c);
+    if (onpage(e)) {
+        pg.xcp = pg.hh;
+        pg.ycp = wrap16(bc.pageh - pg.vv);
+        dispchar((uint8_t)c);
+    } else if ((sw.debug & DBG_OFFPAGE) && !sw.quiet) {
+        traceoffpage(c);
+    }
+    if (adv) advance(e.tfmw, e.dxp);
+}
+
+// Rounded up, so that every rule of positive size is at least one pixel.
+int16_t rulesize(int32_t d, double f) {
+    double p = (double)d * f;
+    int64_t t = trunc64(p);
+    return wrap16(p > (double)t ? t + 1 : t);
+}
+
+void dorule(int32_t a, int32_t b, bool adv) {
+    if (a > 0 && b > 0)
+        rulefill(pg.hh, wrap16(bc.pageh - pg.vv), rulesize(b, dv.conv), rulesize(a, pg.vconv));
+    if (adv) advance(b, rulesize(b, dv.conv));
+}
+
+// The newest definition of a number wins.
+void setfntnm(int32_t k) {
+    for (font_entry* f = ft.fonthead; f != nullptr; f = f->next) {
+        if (f->fontnum == k) {
+            pg.curfont = f;
+            return;
+        }
+    }
+    fatalerr(strfmt("setfntnm():  font %ld undefined", (long)k));
+}
+
+// fnt_def k[1..4] c[4] s[4] d[4] a[1] l[1] n[a+l]
+// The font number is already read. Every name byte is read, however long
+// the area and name are together, so the stream keeps its place.
+void skipfdef(int32_t) {
+    char scratch[256];
+    getuint(dv.dvistream, 4);
+    getuint(dv.dvistream, 4);
+    getuint(dv.dvistream, 4);
+    int a = (int)(getuint(dv.dvistream, 1) & 0xffu);
+    int l = (int)(getuint(dv.dvistream, 1) & 0xffu);
+    int left = a + l;
+    while (left > 0) {
+        int n = left < 255 ? left : 255;
+        readstr(dv.dvistream, scratch, n);
+        left -= n;
+    }
+}
+
+void special(const char* text) {
+    warnmsg(strfmt("special():  TeX \\special{%s} not implemented in this driver", text));
+}
