@@ -1,0 +1,142 @@
+// The temporary-file page bitmap and its 100-row window.
+#include "backends/epson/bitmapfile.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "backends/epson/keypoll.h"
+#include "backends/epson/sigclean.h"
+#include "core/front/fileopen.h"
+#include "core/front/messages.h"
+#include "core/front/msgfmt.h"
+#include "core/render/backend.h"
+
+bmapstate bm = {nullptr, -1, 0, 5000, -1, std::string(), std::string(), false};
+
+namespace {
+
+constexpr bool hostbig = __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__;
+
+uint32_t swapword(uint32_t w) {
+    return (w >> 24) | ((w >> 8) & 0xff00u) | ((w << 8) & 0xff0000u) | (w << 24);
+}
+
+// pwrite/pread until done: a regular file may still transfer in pieces when a
+// signal arrives; a short count is final only when the system says no more.
+long fullwrite(const char* p, long n, long off) {
+    long done = 0;
+    while (done < n) {
+        ssize_t k = pwrite(bm.bmapfd, p + done, (size_t)(n - done), (off_t)(off + done));
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) return done > 0 ? done : (k < 0 ? -1 : 0);
+        done += k;
+    }
+    return done;
+}
+
+long fullread(char* p, long n, long off) {
+    long done = 0;
+    while (done < n) {
+        ssize_t k = pread(bm.bmapfd, p + done, (size_t)(n - done), (off_t)(off + done));
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) return done > 0 ? done : (k < 0 ? -1 : 0);
+        done += k;
+    }
+    return done;
+}
+
+// Opens the file with the termination signals held back, so that a Ctrl-C
+// can never fall between the file coming into being and the handler
+// learning that it must remove it.
+void openbmap() {
+    sigset_t hold, old;
+    sigemptyset(&hold);
+    sigaddset(&hold, SIGINT);
+    sigaddset(&hold, SIGTERM);
+    sigaddset(&hold, SIGHUP);
+    sigprocmask(SIG_BLOCK, &hold, &old);
+    bm.bmapfd = openhandle(bm.bmapname, O_RDWR | O_CREAT | O_TRUNC, S_IRUSR | S_IWUSR);
+    struct stat st;
+    bm.removable = bm.bmapfd >= 0 && fstat(bm.bmapfd, &st) == 0 && S_ISREG(st.st_mode);
+    if (bm.removable) sigtemp(bm.bmapos.c_str());
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+}  // namespace
+
+long putwords(const uint32_t* words, long count, long offset) {
+    if (!hostbig) return fullwrite(reinterpret_cast<const char*>(words), count, offset);
+    static uint32_t swapped[BLKBYTES / 4];
+    long n = count / 4 < BLKBYTES / 4 ? count / 4 : BLKBYTES / 4;
+    for (long i = 0; i < n; ++i) swapped[i] = swapword(words[i]);
+    return fullwrite(reinterpret_cast<const char*>(swapped), n * 4, offset);
+}
+
+long getwords(uint32_t* words, long count, long offset) {
+    long got = fullread(reinterpret_cast<char*>(words), count, offset);
+    if (hostbig)
+        for (long i = 0; i < got / 4; ++i) words[i] = swapword(words[i]);
+    return got;
+}
+
+void getbmap() {
+    if (bm.bmapbuf != nullptr) return;
+    bm.bmapbuf = new (std::nothrow) uint32_t[BUFBYTES / 4]();
+    if (bm.bmapbuf == nullptr) fatalerr("getbmap():  Cannot allocate space for page image bitmap");
+    const char* env = std::getenv("EPSBMAP");
+    bm.bmapname = env != nullptr ? env : "BMAP.TMP";
+    bm.bmapos = osname(bm.bmapname);
+    catchsigs();
+    keysetup();
+    openbmap();
+    tracopen(bm.bmapfd >= 0, bm.bmapname, "w+b");
+    if (bm.bmapfd < 0) fatalerr("getbmap():  Cannot allocate temporary file");
+    clearbmap();
+}
+
+void clearbmap() {
+    if (bm.bmapbuf == nullptr) getbmap();   // a page begun before any document set up the store
+    for (int b = 0; b < FILEBLOCKS; ++b) {
+        std::memset(bm.bmapbuf, 0, BLKBYTES);
+        if (putwords(bm.bmapbuf, BLKBYTES, (long)b * BLKBYTES) != BLKBYTES)
+            fatalerr("getbmap():  Cannot clear temporary file");
+    }
+    std::memset(bm.bmapbuf, 0, BLKBYTES);
+    bm.blkrow = 0;
+    bm.blklo = 5000;
+    bm.blkhi = -1;
+}
+
+// Moves the window so that row y lies 30 rows above its bottom, writing the
+// old window back first. There is no dirty flag: every move writes back.
+static void loadwindow(int16_t y) {
+    if (putwords(bm.bmapbuf, BLKBYTES, (long)ROWBYTES * bm.blkrow) != BLKBYTES)
+        fatalerr("rd_bitmap():  Cannot flush bitmap");
+    int16_t c = (int16_t)(y - WINBELOW < 0 ? 0 : y - WINBELOW);
+    bm.blklo = c;
+    bm.blkhi = (int16_t)(c + WINROWS - 1);
+    long got = getwords(bm.bmapbuf, BLKBYTES, (long)ROWBYTES * c);
+    if (got != BLKBYTES) {
+        std::fputs(strfmt("\r\n<%ld bytes read, should be 24000>", got).c_str(), stdout);
+        std::fflush(stdout);
+        fatalerr("rd_bitmap():  Cannot read bitmap");
+    }
+    bm.blkrow = c;
+}
+
+uint32_t* rd_bitmap(int16_t y, int16_t xw) {
+    if (xw < 0 || y < 0 || xw > ROWWORDS || y > TOPROW) {
+        std::fputs(strfmt("\r\nBitmap read out of range X = %d, Y = %d\r\n", xw, y).c_str(), stdout);
+        std::fflush(stdout);
+        fatalerr("rd_bitmap():  Out of range pointer");
+    }
+    if (y < bm.blklo || y > bm.blkhi) loadwindow(y);
+    return bm.bmapbuf + (ROWBYTES / 4) * (y - bm.blkrow) + xw;
+}

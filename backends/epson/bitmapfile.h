@@ -1,0 +1,37 @@
+// epsdrv's page bitmap: 2377 addressable rows of 60 words kept in a temporary
+// file, seen through a memory window of 100 consecutive rows.
+//
+// Temporary file layout: 2500 rows of 240 bytes, no header, no trailer; row r
+// at byte 240 * r; every word a little-endian 32-bit value, bit 31 the
+// leftmost pixel of its 32 columns. Rows 2377 to 2499 are never addressed;
+// they exist so that a window placed at the highest row stays inside the file.
+#pragma once
+#include <cstdint>
+#include <string>
+
+constexpr int ROWBYTES = 240;              // one row of 60 words
+constexpr int ROWWORDS = 60;
+constexpr int TOPROW = 2376;               // highest addressable row (vv = 0)
+constexpr int WINROWS = 100;               // rows held in the window
+constexpr int BLKBYTES = 24000;            // the window's block area: 100 rows
+constexpr int BUFBYTES = 25000;            // block area and 1000 bytes of slack
+constexpr int FILEBLOCKS = 25;             // the file as blocks of 24000 bytes
+constexpr int WINBELOW = 30;               // rows kept below the requested row
+
+struct bmapstate {
+    uint32_t* bmapbuf;       // the window in host word order, or null before getbmap
+    int bmapfd;              // handle of the temporary file, -1 when none is open
+    int16_t blkrow;          // first row held in the window; written back to 240 * blkrow
+    int16_t blklo, blkhi;    // rows resident in the window; none when blklo > blkhi
+    std::string bmapname;    // EPSBMAP or "BMAP.TMP", as given
+    std::string bmapos;      // the same name as the operating system sees it
+    bool removable;          // the handle is a regular file, so the run may remove it
+};
+extern bmapstate bm;
+
+// Writes `count` bytes of host-order words to the file at `offset`, as
+// little-endian words; returns the number of bytes written (-1 on error).
+long putwords(const uint32_t* words, long count, long offset);
+// Reads up to `count` bytes of little-endian words from `offset` into host
+// order; returns the number of bytes read (-1 on error).
+long getwords(uint32_t* words, long count, long offset);

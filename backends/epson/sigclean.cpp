@@ -1,0 +1,40 @@
+// The handler may only use calls that are safe inside a signal: unlink,
+// tcsetattr (through keyrestore) and _exit.
+#include "backends/epson/sigclean.h"
+
+#include <csignal>
+#include <initializer_list>
+#include <unistd.h>
+
+#include "backends/epson/keypoll.h"
+
+namespace {
+const char* volatile temppath = nullptr;
+bool caught = false;
+
+extern "C" void onsignal(int sig) {
+    const char* p = temppath;
+    if (p != nullptr) unlink(p);
+    keyrestore();
+    _exit(128 + sig);
+}
+}  // namespace
+
+void catchsigs() {
+    if (caught) return;
+    caught = true;
+    struct sigaction sa = {};
+    sa.sa_handler = onsignal;
+    sigemptyset(&sa.sa_mask);
+    sigaddset(&sa.sa_mask, SIGINT);
+    sigaddset(&sa.sa_mask, SIGTERM);
+    sigaddset(&sa.sa_mask, SIGHUP);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction old;
+        // A signal the invoker chose to ignore (nohup, a background job) stays ignored.
+        if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+        sigaction(sig, &sa, nullptr);
+    }
+}
+
+void sigtemp(const char* path) { temppath = path; }

@@ -1,0 +1,6 @@
+// Ctrl-C, SIGTERM and SIGHUP end the run at once, but never leave the
+// temporary bitmap file behind or the terminal without echo.
+#pragma once
+
+void catchsigs();                 // installs the handlers (once per run)
+void sigtemp(const char* path);   // the file a signal removes; null: none
