@@ -1,0 +1,199 @@
+// The block-cached page bitmap of necdrv.
+//
+// "bmap.tmp" (no header), slot of block c at byte 16384 * c:
+//   45 rows * 360 bytes   row k of the block at 360 * k: 90 words, each
+//                         little-endian, bit 31 the leftmost pixel
+//   45 * 4 bytes          the spill word (word 90) of rows 0 to 44
+//   4 bytes               unused
+// Only the slots of blocks written back since the last clear hold data; a
+// block whose blkzero flag is set is produced as zeros, never read.
+#include "backends/nec/blockbitmap.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "backends/nec/necstate.h"
+#include "backends/nec/sigclean.h"
+#include "core/front/fileopen.h"
+#include "core/front/messages.h"
+#include "core/front/msgfmt.h"
+#include "core/render/backend.h"
+
+const char* const BMAPNAME = "bmap.tmp";
+
+namespace {
+
+constexpr int SPILLAT = BLKROWS * ROWW * 4;   // byte 16200: the spill words
+
+void putle(unsigned char* p, uint32_t w) {
+    p[0] = static_cast<unsigned char>(w);
+    p[1] = static_cast<unsigned char>(w >> 8);
+    p[2] = static_cast<unsigned char>(w >> 16);
+    p[3] = static_cast<unsigned char>(w >> 24);
+}
+
+uint32_t getle(const unsigned char* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+// Buffer (rows of 91 words) to file image (rows of 360 bytes, spill words
+// in the slack), and back.
+void packblock(const uint32_t* buf, unsigned char* img) {
+    for (int k = 0; k < BLKROWS; ++k) {
+        const uint32_t* row = buf + k * ROWSTRIDE;
+        for (int w = 0; w < ROWW; ++w) putle(img + (k * ROWW + w) * 4, row[w]);
+        putle(img + SPILLAT + 4 * k, row[ROWW]);
+    }
+    putle(img + BLKBYTES - 4, buf[BLKWORDS - 1]);
+}
+
+void unpackblock(const unsigned char* img, uint32_t* buf) {
+    for (int k = 0; k < BLKROWS; ++k) {
+        uint32_t* row = buf + k * ROWSTRIDE;
+        for (int w = 0; w < ROWW; ++w) row[w] = getle(img + (k * ROWW + w) * 4);
+        row[ROWW] = getle(img + SPILLAT + 4 * k);
+    }
+    buf[BLKWORDS - 1] = getle(img + BLKBYTES - 4);
+}
+
+// A failed or short transfer would print a page with lost ink and report
+// success, so it stops the run.
+[[noreturn]] void ioerror(const char* who, const char* what) {
+    fatalerr(strfmt("%s():  Cannot %s temporary file [%s]", who, what, BMAPNAME));
+}
+
+void writeslot(int v, const char* who) {
+    packblock(nb.blkbuf[v], nb.image);
+    off_t at = off_t(BLKBYTES) * nb.blkowner[v];
+    size_t done = 0;
+    while (done < size_t(BLKBYTES)) {
+        ssize_t n = pwrite(nb.bmapfd, nb.image + done, BLKBYTES - done, at + off_t(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ioerror(who, "write");
+        done += size_t(n);
+    }
+}
+
+void readslot(int v, int c, const char* who) {
+    off_t at = off_t(BLKBYTES) * c;
+    size_t done = 0;
+    while (done < size_t(BLKBYTES)) {
+        ssize_t n = pread(nb.bmapfd, nb.image + done, BLKBYTES - done, at + off_t(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ioerror(who, "read");
+        done += size_t(n);
+    }
+    unpackblock(nb.image, nb.blkbuf[v]);
+}
+
+// Makes block c resident in the buffer that blknext names (first in, first
+// out). Drawing writes the replaced block back every time; printing, which
+// changes nothing, only drops it.
+void loadblock(int c, bool writeback, const char* who) {
+    int v = nb.blknext;
+    int old = nb.blkowner[v];
+    if (writeback) {
+        writeslot(v, who);
+        nb.blkzero[old] = 0;
+    }
+    nb.blkaddr[old] = nullptr;
+    if (nb.blkzero[c])
+        std::memset(nb.blkbuf[v], 0, BLKBYTES);
+    else
+        readslot(v, c, who);
+    nb.blkaddr[c] = nb.blkbuf[v];
+    nb.blkowner[v] = int16_t(c);
+    nb.blknext = int16_t((v + 1) % NBUFS);
+}
+
+// Accesses outside rows 0..1979 or words 0..90 land in a zeroed spare row
+// that is never printed; the xw words up to word 90 fit behind the address.
+uint32_t* outside(int16_t xw) {
+    std::memset(nb.spare, 0, sizeof nb.spare);
+    return (xw >= 0 && xw <= ROWW) ? nb.spare + xw : nb.spare;
+}
+
+uint32_t* rowword(int16_t y, int16_t xw, bool writeback, const char* who) {
+    if (!nb.bmapopen || y < 0 || y >= NROWS || xw < 0 || xw > ROWW) return outside(xw);
+    int c = y / BLKROWS;
+    if (nb.blkaddr[c] == nullptr) loadblock(c, writeback, who);
+    return nb.blkaddr[c] + (y % BLKROWS) * ROWSTRIDE + xw;
+}
+
+void createfile() {
+    sigset_t saved;
+    blocksignals(&saved);   // a Ctrl-C now must not leave the file behind
+    nb.bmapfd = openhandle(BMAPNAME, O_RDWR | O_CREAT | O_TRUNC, 0666);
+    tracopen(nb.bmapfd >= 0, BMAPNAME, "w+b");
+    if (nb.bmapfd >= 0) {
+        struct stat st;
+        bmapremove = fstat(nb.bmapfd, &st) == 0 && S_ISREG(st.st_mode);
+        catchsignals();
+    }
+    restoresignals(&saved);
+    if (nb.bmapfd < 0) fatalerr("getbmap():  Cannot allocate temporary file");
+}
+
+}  // namespace
+
+void getbmap() {
+    if (nb.bmapopen) return;
+    createfile();
+    for (int i = 0; i < NBUFS; ++i) {
+        nb.blkbuf[i] = static_cast<uint32_t*>(std::calloc(BLKWORDS, sizeof(uint32_t)));
+        if (nb.blkbuf[i] == nullptr)
+            fatalerr("getbmap():  Cannot allocate space for page image bitmap");
+    }
+    nb.bmapopen = true;
+    clearbmap();   // a valid, empty page even before the first bop
+}
+
+void clearbmap() {
+    if (!nb.bmapopen) return;
+    for (int i = 0; i < NBUFS; ++i) {
+        nb.blkaddr[i] = nb.blkbuf[i];
+        nb.blkowner[i] = int16_t(i);
+        std::memset(nb.blkbuf[i], 0, BLKBYTES);
+        nb.blkzero[i] = 1;
+    }
+    for (int c = NBUFS; c < NBLOCKS; ++c) {
+        nb.blkaddr[c] = nullptr;
+        nb.blkzero[c] = 1;
+    }
+    nb.blknext = 3;
+}
+
+uint32_t* rd_bitmap(int16_t y, int16_t xw) { return rowword(y, xw, true, "rd_bitmap"); }
+
+const uint32_t* rd_prtrow(int16_t y, int16_t xw) { return rowword(y, xw, false, "rd_prtrow"); }
+
+void flushbmap() {
+    if (!nb.bmapopen) return;
+    for (int i = 0; i < NBUFS; ++i) {
+        writeslot(i, "flushbmap");
+        nb.blkzero[nb.blkowner[i]] = 0;
+        nb.blkaddr[nb.blkowner[i]] = nullptr;
+    }
+}
+
+void closebmap() {
+    if (nb.bmapfd >= 0) {
+        struct stat st;
+        bool regular = fstat(nb.bmapfd, &st) == 0 && S_ISREG(st.st_mode);
+        bmapremove = 0;
+        close(nb.bmapfd);
+        nb.bmapfd = -1;
+        if (regular) removefile(BMAPNAME);
+    }
+    for (int i = 0; i < NBUFS; ++i) {
+        std::free(nb.blkbuf[i]);
+        nb.blkbuf[i] = nullptr;
+    }
+    for (int c = 0; c < NBLOCKS; ++c) nb.blkaddr[c] = nullptr;
+    nb.bmapopen = false;
+}

@@ -1,0 +1,6 @@
+// The one record of necdrv's back end; static storage starts it zeroed.
+#include "backends/nec/necstate.h"
+
+necstate nb;
+volatile std::sig_atomic_t bmapremove = 0;
+char bmaposname[16] = "bmap.tmp";

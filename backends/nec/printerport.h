@@ -1,0 +1,12 @@
+// The printer port of necdrv: the byte sink that NECPRINTER names (a device,
+// a regular file, or "-" for standard output; /dev/lp0 when it is not set).
+// Bytes go out in order, held in a buffer until a page ends or the run does.
+#pragma once
+#include <cstddef>
+
+void openprinter();                       // once per run; later calls do nothing
+void prtbyte(int b);
+void prtbytes(const unsigned char* p, size_t n);
+void prtflush();                          // fatal when the sink refuses the bytes
+bool prtdrain();                          // the same without the fatal error
+void closeprinter();                      // flushes what it can and closes
