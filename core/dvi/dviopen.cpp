@@ -1,6 +1,149 @@
-// Not yet built.
-#include <cstdlib>
+// One DVI file's names and files: the DVI file read, the printer output file
+// written beside it (or in the current directory), the log file named there.
 #include "core/dvi/dviopen.h"
-void dviinit(const char*) { std::abort(); }
-void dviterm() { std::abort(); }
-void closecorefiles() { std::abort(); }
+
+#include <cmath>
+
+#include "core/dvi/dviread.h"
+#include "core/dvi/dvistate.h"
+#include "core/fonts/fontentry.h"
+#include "core/fonts/fontfind.h"
+#include "core/fonts/openfont.h"
+#include "core/fonts/raster.h"
+#include "core/front/buildconst.h"
+#include "core/front/fileopen.h"
+#include "core/front/messages.h"
+#include "core/front/msgfmt.h"
+#include "core/front/runseq.h"
+#include "core/front/switches.h"
+#include "core/render/pagestate.h"
+
+void splitname(const std::string& arg, std::string& dir, std::string& base, std::string& ext) {
+    size_t cut = arg.rfind('/');
+    if (cut == std::string::npos) cut = arg.rfind('\\');
+    size_t start = cut == std::string::npos ? 0 : cut + 1;
+    dir = arg.substr(0, start);
+    std::string rest = arg.substr(start);
+    size_t dot = rest.rfind('.');
+    ext = dot == std::string::npos ? "" : rest.substr(dot);
+    base = rest.substr(0, dot);
+}
+
+int16_t offsetpx(double inches, int dpi) {
+    double px = std::trunc(inches * dpi);
+    if (std::isnan(px)) return 0;
+    // Beyond any 64-bit count the 16-bit wrap means nothing: keep the sign.
+    if (std::fabs(px) >= 9.0e18) return px > 0 ? INT16_MAX : INT16_MIN;
+    return (int16_t)(uint16_t)(uint64_t)(int64_t)px;
+}
+
+static void resetdoc() {
+    for (int32_t& c : run.texcount) c = 0;
+    pg.curfont = nullptr;
+    ft.fonthead = nullptr;
+    ft.lastfont = nullptr;
+    ft.fontfp = nullptr;
+    rs.rasterused = 0;
+    sl.nopen = 0;
+}
+
+[[noreturn]] static void cantopen(const std::string& path) {
+    fatalerr(strfmt("dviinit(): %s: can't open [%s]", run.pgmname.c_str(), path.c_str()));
+}
+
+static FILE* tryopen(const std::string& path, const char* mode) {
+    FILE* f = openfile(path, mode);
+    tracopen(f, path, mode);
+    return f;
+}
+
+// Beside the DVI file, else the same name in the current directory. Neither
+// may be the DVI file itself: opening it for writing would empty it.
+static void openoutput() {
+    if (dv.outstream != nullptr) {   // necdrv keeps its empty output file open
+        std::fclose(dv.outstream);
+        dv.outstream = nullptr;
+    }
+    std::string ext = std::string(".") + bc.outext;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (attempt == 1) dv.outpath = dv.dvibase + ext;
+        if (samefile(dv.dvistream, dv.outpath))
+            fatalerr(strfmt("dviinit(): %s: output file [%s] is the DVI file",
+                            run.pgmname.c_str(), dv.outpath.c_str()));
+        dv.outstream = tryopen(dv.outpath, "wb");
+        if (dv.outstream != nullptr) return;
+    }
+    cantopen(dv.outpath);
+}
+
+// The log lies where the output file went. It is created later, by the first
+// diagnostic, and must not be the DVI file being read.
+static void namelog() {
+    std::string path = dv.dvibase + ".err";
+    if (dv.outpath.compare(0, dv.dvidir.size(), dv.dvidir) == 0) path = dv.dvidir + path;
+    if (sw.logging && lg.logstream == nullptr && samefile(dv.dvistream, path))
+        fatalerr(strfmt("dviinit(): %s: log file [%s] is the DVI file", run.pgmname.c_str(),
+                        path.c_str()));
+    lg.logpath = path;
+}
+
+// pre i[1] num[4] den[4] mag[4] k[1] x[k]: only pre and i are checked here.
+static void checkpre() {
+    if (getuint(dv.dvistream, 1) != 247)
+        fatalerr("dviinit(): PRE doesn't occur first--are you sure this is a DVI file?");
+    int32_t id = getsint(dv.dvistream, 1);
+    if (id != 2)
+        fatalerr(strfmt("dviinit(): DVI format = %ld, can only process DVI format %d files.",
+                        (long)id, 2));
+}
+
+void dviinit(const char* name) {
+    resetdoc();
+    splitname(name, dv.dvidir, dv.dvibase, dv.dviext);
+    dv.dvipath = dv.dvidir + dv.dvibase + (dv.dviext.empty() ? std::string(".dvi") : dv.dviext);
+    dv.outpath = dv.dvidir + dv.dvibase + "." + bc.outext;
+    if (sw.subname.empty()) sw.subname = dv.dvidir + dv.dvibase + bc.subext;
+    if (dv.dvistream != nullptr) std::fclose(dv.dvistream);
+    dv.dvistream = tryopen(dv.dvipath, "rb");
+    if (dv.dvistream == nullptr) cantopen(dv.dvipath);
+    openoutput();
+    if (!sw.quiet) {
+        std::fputs(strfmt("[Input from DVI file %s]\r\n", dv.dvipath.c_str()).c_str(), stderr);
+        std::fputs(strfmt("[Output on file %s]\r\n", dv.outpath.c_str()).c_str(), stderr);
+    }
+    namelog();
+    dv.hhorigin = offsetpx(sw.xoffin, bc.xdpi);
+    dv.vvorigin = offsetpx(sw.yoffin, bc.ydpi);
+    checkpre();
+}
+
+[[noreturn]] static void outputerror() {
+    fatalerr("dviterm(): Output error -- disk storage probably full");
+}
+
+void dviterm() {
+    bool closeout = !bc.keepoutput && dv.outstream != nullptr;
+    if (closeout && (std::fflush(dv.outstream) != 0 || std::ferror(dv.outstream))) outputerror();
+    if (dv.dvistream != nullptr) std::fclose(dv.dvistream);
+    dv.dvistream = nullptr;
+    if (closeout) {
+        // Some file systems report a failed write only when the file is closed.
+        FILE* f = dv.outstream;
+        dv.outstream = nullptr;
+        if (std::fclose(f) != 0) outputerror();
+    }
+    closefonts();
+    releasefonts();
+    if (!sw.quiet) std::fputs(" [OK]\r\n", stderr);
+}
+
+void closecorefiles() {
+    closefonts();
+    closesubfile();
+    if (dv.dvistream != nullptr) std::fclose(dv.dvistream);
+    dv.dvistream = nullptr;
+    if (dv.outstream != nullptr) std::fclose(dv.outstream);
+    dv.outstream = nullptr;
+    if (sw.logging && lg.logstream != nullptr) std::fclose(lg.logstream);
+    lg.logstream = nullptr;
+}

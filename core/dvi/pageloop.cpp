@@ -1,5 +1,97 @@
-// Not yet built.
-#include <cstdlib>
+// A DVI file from its name to its last page: the font format ranks from
+// FONTLIST, the files opened, the postamble read, then every selected page
+// printed once, in file order or (with -b) reversed.
 #include "core/dvi/pageloop.h"
-void dvifile(const char*) { std::abort(); }
-int casepos(const char*, const char*) { std::abort(); }
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "core/dvi/dviopen.h"
+#include "core/dvi/dviread.h"
+#include "core/dvi/dvistate.h"
+#include "core/dvi/postamble.h"
+#include "core/front/messages.h"
+#include "core/front/msgfmt.h"
+#include "core/front/switches.h"
+#include "core/render/backend.h"
+#include "core/render/interp.h"
+
+static int upper(int c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
+
+int casepos(const char* text, const char* pattern) {
+    size_t tl = std::strlen(text), pl = std::strlen(pattern);
+    for (size_t i = 0; pl <= tl && i <= tl - pl; ++i) {
+        size_t j = 0;
+        while (j < pl && upper((unsigned char)text[i + j]) == upper((unsigned char)pattern[j])) ++j;
+        if (j == pl) return (int)i;
+    }
+    return -1;
+}
+
+// Only the order of the ranks matters to the font search: a format's rank is
+// the place of its position among the three (absent ones sorting first).
+bool fmtranks(const char* order) {
+    int pos[3] = {casepos(order, "GF"), casepos(order, "PK"), casepos(order, "PXL")};
+    int sorted[3] = {pos[0], pos[1], pos[2]};
+    std::sort(sorted, sorted + 3);
+    int16_t rank[3];
+    for (int f = 0; f < 3; ++f) {
+        rank[f] = -1;
+        for (int i = 0; i < 3 && pos[f] >= 0; ++i)
+            if (sorted[i] == pos[f]) rank[f] = (int16_t)i;
+    }
+    dv.gfpos = rank[0];
+    dv.pkpos = rank[1];
+    dv.pxlpos = rank[2];
+    return pos[0] >= 0 || pos[1] >= 0 || pos[2] >= 0;
+}
+
+// Done in place for every file, so negative numbers count from the end of
+// the first DVI file of the run; later files see them already positive.
+void resolveranges(int totpages) {
+    for (int r = 0; r < sw.nranges; ++r) {
+        if (sw.rangefirst[r] < 0) sw.rangefirst[r] = (int16_t)(sw.rangefirst[r] + totpages + 1);
+        if (sw.rangelast[r] < 0) sw.rangelast[r] = (int16_t)(sw.rangelast[r] + totpages + 1);
+        if (sw.rangelast[r] < sw.rangefirst[r]) std::swap(sw.rangefirst[r], sw.rangelast[r]);
+    }
+}
+
+bool pageselected(int k) {
+    for (int r = 0; r < sw.nranges; ++r) {
+        int step = sw.rangestep[r] > 0 ? sw.rangestep[r] : 1;
+        if (sw.rangefirst[r] <= k && k <= sw.rangelast[r] && (k - sw.rangefirst[r]) % step == 0)
+            return true;
+    }
+    return false;
+}
+
+// pre i[1] num[4] den[4] mag[4] k[1] x[k]: the comment is read past, unused.
+static void skipcomment() {
+    std::fseek(dv.dvistream, 14, SEEK_SET);
+    uint32_t k = getuint(dv.dvistream, 1);
+    std::fseek(dv.dvistream, (long)(k & 0xFF), SEEK_CUR);
+}
+
+static void printpage(int k) {
+    if (!sw.quiet) std::fputs(strfmt("[%d", k).c_str(), stderr);
+    prtpage(dv.bopaddr[k - 1]);
+    if (!sw.quiet) std::fputs("] ", stderr);
+}
+
+void dvifile(const char* name) {
+    if (!fmtranks(sw.fmtorder.c_str()))
+        fatalerr("dvifile():  FONTLIST does not define at least one of GF, PK, or PXL fonts");
+    dviinit(name);
+    devsetup();
+    readpost();
+    skipcomment();
+    resolveranges(dv.totpages);
+    int n = dv.totpages;
+    for (int i = 0; i < n; ++i) {
+        int k = sw.reverse ? n - i : i + 1;
+        if (pageselected(k)) printpage(k);
+    }
+    devend();
+    dviterm();
+}

@@ -1,7 +1,108 @@
-// Not yet built.
-#include <cstdlib>
+// The postamble at the end of a DVI file: units and magnification, the font
+// definitions, and the pointer to the last page, from which the back chain of
+// bop pointers leads to every page.
+//
+// post p[4] num[4] den[4] mag[4] l[4] u[4] s[2] t[2] <font definitions>
+// post_post q[4] i[1] 223 223 223 223 ...
 #include "core/dvi/postamble.h"
-void findpost() { std::abort(); }
-void readpost() { std::abort(); }
-void getfntdf() { std::abort(); }
-void getpgtab(int32_t) { std::abort(); }
+
+#include <cstdio>
+
+#include "core/dvi/dviread.h"
+#include "core/dvi/dvistate.h"
+#include "core/fonts/fontentry.h"
+#include "core/front/buildconst.h"
+#include "core/front/magfamily.h"
+#include "core/front/messages.h"
+#include "core/front/msgfmt.h"
+#include "core/front/switches.h"
+#include "core/render/pagestate.h"
+
+[[noreturn]] static void badend() { fatalerr("findpost():  Bad end of DVI file"); }
+
+static bool seekto(int64_t pos) { return pos >= 0 && std::fseek(dv.dvistream, (long)pos, SEEK_SET) == 0; }
+
+// The last four bytes are trailer bytes by definition and are not looked at;
+// backwards from there every 223 is padding until the identification byte.
+void findpost() {
+    if (std::fseek(dv.dvistream, 0, SEEK_END) != 0) badend();
+    int64_t pos = (int64_t)std::ftell(dv.dvistream) - 5;
+    for (;; --pos) {
+        if (!seekto(pos)) badend();
+        uint32_t c = getuint(dv.dvistream, 1);
+        if (c == 2) break;
+        if (c != 223) badend();
+    }
+    if (!seekto(pos - 4)) badend();
+    uint32_t q = getuint(dv.dvistream, 4);
+    // A pointer past the end reads nothing, which readpost reports.
+    if (!seekto(q)) badend();
+}
+
+static double conversion() {
+    return (double)dv.dvinum / dv.dviden * ((double)sw.usermag / bc.basemag) *
+           stdmag(dv.dvimag) * bc.basedpi / 254000.0;
+}
+
+void readpost() {
+    findpost();
+    if (getuint(dv.dvistream, 1) != 248) fatalerr("readpost():  POST missing at head of postamble");
+    int32_t last = (int32_t)getuint(dv.dvistream, 4);
+    dv.dvinum = getuint(dv.dvistream, 4);
+    dv.dviden = getuint(dv.dvistream, 4);
+    dv.dvimag = getuint(dv.dvistream, 4);
+    // A zero denominator leaves no scale at which anything can be placed.
+    if (dv.dviden == 0) fatalerr("readpost():  DVI unit denominator is zero");
+    dv.conv = conversion();
+    pg.vconv = dv.conv * bc.vfactor;
+    getuint(dv.dvistream, 4);
+    getuint(dv.dvistream, 4);
+    if ((int16_t)(uint16_t)getuint(dv.dvistream, 2) >= 100)
+        fatalerr("readpost():  Stack size is too small");
+    uint32_t pages = getuint(dv.dvistream, 2);
+    if (!sw.quiet) {
+        std::fputs(strfmt("[%ld pages]\r\n", (long)(uint16_t)pages).c_str(), stderr);
+        std::fputs(strfmt("[%d magnification]\r\n", (int)(int16_t)(uint16_t)sw.usermag).c_str(),
+                   stderr);
+    }
+    if (sw.preload) getfntdf();
+    getpgtab(last);
+}
+
+// fnt_def1..fnt_def4 k[1..4] c[4] s[4] d[4] a[1] l[1] n[a+l], then post_post.
+void getfntdf() {
+    uint32_t c = getuint(dv.dvistream, 1);
+    while (c >= 243 && c <= 246) {
+        readfont((int32_t)getuint(dv.dvistream, (int)c - 242));
+        c = getuint(dv.dvistream, 1);
+    }
+    if (c != 249) fatalerr("getfntdf():  POST_POST missing after fontdefs");
+}
+
+[[noreturn]] static void badchain() {
+    fatalerr("getpgtab():  Invalid BOP (beginning-of-page) back chain");
+}
+
+// bop c0[4] ... c9[4] p[4]: p is the previous bop, -1 on the first page. The
+// table is filled from its top end because the chain runs last page first.
+// Each pointer must lie before the bop it came from, so a looping chain
+// cannot fill the table with repeated pages.
+void getpgtab(int32_t p) {
+    int n = 0;
+    int64_t limit = INT64_MAX;
+    while (p != -1 && n < MAXPAGE) {
+        if (p >= limit || !seekto(p)) badchain();
+        dv.bopaddr[MAXPAGE - 1 - n] = p;
+        if (getuint(dv.dvistream, 1) != 139) badchain();
+        for (int i = 0; i < 10; ++i) getuint(dv.dvistream, 4);
+        limit = p;
+        p = getsint(dv.dvistream, 4);
+        ++n;
+    }
+    dv.totpages = (int16_t)n;
+    if (n == MAXPAGE) {
+        warnmsg("getpgtab():  Page table full...rebuild driver with larger MAXPAGE");
+        return;
+    }
+    for (int i = 0; i < n; ++i) dv.bopaddr[i] = dv.bopaddr[MAXPAGE - n + i];
+}

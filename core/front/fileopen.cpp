@@ -1,7 +1,32 @@
-// Not yet built.
-#include <cstdlib>
+// File names are DOS paths everywhere else in the system; only here, at the
+// call into the operating system, does the '\' separator become '/'.
 #include "core/front/fileopen.h"
-std::string osname(const std::string& n) { return n; }
-FILE* openfile(const std::string&, const char*) { std::abort(); }
-int removefile(const std::string&) { std::abort(); }
-int openhandle(const std::string&, int, int) { std::abort(); }
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+std::string osname(const std::string& name) {
+    std::string os = name;
+    for (char& c : os)
+        if (c == '\\') c = '/';
+    return os;
+}
+
+FILE* openfile(const std::string& name, const char* mode) {
+    return std::fopen(osname(name).c_str(), mode);
+}
+
+int removefile(const std::string& name) { return std::remove(osname(name).c_str()); }
+
+int openhandle(const std::string& name, int flags, int perm) {
+    return ::open(osname(name).c_str(), flags, perm);
+}
+
+bool samefile(FILE* stream, const std::string& name) {
+    if (stream == nullptr) return false;
+    struct stat open, named;
+    if (fstat(fileno(stream), &open) != 0) return false;
+    if (stat(osname(name).c_str(), &named) != 0) return false;
+    return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}

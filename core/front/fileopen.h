@@ -8,3 +8,7 @@ std::string osname(const std::string& name);                  // the name as the
 FILE* openfile(const std::string& name, const char* mode);    // fopen through osname
 int removefile(const std::string& name);                      // remove through osname
 int openhandle(const std::string& name, int flags, int perm); // open(2) through osname
+
+// True when name (not yet opened) is the very file that stream has open:
+// opening it for writing would destroy what is being read.
+bool samefile(FILE* stream, const std::string& name);

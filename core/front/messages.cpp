@@ -1,10 +1,87 @@
-// Not yet built.
-#include <cstdlib>
+// Diagnostics go to the screen (standard error) and, once a DVI file is being
+// processed, to a log file beside its output. The log is created by the first
+// diagnostic that needs it and replayed to the screen after a fatal error, so
+// the user sees every warning of the run again next to the fatal report.
 #include "core/front/messages.h"
+
+#include <cstdint>
+
+#include "core/front/fileopen.h"
+#include "core/front/msgfmt.h"
+#include "core/front/runseq.h"
+#include "core/front/switches.h"
+
 logstate lg;
-void fatalerr(const std::string&) { std::abort(); }
-void warnmsg(const std::string&) { std::abort(); }
-const char* cntrstr() { std::abort(); }
-void tracopen(FILE*, const std::string&, const char*) { std::abort(); }
-void tracopen(bool, const std::string&, const char*) { std::abort(); }
-void replaylog() { std::abort(); }
+
+static void screen(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stderr); }
+
+static std::string counterline() {
+    return strfmt("Current TeX page counters: [%s]\r\n", cntrstr());
+}
+
+// Opens the log when a diagnostic needs it and it does not exist yet.
+// Returns false only when the open was tried and failed.
+static bool createlog() {
+    if (!sw.logging || lg.logstream != nullptr || lg.logpath.empty()) return true;
+    lg.logstream = openfile(lg.logpath, "w+");
+    tracopen(lg.logstream, lg.logpath, "w+");
+    if (lg.logstream == nullptr) return false;
+    screen(strfmt("[Log file [%s] created]\r\n", lg.logpath.c_str()));
+    return true;
+}
+
+static void logwrite(const std::string& text) {
+    if (sw.logging && lg.logstream != nullptr)
+        std::fwrite(text.data(), 1, text.size(), lg.logstream);
+}
+
+void warnmsg(const std::string& msg) {
+    bool made = createlog();
+    logwrite("\r\n" + msg + "\r\n" + counterline());
+    if (!made) fatalerr(strfmt("Cannot open log file [%s]", lg.logpath.c_str()));
+    screen("\r\n" + msg + "\r\n");
+    if (!lg.logpath.empty()) screen(counterline());
+}
+
+void fatalerr(const std::string& msg) {
+    if (!createlog()) screen(strfmt("Cannot open log file [%s]\r\n", lg.logpath.c_str()));
+    std::string report = "\r\n" + run.pgmname + ": FATAL--" + msg + "\r\n" + counterline();
+    logwrite(report);
+    screen(report + "\r\n");
+    run.runstatus = 1;
+    cleanexit();
+}
+
+// Counters 0 to the last non-zero one, joined by dots; counter 0 always shown.
+const char* cntrstr() {
+    static char text[10 * 12 + 1];
+    int last = 0;
+    for (int k = 9; k >= 1; --k)
+        if (run.texcount[k] != 0) { last = k; break; }
+    size_t len = 0;
+    for (int k = 0; k <= last; ++k)
+        len += (size_t)std::snprintf(text + len, sizeof text - len, k ? ".%ld" : "%ld",
+                                     (long)run.texcount[k]);
+    return text;
+}
+
+void tracopen(FILE* stream, const std::string& name, const char* mode) {
+    tracopen(stream != nullptr, name, mode);
+}
+
+void tracopen(bool ok, const std::string& name, const char* mode) {
+    if (ok && (sw.debug & 0x08))
+        screen(strfmt("%%Open [%s] mode [%s]--[OK]\r\n", name.c_str(), mode));
+    if (!ok && (sw.debug & 0x10))
+        screen(strfmt("%%Open [%s] mode [%s]--[FAILED]\r\n", name.c_str(), mode));
+}
+
+void replaylog() {
+    if (run.runstatus == 0 || !sw.logging || lg.logstream == nullptr) return;
+    std::fflush(lg.logstream);
+    std::rewind(lg.logstream);
+    int c;
+    while ((c = std::getc(lg.logstream)) != EOF) std::putc(c, stderr);
+    std::fclose(lg.logstream);
+    lg.logstream = nullptr;
+}

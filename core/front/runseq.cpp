@@ -1,6 +1,59 @@
-// Not yet built.
-#include <cstdlib>
+// The program entry shared by tshdrv, epsdrv and necdrv, and the end of the run.
 #include "core/front/runseq.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/dvi/pageloop.h"
+#include "core/front/buildconst.h"
+#include "core/front/defaults.h"
+#include "core/front/messages.h"
+#include "core/front/msgfmt.h"
+#include "core/front/switches.h"
+#include "core/render/backend.h"
+
 runstate run;
-int drvmain(int, char**) { std::abort(); }
-void cleanexit() { std::abort(); }
+
+static bool isswitch(const char* word) { return word != nullptr && word[0] == '-'; }
+
+// Without -o every page is printed; with -o the fonts always come from the
+// postamble, since pages are visited out of order.
+static void settlepages() {
+    if (sw.nranges == 0) {
+        sw.rangefirst[0] = 1;
+        sw.rangelast[0] = 32767;
+        sw.rangestep[0] = 1;
+        sw.nranges = 1;
+    } else {
+        sw.preload = true;
+    }
+}
+
+int drvmain(int argc, char** argv) {
+    run.pgmname = (argc > 0 && argv[0] != nullptr) ? argv[0] : "";
+    setdefs();
+    if (argc < 2) {
+        prusage(stderr);
+        return 1;
+    }
+    for (int i = 1; i < argc; ++i)
+        if (isswitch(argv[i])) option(argv[i]);
+    if (!sw.quiet) {
+        std::fputs(strfmt("[TeX82 DVI Translator Version %s]\r\n", bc.version).c_str(), stderr);
+        std::fputs(strfmt("[%s]\r\n", bc.device).c_str(), stderr);
+    }
+    settlepages();
+    for (int i = 1; i < argc; ++i)
+        if (argv[i] != nullptr && !isswitch(argv[i])) dvifile(argv[i]);
+    cleanexit();
+}
+
+void cleanexit() {
+    // A fatal error met while the run is already being cleaned up must not
+    // start the clean-up again.
+    static bool cleaning = false;
+    if (cleaning) std::exit(run.runstatus ? 1 : 0);
+    cleaning = true;
+    replaylog();
+    devclean(run.runstatus);
+}

@@ -1,7 +1,156 @@
-// Not yet built.
-#include <cstdlib>
+// The command-line switches. Each word that starts with '-' is applied to the
+// switch state before any DVI file is opened; a bad word ends the run after
+// the usage text.
 #include "core/front/switches.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "core/front/buildconst.h"
+#include "core/front/defaults.h"
+#include "core/front/magfamily.h"
+#include "core/front/messages.h"
+#include "core/front/msgfmt.h"
+
 switches sw;
-void option(const char*) { std::abort(); }
-double inch(const char*) { std::abort(); }
-int casecmp(const char*, const char*) { std::abort(); }
+
+static int upper(int c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
+
+int casecmp(const char* a, const char* b) {
+    const unsigned char* x = (const unsigned char*)a;
+    const unsigned char* y = (const unsigned char*)b;
+    while (*x != 0 && upper(*x) == upper(*y)) ++x, ++y;
+    return upper(*x) - upper(*y);
+}
+
+bool scanint(const char*& p, int32_t& value) {
+    const char* q = p;
+    while (std::isspace((unsigned char)*q)) ++q;
+    bool neg = *q == '-';
+    if (*q == '-' || *q == '+') ++q;
+    if (!std::isdigit((unsigned char)*q)) return false;
+    int64_t v = 0;
+    for (; std::isdigit((unsigned char)*q); ++q)
+        if (v <= INT32_MAX) v = v * 10 + (*q - '0');
+    if (neg) v = -v;
+    value = (int32_t)(v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : v);
+    p = q;
+    return true;
+}
+
+[[noreturn]] static void badswitch(const std::string& msg) {
+    prusage(stderr);
+    fatalerr(msg);
+}
+
+// -eNAME=value: the cut is at the last '=', so an earlier one belongs to NAME.
+static void envswitch(const char* word) {
+    static const char* const names[4] = {"DVIHELP", "FONTLIST", "TEXFONTS", "TEXINPUTS"};
+    std::string* const targets[4] = {&sw.helpline, &sw.fmtorder, &sw.fontdir, &sw.inputdir};
+    const char* eq = std::strrchr(word, '=');
+    if (eq == nullptr) badswitch(strfmt("option():  Bad switch [%s]--expected -eENVNAME=value", word));
+    std::string name(word + 2, eq);
+    for (int i = 0; i < 4; ++i)
+        if (casecmp(name.c_str(), names[i]) == 0) {
+            *targets[i] = eq + 1;
+            return;
+        }
+    std::string msg = strfmt("option():  Bad switch [%s]--expected one of:",
+                             std::string(word, eq).c_str());
+    for (const char* n : names) msg += std::string(" ") + n;
+    badswitch(msg);
+}
+
+static int16_t pagenum(int32_t v) {
+    return (int16_t)(v > INT16_MAX ? INT16_MAX : v < INT16_MIN ? INT16_MIN : v);
+}
+
+// -ofirst, -ofirst:last or -ofirst:last:step, read as "%d:%d:%d" reads them.
+static void rangeswitch(const char* word) {
+    const char* value = word + 2;
+    const char* p = value;
+    int32_t num[3] = {0, 0, 0};
+    int got = 0;
+    while (got < 3 && (got == 0 || *p++ == ':') && scanint(p, num[got])) ++got;
+    if (got == 0) badswitch(strfmt("option():  %s is not a legal page number switch", word));
+    if (got == 1) {
+        size_t ok = std::strspn(value, "0123456789+-");
+        if (value[ok] != 0)
+            badswitch(strfmt("option():  %s is not a legal page number switch", value + ok));
+        num[1] = num[0];
+        num[2] = 1;
+    } else if (got == 2) {
+        num[2] = 1;
+    } else {
+        int64_t step = num[2] < 0 ? -(int64_t)num[2] : num[2];
+        num[2] = step == 0 ? 1 : step > INT16_MAX ? INT16_MAX : (int32_t)step;
+    }
+    if (sw.nranges >= MAXRANGE) badswitch(strfmt("option():  Too many page ranges [%s]", word));
+    sw.rangefirst[sw.nranges] = pagenum(num[0]);
+    sw.rangelast[sw.nranges] = pagenum(num[1]);
+    sw.rangestep[sw.nranges] = pagenum(num[2]);
+    ++sw.nranges;
+}
+
+static void debugswitch(const char* value) {
+    int32_t v = 0;
+    scanint(value, v);
+    sw.debug |= (uint16_t)(v & 0xFF);
+}
+
+void option(const char* word) {
+    const char* value = word[1] != 0 ? word + 2 : word + 1;
+    switch (upper((unsigned char)word[1])) {
+    case 'A': if (bc.wholefileok) sw.wholefile = true; break;
+    case 'B': sw.reverse = true; break;
+    case 'C': break;   // copies: every selected page is printed once
+    case 'D': debugswitch(value); break;
+    case 'E': envswitch(word); break;
+    case 'F': sw.subname = value; break;
+    case 'H':
+        if (!bc.hasres) badswitch(strfmt("option():  %s is not a legal switch", word));
+        sw.hires = false;
+        break;
+    case 'L': sw.logging = false; break;
+    case 'M': magswitch(value); break;
+    case 'O': rangeswitch(word); break;
+    case 'P': sw.preload = false; break;
+    case 'Q': sw.quiet = true; break;
+    case 'R': sw.rleout = true; break;
+    case 'X': sw.xoffin = inch(value); break;
+    case 'Y': sw.yoffin = inch(value); break;
+    default: badswitch(strfmt("option():  %s is not a legal switch", word));
+    }
+}
+
+// A dimension such as 1.5in or -2cm; the unit is required and must follow
+// the number directly.
+double inch(const char* text) {
+    struct unit {
+        const char* name;
+        double mul, div;   // divided where the unit is a whole fraction of an inch
+    };
+    static const unit units[] = {
+        {"in", 1, 1},    {"cm", 1, 2.54},  {"pt", 1, 72.27},
+        {"bp", 1, 72.0}, {"cc", 0.1776685169020093, 1},
+        {"dd", 0.014805709741834108, 1},   {"mm", 1, 25.4},
+        {"pc", 0.16604400166044003, 1},    {"sp", 1, 4736286.72},
+    };
+    const char* p = text;
+    bool neg = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    double value = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) value = value * 10 + (*p - '0');
+    if (*p == '.') {
+        double scale = 1;
+        for (++p; *p >= '0' && *p <= '9'; ++p) value += (*p - '0') * (scale /= 10);
+    }
+    for (const unit& u : units)
+        if (casecmp(p, u.name) == 0) {
+            double v = value * u.mul / u.div;
+            return neg ? -v : v;
+        }
+    fatalerr(strfmt("inch():  Unrecognized dimension string [%s];\r\n"
+                    "expected one of bp, cc, cm, dd, in, mm, pc, pt or sp\r\n", text));
+}

@@ -31,3 +31,7 @@ extern switches sw;
 void option(const char* word);        // applies one switch word (with its '-')
 double inch(const char* text);        // a dimension with a unit, in inches
 int casecmp(const char* a, const char* b);
+
+// A decimal integer as a %d scan reads it: blanks, a sign, digits. On success
+// p is moved past it and value holds it, limited to the 32-bit range.
+bool scanint(const char*& p, int32_t& value);
