@@ -1,7 +1,130 @@
-// Not yet built.
-#include <cstdlib>
+// The font table: readfont turns one DVI font definition into a font_entry.
+//
+// Font definition after its opcode and number k[1..4]:
+//   c[4] s[4] d[4] a[1] l[1] n[a+l]
+// c checksum, s scaled size, d design size (DVI units), a the length of the
+// area (directory) part and l the length of the name part of n.
 #include "core/fonts/fontentry.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "core/dvi/dviread.h"
+#include "core/dvi/dvistate.h"
+#include "core/fonts/reldfont.h"
+#include "core/front/buildconst.h"
+#include "core/front/magfamily.h"
+#include "core/front/messages.h"
+#include "core/front/msgfmt.h"
+#include "core/front/switches.h"
+#include "core/render/pagestate.h"
+
 fontstate ft;
-void readfont(int32_t) { std::abort(); }
-int32_t fontmagof(int32_t, int32_t) { std::abort(); }
-void releasefonts() { std::abort(); }
+
+namespace {
+
+constexpr int MAXFONTNAME = 256;   // fontname holds this many and a terminator
+
+// The magnification number of s / d: the nearest integer to 1000 s / d.
+// A ratio outside the 32-bit unsigned range (d = 0, s and d of opposite
+// signs) is taken as the largest number, so stdmag chooses the top of the
+// family, as an unsigned comparison of a negative number would.
+uint32_t ratiomag(int32_t s, int32_t d) {
+    if (d == 0) return UINT32_MAX;
+    double q = static_cast<double>(s) / static_cast<double>(d) * 1000.0 + 0.5;
+    // |q| <= 2^31 * 1000 + 1, well inside int64_t.
+    int64_t m = static_cast<int64_t>(q);
+    if (m < 0 || m > static_cast<int64_t>(UINT32_MAX)) return UINT32_MAX;
+    return static_cast<uint32_t>(m);
+}
+
+// Area and name as they stand in the file. All n bytes are read so that
+// the DVI stream keeps its place, whatever fontname can hold.
+std::vector<char> readname(int n) {
+    std::vector<char> buf(static_cast<size_t>(n) + 1, '\0');
+    if (n > 0) readstr(dv.dvistream, buf.data(), n);
+    return buf;
+}
+
+// At most MAXFONTNAME characters are kept; a longer name is reported, since
+// the file looked for is then not the one the document names.
+void setname(font_entry* f, const std::vector<char>& buf, int n) {
+    int keep = n < MAXFONTNAME ? n : MAXFONTNAME;
+    std::memcpy(f->fontname, buf.data(), static_cast<size_t>(keep));
+    f->fontname[keep] = '\0';
+    if (n > MAXFONTNAME)
+        warnmsg(strfmt("readfont():  Font name [%s] has %d characters; only the first %d are used",
+                       buf.data(), n, MAXFONTNAME));
+}
+
+void clearchars(font_entry* f) {
+    f->filedesign = 0;
+    f->hppp = f->vppp = 0;
+    f->minm = f->maxm = f->minn = f->maxn = 0;
+    for (char_entry& ce : f->ch) {
+        ce = char_entry{};
+        ce.fontpos = -1;
+    }
+}
+
+}  // namespace
+
+int32_t fontmagof(int32_t s, int32_t d) {
+    double f = stdmag(ratiomag(s, d));
+    double m = stdmag(dv.dvimag);
+    double base = static_cast<double>(bc.basemag);
+    double mag = static_cast<double>(sw.usermag) / base * f * m * base + 0.5;
+    // usermag and both factors are members of the family, so mag is far
+    // inside int32_t; the bounds only keep a corrupted usermag defined.
+    if (!(mag > 0.0)) return 0;
+    if (mag >= static_cast<double>(INT32_MAX)) return INT32_MAX;
+    return static_cast<int32_t>(static_cast<int64_t>(mag));
+}
+
+void readfont(int32_t k) {
+    FILE* s = dv.dvistream;
+    uint32_t c = getuint(s, 4);
+    int32_t scaled = getsint(s, 4);
+    int32_t design = getsint(s, 4);
+    // One byte each; a read at end of file gives all ones, cut back to a byte.
+    int a = static_cast<int>(getuint(s, 1) & 0xFF);
+    int l = static_cast<int>(getuint(s, 1) & 0xFF);
+
+    std::vector<char> name = readname(a + l);
+
+    font_entry* f = new (std::nothrow) font_entry();
+    if (!f) fatalerr("readfont():  No allocable memory space left for font_entry");
+
+    f->next = ft.fonthead;
+    ft.fonthead = f;
+    pg.curfont = f;
+
+    f->fontnum = k;
+    f->checksum = c;
+    f->designsize = design;
+    f->scaledsize = scaled;
+    f->arealen = static_cast<uint8_t>(a);
+    f->namelen = static_cast<uint8_t>(l);
+    setname(f, name, a + l);
+    f->fontspace = static_cast<int32_t>(static_cast<uint32_t>(scaled) / 6u);
+    f->fontmag = fontmagof(scaled, design);
+    clearchars(f);
+    reldfont();
+}
+
+void releasefonts() {
+    font_entry* f = ft.fonthead;
+    while (f) {
+        font_entry* next = f->next;
+        for (char_entry& ce : f->ch) std::free(ce.raster);
+        delete f;
+        f = next;
+    }
+    ft.fonthead = nullptr;
+    ft.lastfont = nullptr;
+    ft.fontfp = nullptr;
+    pg.curfont = nullptr;
+}

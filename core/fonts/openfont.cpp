@@ -1,7 +1,184 @@
-// Not yet built.
-#include <cstdlib>
+// The open font-file slots: at most bc.maxopen font files are open at once;
+// when another is needed, the one made current least often since it was
+// opened is closed (the lowest slot of equal counts).
+//
+// Slots 1 to nopen always hold an open stream each: a slot whose font
+// finds no file is filled from the last slot, so that every open stream
+// stays counted, dviterm closes every one, and an emptied slot can never
+// pass for the file of a font whose own file was closed.
 #include "core/fonts/openfont.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+#include "core/fonts/fontentry.h"
+#include "core/fonts/fontfind.h"
+#include "core/front/buildconst.h"
+#include "core/front/magfamily.h"
+#include "core/front/messages.h"
+#include "core/front/msgfmt.h"
+#include "core/front/switches.h"
+#include "core/render/pagestate.h"
+
 slotstate sl;
-void openfont(const char*) { std::abort(); }
-void closefnt(FILE*) { std::abort(); }
-void closefonts() { std::abort(); }
+
+namespace {
+
+constexpr int MAXSLOTS = 15;
+
+int maxopen() { return std::max(1, std::min<int>(bc.maxopen, MAXSLOTS)); }
+
+int findslot(FILE* stream) {
+    if (!stream) return 0;
+    for (int i = 1; i <= sl.nopen; ++i)
+        if (sl.fontfiles[i].stream == stream) return i;
+    return 0;
+}
+
+void closestream(FILE* stream) {
+    if (stream) std::fclose(closefnt(stream));
+}
+
+// The slot with the smallest use count; the font that held it loses it.
+int evict() {
+    int best = 1;
+    for (int i = 2; i <= maxopen(); ++i)
+        if (sl.fontfiles[i].usecount < sl.fontfiles[best].usecount) best = i;
+    FILE* stream = sl.fontfiles[best].stream;
+    for (font_entry* f = ft.fonthead; f; f = f->next) {
+        if (f->fontstrm == stream) {
+            f->fontstrm = nullptr;
+            break;
+        }
+    }
+    closestream(stream);
+    sl.fontfiles[best] = fontslot{};
+    return best;
+}
+
+int takeslot() {
+    if (sl.nopen < maxopen()) return ++sl.nopen;
+    return evict();
+}
+
+// The walk found nothing for the font that took slot i.
+void dropslot(int i) {
+    if (i != sl.nopen) sl.fontfiles[i] = sl.fontfiles[sl.nopen];
+    sl.fontfiles[sl.nopen] = fontslot{};
+    --sl.nopen;
+}
+
+std::string addr(const void* p) {
+    return strfmt("0x%lx", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(p)));
+}
+
+wholecopy* freecopy() {
+    for (wholecopy& w : sl.copies)
+        if (!w.stream) return &w;
+    return nullptr;
+}
+
+// Reads the whole file into buf and returns a stream that serves it, or
+// null (with fp back at its start) when the file cannot be read whole.
+FILE* servecopy(FILE* fp, char* buf, size_t size) {
+    wholecopy* w = freecopy();
+    FILE* mem = nullptr;
+    if (w && std::fseek(fp, 0, SEEK_SET) == 0 && std::fread(buf, 1, size, fp) == size)
+        mem = fmemopen(buf, size, "r");
+    if (!mem) {
+        std::fseek(fp, 0, SEEK_SET);
+        return nullptr;
+    }
+    *w = wholecopy{mem, fp, buf, size};
+    return mem;
+}
+
+// -a: the font file is read whole into memory and its reads are served from
+// there. The copy covers the whole file, whatever its size, so every later
+// read returns the bytes of the file itself.
+FILE* makecopy(FILE* fp, const font_entry* f) {
+    struct stat st;
+    if (fstat(fileno(fp), &st) != 0 || st.st_size <= 0) return fp;
+    size_t size = static_cast<size_t>(st.st_size);
+    bool trace = (sw.debug & 0x40) != 0;
+    std::string head = strfmt("\r\nopenfont(): Font file %d [%s] ", fileno(fp), f->filename);
+    char* buf = static_cast<char*>(std::calloc(size, 1));
+    if (!buf) {
+        if (trace) std::fprintf(stderr, "%scannot callocate buffer for entire file\r\n", head.c_str());
+        return fp;
+    }
+    FILE* mem = servecopy(fp, buf, size);
+    if (trace)
+        std::fprintf(stderr, "%sbuffer length 0x%zx\told buffer at %s\tnew buffer at %s\r\n",
+                     head.c_str(), size, addr(fp).c_str(), addr(mem ? buf : nullptr).c_str());
+    if (!mem) {
+        std::free(buf);
+        return fp;
+    }
+    return mem;
+}
+
+int16_t bump(int16_t n) { return n < INT16_MAX ? static_cast<int16_t>(n + 1) : n; }
+
+void nofile(font_entry* f) {
+    stdmag(static_cast<uint32_t>(f->fontmag));
+    warnmsg(strfmt("Font file [%s [mag %d]] could not be opened; %d font files are open\r\n"
+                   "Proceeding with zero size characters for this font",
+                   f->fontname, stdmagnum(stdmagidx), sl.nopen));
+}
+
+}  // namespace
+
+void openfont(const char*) {
+    font_entry* f = pg.curfont;
+    if (!f) {
+        ft.fontfp = nullptr;
+        return;
+    }
+    if (ft.lastfont == f) return;
+    int slot = findslot(f->fontstrm);
+    if (slot == 0) {
+        slot = takeslot();
+        FILE* fp = fontwalk(f);
+        if (!fp) {
+            dropslot(slot);
+            nofile(f);
+            ft.fontfp = nullptr;
+            ft.lastfont = f;
+            f->fontstrm = nullptr;
+            return;
+        }
+        if (sw.wholefile && bc.wholefileok) fp = makecopy(fp, f);
+        sl.fontfiles[slot] = fontslot{fp, 0};
+    }
+    ft.fontfp = sl.fontfiles[slot].stream;
+    ft.lastfont = f;
+    f->fontstrm = ft.fontfp;
+    sl.fontfiles[slot].usecount = bump(sl.fontfiles[slot].usecount);
+}
+
+FILE* closefnt(FILE* stream) {
+    for (wholecopy& w : sl.copies) {
+        if (!stream || w.stream != stream) continue;
+        FILE* file = w.file;
+        std::fclose(w.stream);
+        std::free(w.buf);
+        w = wholecopy{};
+        return file;
+    }
+    return stream;
+}
+
+void closefonts() {
+    for (fontslot& s : sl.fontfiles) {
+        closestream(s.stream);
+        s = fontslot{};
+    }
+    sl.nopen = 0;
+    for (font_entry* f = ft.fonthead; f; f = f->next) f->fontstrm = nullptr;
+    ft.fontfp = nullptr;
+    ft.lastfont = nullptr;
+}

@@ -1,19 +1,31 @@
 // The open font-file slots.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
 struct fontslot {
     FILE* stream;
-    int16_t usecount;
+    int16_t usecount;         // times made current since it was opened
+};
+
+// A font file read whole into memory (-a): the font reads `stream`, which
+// serves the copy `buf`; `file` is the font file's own stream, kept open
+// until the copy is given back.
+struct wholecopy {
+    FILE* stream;
+    FILE* file;
+    char* buf;
+    size_t size;
 };
 
 struct slotstate {
     fontslot fontfiles[16];   // slots 1 to maxopen (index 0 unused)
-    int16_t nopen;
+    int16_t nopen;            // slots 1 to nopen hold a stream each
+    wholecopy copies[16];     // whole-file copies in use, stream null when free
 };
 extern slotstate sl;
 
 void openfont(const char* fontname);
-void closefnt(FILE* stream);
+FILE* closefnt(FILE* stream); // gives back a whole-file copy; returns the stream to close
 void closefonts();            // dviterm: every slot closed and emptied
