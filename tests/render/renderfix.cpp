@@ -1,0 +1,95 @@
+#include "tests/render/renderfix.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/dvi/dvistate.h"
+#include "core/front/buildconst.h"
+#include "core/front/switches.h"
+#include "core/render/backend.h"
+#include "core/render/pagestate.h"
+#include "tests/support/runprog.h"
+
+handfont::handfont(int32_t num, int32_t fontspace, const char* name) : f(new font_entry()) {
+    std::memset(f.get(), 0, sizeof(font_entry));
+    f->fontnum = num;
+    f->fontspace = fontspace;
+    std::snprintf(f->fontname, sizeof f->fontname, "%s", name);
+    for (auto& e : f->ch) e.fontpos = -1;
+}
+
+void handfont::giveraw(int c, int16_t wp, int16_t hp, const std::vector<uint32_t>& words) {
+    rasters.emplace_back(new std::vector<uint32_t>(words));
+    char_entry& e = f->ch[c];
+    e.wp = wp;
+    e.hp = hp;
+    e.raster = rasters.back()->data();
+}
+
+void handfont::give(int c, const glyph& g) {
+    int wp = g.rows.empty() ? 0 : (int)g.rows[0].size();
+    int nw = (wp + 31) / 32;
+    std::vector<uint32_t> words((size_t)nw * g.rows.size(), 0);
+    for (size_t r = 0; r < g.rows.size(); ++r)
+        for (int x = 0; x < (int)g.rows[r].size(); ++x)
+            if (g.rows[r][x] == '#') words[r * nw + x / 32] |= 0x80000000u >> (x % 32);
+    giveraw(c, (int16_t)wp, (int16_t)g.rows.size(), words);
+    char_entry& e = f->ch[c];
+    e.xoffp = g.xoffp;
+    e.yoffp = g.yoffp;
+    e.dxp = g.dxp;
+    e.tfmw = g.tfmw;
+}
+
+void resetpage(double conv, double vconv) {
+    static bool made = false;
+    if (!made) {
+        getbmap();
+        made = true;
+    }
+    clearbmap();
+    sw.debug = 0;
+    sw.quiet = false;
+    sw.preload = true;
+    dv.conv = conv;
+    dv.hhorigin = dv.vvorigin = 0;
+    pg = pagestate();
+    pg.vconv = vconv;
+}
+
+uint32_t bmword(int row, int word) { return *rd_bitmap((int16_t)row, (int16_t)word); }
+
+std::string art(int rowhi, int rowlo, int collo, int colhi) {
+    std::string s;
+    for (int r = rowhi; r >= rowlo; --r) {
+        for (int c = collo; c <= colhi; ++c) s += (bmword(r, c / 32) >> (31 - c % 32)) & 1 ? '#' : '.';
+        s += '\n';
+    }
+    return s;
+}
+
+int inkcount() {
+    int n = 0;
+    for (int r = 0; r < bc.pageh; ++r)
+        for (int w = 0; w < bc.rowwords; ++w) n += __builtin_popcount(bmword(r, w));
+    return n;
+}
+
+static std::string outpath;
+
+std::string opendvi(const std::string& bytes) {
+    std::string dir = tempdir();
+    std::string path = dir + "/page.dvi";
+    writefile(path, bytes);
+    if (dv.dvistream) std::fclose(dv.dvistream);
+    if (dv.outstream) std::fclose(dv.outstream);
+    dv.dvistream = std::fopen(path.c_str(), "rb");
+    outpath = dir + "/page.out";
+    dv.outstream = std::fopen(outpath.c_str(), "wb");
+    return path;
+}
+
+std::string outbytes() {
+    std::fflush(dv.outstream);
+    return readfile(outpath);
+}
