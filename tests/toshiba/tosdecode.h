@@ -1,0 +1,34 @@
+// Reading a Toshiba P-1351 stream (.tos) back into the dots it prints, so a
+// test can say which dot moved. Nothing of the printer's adjacent-dot
+// filter is undone: the result is what lands on the paper.
+#pragma once
+#include <string>
+#include <vector>
+
+constexpr int TOSCOLS = 1280;
+
+// One page: dot lines from the top of the paper, each TOSCOLS characters of
+// '.' (no dot) or '#' (dot). Band b fills lines 24b to 24b + 23.
+struct tospage {
+    int bands = 0;
+    std::vector<std::string> lines;
+    bool dot(int col, int line) const;   // false outside what was printed
+};
+
+struct tosdoc {
+    std::vector<tospage> pages;
+    std::string error;    // empty for a well-formed stream, else what is wrong and where
+};
+
+tosdoc tosdecode(const std::string& stream);
+
+// The dots a bitmap prints: along each line a dot is dropped when the dot
+// printed just left of it is there.
+std::vector<std::string> printeddots(std::vector<std::string> lines);
+
+// An excerpt as ASCII art, one line per dot line, '.' and '#'.
+std::string tosart(const std::vector<std::string>& lines, int col, int line, int w, int h);
+
+// Empty when both pictures hold the same dots (missing lines count as
+// blank); else the first difference with the art around it.
+std::string dotdiff(const std::vector<std::string>& want, const std::vector<std::string>& got);

@@ -1,0 +1,282 @@
+// The Toshiba P-1351 stream of one page, printed in-process from a bitmap
+// drawn through rd_bitmap: golden bytes for the small cases, the decoder for
+// whole pages.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "backends/toshiba/membitmap.h"
+#include "backends/toshiba/tosprint.h"
+#include "core/dvi/dvistate.h"
+#include "core/front/switches.h"
+#include "core/render/backend.h"
+#include "tests/toshiba/tosdecode.h"
+
+namespace {
+
+const std::string PS = "\033\032I\033G\033L07";
+const std::string PE = std::string("\0334\f\033\032I\n") +
+                       "\0332\033(09,17,25,33,41,49,57,65,73,81,89,97,A5,B3,C1,C9,D7,E5,F3.";
+const std::string BLANKBAND = "\033;0001@@@@\n";
+const std::string BLACK = "\x7f\x7f\x7f\x7f";   // a column with all 24 dots
+
+std::string blanks(int columns) { return std::string(4 * size_t(columns), '@'); }
+
+void setdot(int col, int row) { *rd_bitmap(int16_t(row), int16_t(col / 32)) |= 0x80000000u >> (col % 32); }
+
+void blackcolumn(int col, int top)
+{
+    for (int j = 0; j < 24; j++)
+        setdot(col, top - j);
+}
+
+class TosPrint : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        getbmap();
+        clearbmap();
+        sw.rleout = false;
+    }
+    void TearDown() override { sw.rleout = false; }
+
+    static std::string print(bool rle)
+    {
+        sw.rleout = rle;
+        FILE* f = std::tmpfile();
+        if (f == nullptr)
+            return "tmpfile failed";
+        dv.outstream = f;
+        prtbmap();
+        std::string out;
+        std::rewind(f);
+        for (int ch; (ch = std::fgetc(f)) != EOF;)
+            out += char(ch);
+        std::fclose(f);
+        dv.outstream = nullptr;
+        return out;
+    }
+};
+
+// The bitmap as dot lines from the top of the page (line i is row 1619 - i).
+std::vector<std::string> bitmaplines()
+{
+    std::vector<std::string> lines(TSHROWS, std::string(TOSCOLS, '.'));
+    for (int i = 0; i < TSHROWS; i++)
+        for (int c = 0; c < TOSCOLS; c++)
+            if (mb.rowtable[TSHROWS - 1 - i][c / 32] & (0x80000000u >> (c % 32)))
+                lines[i][c] = '#';
+    return lines;
+}
+
+TEST_F(TosPrint, EmptyPageIsOneBlankColumn)
+{
+    EXPECT_EQ(print(false), PS + BLANKBAND + PE);
+    EXPECT_EQ(print(true), PS + BLANKBAND + PE);
+}
+
+// A dot in column 0 of the second band (top row 1595) at band row j. The
+// lowest ink decides where the bands stop: from band row 12 on, a blank band
+// follows the one with the dot.
+TEST_F(TosPrint, DotInColumnZeroTakesItsGroupAndBit)
+{
+    struct { int j; const char* column; bool blankafter; } cases[] = {
+        {0, "\x60@@@", false}, {5, "\x41@@@", false}, {6, "@\x60@@", false}, {11, "@\x41@@", false},
+        {12, "@@\x60@", true}, {17, "@@\x41@", true}, {18, "@@@\x60", true}, {23, "@@@\x41", true},
+    };
+    for (auto c : cases) {
+        clearbmap();
+        setdot(0, 1595 - c.j);
+        std::string want = PS + BLANKBAND + "\033;0001" + c.column + "\n" + (c.blankafter ? BLANKBAND : "") + PE;
+        EXPECT_EQ(print(false), want) << "band row " << c.j;
+    }
+}
+
+TEST_F(TosPrint, DotInTopRowIsPrintedInTheOnlyBand)
+{
+    setdot(0, 1619);
+    EXPECT_EQ(print(false), PS + "\033;0001\x60@@@\n" + PE);
+    clearbmap();
+    setdot(3, 1619);
+    EXPECT_EQ(print(false), PS + "\033;0004" + blanks(3) + "\x60@@@\n" + PE);
+}
+
+TEST_F(TosPrint, NeighbouringDotsInOnePinAlternate)
+{
+    for (int c = 10; c <= 12; c++)
+        setdot(c, 1610);   // band row 9: group 1, bit 0x04
+    const std::string dot = "@\x44@@";
+    EXPECT_EQ(print(false), PS + "\033;0013" + blanks(10) + dot + blanks(1) + dot + "\n" + PE);
+    // With -r the leading 10 blank columns become a skip of 9.
+    EXPECT_EQ(print(true), PS + "\033H@@I" + "\033;0004" + blanks(1) + dot + blanks(1) + dot + "\n" + PE);
+    // A fourth dot falls on the gap after the third: still only 10 and 12.
+    setdot(13, 1610);
+    EXPECT_EQ(print(false), PS + "\033;0014" + blanks(10) + dot + blanks(1) + dot + blanks(1) + "\n" + PE);
+}
+
+TEST_F(TosPrint, FilterWorksPerPinNotPerColumn)
+{
+    setdot(20, 1619 - 1);   // band row 1, bit 0x10 of group 0
+    setdot(21, 1619 - 2);   // band row 2, bit 0x08: another pin, kept
+    setdot(21, 1619 - 1);   // same pin as column 20: dropped
+    EXPECT_EQ(print(false), PS + "\033;0022" + blanks(20) + "\x50@@@" + "\x48@@@" + "\n" + PE);
+}
+
+// A column black in all 24 rows of the top band reaches row 1596 (1596 mod 24
+// is 12), so a blank band always follows it.
+TEST_F(TosPrint, RunLengthOfBlackColumnsAtBothEdges)
+{
+    blackcolumn(0, 1619);
+    blackcolumn(1279, 1619);
+    // 1278 = 4 x 256 + 15 x 16 + 14
+    EXPECT_EQ(print(true), PS + "\033;0001" + BLACK + "\033HDON" + "\033;0001" + BLACK + "\n" + BLANKBAND + PE);
+    EXPECT_EQ(print(false), PS + "\033;1280" + BLACK + blanks(1278) + BLACK + "\n" + BLANKBAND + PE);
+}
+
+TEST_F(TosPrint, RunLengthSkipsWholeGroupsOfThreeColumns)
+{
+    struct { int gap; std::string band; } cases[] = {
+        {2, "\033;0004" + BLACK + blanks(2) + BLACK},
+        {3, "\033;0001" + BLACK + "\033H@@C" + "\033;0001" + BLACK},
+        {5, "\033;0001" + BLACK + "\033H@@C" + "\033;0003" + blanks(2) + BLACK},
+        {6, "\033;0001" + BLACK + "\033H@@F" + "\033;0001" + BLACK},
+        {11, "\033;0001" + BLACK + "\033H@@I" + "\033;0003" + blanks(2) + BLACK},
+        {1275, "\033;0001" + BLACK + "\033HDOK" + "\033;0001" + BLACK},
+    };
+    for (auto& c : cases) {
+        clearbmap();
+        blackcolumn(0, 1619);
+        blackcolumn(c.gap + 1, 1619);
+        EXPECT_EQ(print(true), PS + c.band + "\n" + BLANKBAND + PE) << "gap of " << c.gap;
+    }
+}
+
+// A blank run that starts inside a column counts from the next column.
+TEST_F(TosPrint, RunLengthStartsAtAColumnBoundary)
+{
+    setdot(0, 1619);          // column 0: 60 40 40 40, the run begins at its byte 1
+    blackcolumn(6, 1619);
+    EXPECT_EQ(print(true), PS + "\033;0001\x60@@@" + "\033H@@C" + "\033;0003" + blanks(2) + BLACK + "\n" + BLANKBAND + PE);
+    // 12 blank bytes from inside column 0, fewer than 12 from column 1: no skip.
+    clearbmap();
+    setdot(0, 1619);
+    setdot(3, 1619 - 6);      // column 3: 40 60 40 40
+    EXPECT_EQ(print(true), PS + "\033;0004\x60@@@" + blanks(2) + "@\x60@@" + "\n" + PE);
+}
+
+TEST_F(TosPrint, InkInRowZeroPrintsTheBandReachingBelowThePage)
+{
+    setdot(0, 0);   // band top 11, band row 11: group 1, bit 0x01
+    std::string want = PS;
+    for (int b = 0; b < 67; b++)
+        want += BLANKBAND;
+    want += "\033;0001@\x41@@\n" + PE;
+    EXPECT_EQ(print(false), want);
+}
+
+// Where the bands stop, by the lowest row with ink.
+TEST_F(TosPrint, BandsStopBelowTheLowestInk)
+{
+    struct { int row; int bands; } cases[] = {
+        {1619, 1}, {1608, 1}, {1607, 2}, {1596, 2}, {1595, 2}, {1584, 2}, {1583, 3},
+        {48, 66}, {47, 67}, {36, 67}, {35, 67}, {24, 67}, {23, 68}, {12, 68}, {11, 68}, {0, 68},
+    };
+    for (auto c : cases) {
+        clearbmap();
+        setdot(700, c.row);
+        tosdoc doc = tosdecode(print(false));
+        ASSERT_EQ(doc.error, "") << "row " << c.row;
+        ASSERT_EQ(doc.pages.size(), 1u);
+        EXPECT_EQ(doc.pages[0].bands, c.bands) << "row " << c.row;
+        EXPECT_TRUE(doc.pages[0].dot(700, 1619 - c.row)) << "row " << c.row;
+    }
+}
+
+// Rectangles, lone dots and stripes all over the page, edges included: the
+// decoded page is the bitmap less the dots the head cannot fire.
+TEST_F(TosPrint, DecodedPageIsTheBitmapLessNeighbouringDots)
+{
+    uint32_t seed = 12345;
+    auto rnd = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % uint32_t(n));
+    };
+    auto rect = [](int x, int y, int w, int h) {
+        for (int r = y; r < y + h && r < TSHROWS; r++)
+            for (int c = x; c < x + w && c < TOSCOLS; c++)
+                setdot(c, r);
+    };
+    rect(0, 0, 1280, 1);
+    rect(0, 1619, 1280, 1);
+    rect(0, 0, 1, 1620);
+    rect(1279, 0, 1, 1620);
+    rect(31, 400, 3, 700);
+    rect(600, 700, 97, 13);
+    for (int k = 0; k < 60; k++)
+        rect(rnd(1280), rnd(1620), 1 + rnd(90), 1 + rnd(40));
+    for (int k = 0; k < 400; k++)
+        setdot(rnd(1280), rnd(1620));
+    for (int c = 100; c < 1200; c += 5)
+        rect(c, 200, 1 + c % 4, 30);
+    std::vector<std::string> want = printeddots(bitmaplines());
+    std::vector<uint32_t> before(mb.rowtable[800], mb.rowtable[800] + TSHWORDS);
+    for (bool rle : {false, true}) {
+        tosdoc doc = tosdecode(print(rle));
+        ASSERT_EQ(doc.error, "") << "rle " << rle;
+        ASSERT_EQ(doc.pages.size(), 1u);
+        EXPECT_EQ(doc.pages[0].bands, 68);
+        EXPECT_EQ(dotdiff(want, doc.pages[0].lines), "") << "rle " << rle;
+    }
+    EXPECT_EQ(std::vector<uint32_t>(mb.rowtable[800], mb.rowtable[800] + TSHWORDS), before)
+        << "printing changed the bitmap";
+}
+
+// The run-length form is never longer than the plain one by more than its
+// headers, and every skip is a multiple of 3 columns.
+TEST_F(TosPrint, RunLengthStreamDecodesToTheSameDots)
+{
+    for (int c = 0; c < 1280; c += 37)
+        for (int r = 1619; r > 1500; r -= 11)
+            setdot(c + (r % 3), r);
+    std::string plain = print(false), rle = print(true);
+    tosdoc a = tosdecode(plain), b = tosdecode(rle);
+    ASSERT_EQ(a.error, "");
+    ASSERT_EQ(b.error, "");
+    ASSERT_EQ(a.pages.size(), 1u);
+    ASSERT_EQ(b.pages.size(), 1u);
+    EXPECT_EQ(dotdiff(a.pages[0].lines, b.pages[0].lines), "");
+    EXPECT_LT(rle.size(), plain.size());
+    for (size_t at = rle.find("\033H"); at != std::string::npos; at = rle.find("\033H", at + 1)) {
+        int m = 256 * (rle[at + 2] - 0x40) + 16 * (rle[at + 3] - 0x40) + (rle[at + 4] - 0x40);
+        EXPECT_EQ(m % 3, 0) << "skip at offset " << at;
+    }
+}
+
+// A write error other than a full disk lets the page finish, and the error
+// stays on the stream for the check when the file is closed, even after a
+// later page.
+TEST_F(TosPrint, OtherWriteErrorsStayOnTheStream)
+{
+    std::string path = testing::TempDir() + "tsh_readonly.tos";
+    FILE* w = std::fopen(path.c_str(), "w");
+    ASSERT_NE(w, nullptr);
+    std::fclose(w);
+    FILE* f = std::fopen(path.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    dv.outstream = f;
+    setdot(5, 1000);
+    prtbmap();
+    EXPECT_TRUE(std::ferror(f));
+    EXPECT_NE(tos.outerrno, 0);
+    prtbmap();
+    EXPECT_TRUE(std::ferror(f));
+    std::fclose(f);
+    dv.outstream = nullptr;
+    std::remove(path.c_str());
+}
+
+} // namespace
