@@ -93,3 +93,42 @@ std::string outbytes() {
     std::fflush(dv.outstream);
     return readfile(outpath);
 }
+
+pagemodel::pagemodel() : words((size_t)bc.pageh * bc.rowwords, 0) {}
+
+void pagemodel::set(int row, int col) {
+    if (row < 0 || row >= bc.pageh || col < 0 || col >= bc.pagew) return;
+    words[(size_t)row * bc.rowwords + col / 32] |= 0x80000000u >> (col % 32);
+}
+
+pagemodel pagemodel::fromstore() {
+    pagemodel m;
+    for (int r = 0; r < bc.pageh; ++r)
+        for (int w = 0; w < bc.rowwords; ++w) m.words[(size_t)r * bc.rowwords + w] = bmword(r, w);
+    return m;
+}
+
+static std::string rowart(const pagemodel& m, int r) {
+    std::string s;
+    for (int c = 0; c < bc.pagew; ++c) {
+        uint32_t w = m.words[(size_t)r * bc.rowwords + c / 32];
+        s += (w >> (31 - c % 32)) & 1 ? '#' : '.';
+    }
+    return s;
+}
+
+std::string pagediff(const pagemodel& want, const pagemodel& got) {
+    std::string out;
+    int shown = 0;
+    for (int r = bc.pageh - 1; r >= 0 && shown < 4; --r) {
+        std::string a = rowart(want, r), b = rowart(got, r);
+        if (a == b) continue;
+        size_t first = 0;
+        while (a[first] == b[first]) ++first;
+        size_t from = first < 8 ? 0 : first - 8;
+        out += "row " + std::to_string(r) + " from column " + std::to_string(from) + "\n  want " +
+               a.substr(from, 72) + "\n  got  " + b.substr(from, 72) + "\n";
+        ++shown;
+    }
+    return out;
+}

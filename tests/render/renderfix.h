@@ -40,3 +40,14 @@ int inkcount();   // black pixels on the whole page
 // output file is opened as dv.outstream. Returns the DVI file's path.
 std::string opendvi(const std::string& bytes);
 std::string outbytes();   // what prtbmap wrote so far
+
+// A whole page as plain pixels, to compare the store with what a case
+// expects; set() ignores pixels outside the page.
+struct pagemodel {
+    std::vector<uint32_t> words;   // bc.pageh rows of bc.rowwords words
+    pagemodel();
+    void set(int row, int col);
+    static pagemodel fromstore();
+};
+// Empty when equal, else the first differing rows as expected/actual art.
+std::string pagediff(const pagemodel& want, const pagemodel& got);
