@@ -1,6 +1,287 @@
-// Not yet built.
-#include <cstdlib>
+// GF font files.
+//
+//   pre[247] id[1]=131 k[1] comment[k]
+//   characters, each
+//     boc[67] c[4] p[4] min_m[4] max_m[4] min_n[4] max_n[4]
+//     | boc1[68] c[1] del_m[1] max_m[1] del_n[1] max_n[1]
+//     then, row by row from max_n down:
+//       paint_0[0], paint d[1..63], paint1..3[64..66] d[1..3]
+//       skip0[70], skip1..3[71..73] d[1..3], new_row_0..164[74..238]
+//       xxx1..4[239..242] k[1..4] x[k], yyy[243] y[4], no_op[244]
+//     eoc[69]
+//     p of a boc points back to the previous boc of the same code mod 256 (or -1)
+//   post[248] p[4] ds[4] cs[4] hppp[4] vppp[4] min_m[4] max_m[4] min_n[4] max_n[4]
+//     char_loc[245] c[1] dx[4] dy[4] w[4] p[4] | char_loc0[246] c[1] dm[1] w[4] p[4]
+//   post_post[249] q[4] id[1]=131 223[4..7]     (q: the position of post)
 #include "core/fonts/gf.h"
-int readgf() { std::abort(); }
-int chargf(int, void (*)(int, int)) { std::abort(); }
-void skgfspec() { std::abort(); }
+
+#include <cstdint>
+#include <set>
+
+#include "core/fonts/fontentry.h"
+#include "core/fonts/fontread.h"
+#include "core/fonts/raster.h"
+#include "core/front/buildconst.h"
+#include "core/front/defaults.h"
+#include "core/front/messages.h"
+#include "core/front/msgfmt.h"
+#include "core/render/pagestate.h"
+
+namespace {
+
+using rowstore = void (*)(int c, int r);
+
+int gfwarn(const std::string& msg) {
+    warnmsg(msg);
+    return -1;
+}
+
+// From the end of the file back over the 223 filler to the identification
+// byte, then to post_post and through its pointer to post.
+int findpost() {
+    if (std::fseek(ft.fontfp, -4, SEEK_END) != 0)
+        return gfwarn(strfmt("readgf():  %s failed--GF font file may be empty", bc.seekname));
+    int b = fbyte();
+    while (b == 223) {
+        if (std::fseek(ft.fontfp, -2, SEEK_CUR) != 0)
+            return gfwarn(strfmt("readgf():  %s failed to find GF font file EOF trailer bytes",
+                                 bc.seekname));
+        b = fbyte();
+    }
+    if (b != 131) return gfwarn("readgf():  GF font file ID byte not found");
+    if (std::fseek(ft.fontfp, -6, SEEK_CUR) != 0)
+        return gfwarn(strfmt("readgf():  %s failed to find GF font file POSTPOST byte",
+                             bc.seekname));
+    if (fbyte() != 249) return gfwarn("readgf():  GF font file POSTPOST byte not found");
+    if (!fseekto(fsint(4)))
+        return gfwarn(strfmt("readgf():  %s failed to find postamble in GF font file",
+                             bc.seekname));
+    if (fbyte() != 248) return gfwarn("readgf():  GF font file POST byte not found");
+    return 0;
+}
+
+void readpostamble() {
+    font_entry* f = pg.curfont;
+    fskip(4);
+    f->filedesign = fsint(4);
+    checksumwarn("readgf", fuint(4));
+    f->hppp = fsint(4);
+    f->vppp = fsint(4);
+    f->minm = fsint(4);
+    f->maxm = fsint(4);
+    f->minn = fsint(4);
+    f->maxn = fsint(4);
+    f->filemag = static_cast<int32_t>(static_cast<int64_t>(f->hppp * 361.35 / 65536.0 + 0.5));
+}
+
+// The character locators, up to the first other command (post_post).
+void readlocators() {
+    for (;;) {
+        int b = fbyte();
+        if (b == 244) continue;
+        if (b != 245 && b != 246) return;
+        int c = fbyte();
+        int32_t dx, dy;
+        if (b == 245) {
+            dx = fsint(4);
+            dy = fsint(4);
+        } else {
+            dx = static_cast<int32_t>(fuint(1) << 16);
+            dy = 0;
+        }
+        int32_t w = fsint(4);
+        int32_t p = fsint(4);
+        if (fateof()) return;
+        char_entry& e = pg.curfont->ch[c];
+        e.dx = dx;
+        e.dy = dy;
+        e.tfmw = tfmwidth(w);
+        e.fontpos = p;
+        e.dxp = halfup16(dx / 65536.0);
+    }
+}
+
+}  // namespace
+
+int readgf() {
+    if (findpost() != 0) return -1;
+    readpostamble();
+    readlocators();
+    // GF locators carry no box: every character is read once for it.
+    for (int c = 0; c < 256; ++c)
+        if (pg.curfont->ch[c].fontpos >= 0) chargf(c, nullptr);
+    return 0;
+}
+
+void skgfspec() {
+    for (;;) {
+        int b = fbyte();
+        if (b >= 239 && b <= 242) {
+            fskip(fuint(b - 238));
+        } else if (b == 243) {
+            fskip(4);
+        } else if (b == 244) {
+            continue;
+        } else if (b <= 238 || b == 248) {
+            std::ungetc(b, ft.fontfp);
+            return;
+        } else {
+            fatalerr(strfmt("skgfspec():  Bad GF font file [%s]", pg.curfont->filename));
+        }
+    }
+}
+
+namespace {
+
+// The decoding state of one character. Columns and rows are 64-bit: paint
+// and skip amounts of up to 2^24 each cannot wrap them. Paint beyond the box
+// (columns past max_m, rows below min_n) is read and ignored.
+struct gfchar {
+    int c;
+    rowstore store;
+    bool boxed;          // the character's boc has been met
+    int32_t minm, maxm, minn, maxn;
+    int64_t wide, high;  // the box's true size
+    int64_t m, n;
+    bool black;
+};
+
+void putrow(gfchar& g) {
+    if (g.store == nullptr || !g.boxed) return;
+    int64_t r = g.maxn - g.n;
+    if (r >= 0 && r < g.high) g.store(g.c, static_cast<int>(r));
+    zerorow();
+}
+
+void paint(gfchar& g, int64_t d) {
+    if (g.black && g.store != nullptr && g.boxed) {
+        int64_t from = g.m - g.minm, to = from + d;
+        if (from < 0) from = 0;
+        if (to > g.wide) to = g.wide;
+        for (int64_t x = from; x < to; ++x) rs.rowbuf[x / 32] |= mask.bitmask[x % 32];
+    }
+    g.m += d;
+    g.black = !g.black;
+}
+
+// The current row stored, then d blank rows below it; painting goes on in
+// the row after those.
+void skiprows(gfchar& g, int64_t d) {
+    putrow(g);
+    int64_t next = g.n - 1 - d;
+    for (g.n -= 1; g.n > next && g.maxn - g.n < g.high; --g.n) putrow(g);
+    g.n = next;
+}
+
+void endchar(gfchar& g) {
+    if (g.store == nullptr) return;
+    putrow(g);
+    while (g.n > g.minn) {
+        g.n -= 1;
+        putrow(g);
+    }
+}
+
+// 16 bits hold the box; a size that is out of range keeps its sign, so a
+// box with max_m < min_m stays empty.
+int16_t sat16(int64_t v) { return static_cast<int16_t>(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
+
+// 1: the box is set up, 0: the character is empty, -1: rejected.
+int setbox(gfchar& g, int32_t minm, int32_t maxm, int32_t minn, int32_t maxn) {
+    if (minm < -500 || maxm > 1500 || minn < -500 || maxn > 1500)
+        return gfwarn("chargf():  GF font file character box too large for me");
+    g.minm = minm, g.maxm = maxm, g.minn = minn, g.maxn = maxn;
+    g.wide = int64_t(maxm) - minm + 1;
+    g.high = int64_t(maxn) - minn + 1;
+    g.m = minm;
+    g.n = maxn;
+    g.black = false;
+    g.boxed = true;
+    char_entry& e = pg.curfont->ch[g.c];
+    e.wp = sat16(g.wide);
+    e.hp = sat16(g.high);
+    e.xoffp = sat16(-int64_t(minm));
+    e.yoffp = sat16(maxn);
+    if (g.wide <= 0 || g.high <= 0) return 0;
+    rs.rowwords = rowwidth(static_cast<int32_t>(g.wide));
+    if (g.store != nullptr) zerorow();
+    return 1;
+}
+
+// boc: the wanted character's box, or the next step back along the chain.
+// 1 go on, 0 and -1 the result of chargf.
+int boc(gfchar& g, std::set<int64_t>& seen) {
+    uint32_t code = fuint(4);
+    int32_t back = fsint(4);
+    if (code != static_cast<uint32_t>(g.c)) {
+        if (back < 0 || !seen.insert(back).second || !fseekto(back))
+            return gfwarn("chargf():\tRequested character not found in back chain in GF font file");
+        return 1;
+    }
+    int32_t box[4];
+    for (int32_t& v : box) v = fsint(4);
+    return setbox(g, box[0], box[1], box[2], box[3]);
+}
+
+int boc1(gfchar& g) {
+    if (fbyte() != g.c) return gfwarn("chargf():\tRequested character not found in GF font file");
+    int32_t delm = fbyte(), maxm = fbyte(), deln = fbyte(), maxn = fbyte();
+    return setbox(g, maxm - delm, maxm, maxn - deln, maxn);
+}
+
+// One command. 1 go on, 0 and -1 the result of chargf.
+int gfcommand(gfchar& g, std::set<int64_t>& seen) {
+    int64_t pos = ftellpos();
+    int b = fbyte();
+    if (b < 64) {
+        paint(g, b);
+    } else if (b <= 66) {
+        paint(g, fuint(b - 63));
+    } else if (b == 67) {
+        return boc(g, seen);
+    } else if (b == 68) {
+        return boc1(g);
+    } else if (b == 69) {
+        endchar(g);
+        return 0;
+    } else if (b <= 73) {
+        skiprows(g, b == 70 ? 0 : fuint(b - 70));
+        g.m = g.minm;
+        g.black = false;
+    } else if (b <= 238) {
+        putrow(g);
+        g.n -= 1;
+        g.m = int64_t(g.minm) + (b - 74);
+        g.black = true;
+    } else if (b <= 244) {
+        std::ungetc(b, ft.fontfp);
+        skgfspec();
+    } else {
+        return gfwarn(strfmt("chargf():  Unexpected byte %d (0x%02x) in GF font file at position %ld",
+                             b, b, static_cast<long>(pos)));
+    }
+    return 1;
+}
+
+}  // namespace
+
+int chargf(int c, rowstore store) {
+    const char_entry* e = c >= 0 && c <= 255 ? &pg.curfont->ch[c] : nullptr;
+    if (e == nullptr || e->fontpos < 0)
+        return gfwarn("chargf():  Requested character not found in GF font file");
+    if (!fseekto(e->fontpos))
+        return gfwarn(strfmt("chargf():  %s failure for GF font file character raster", bc.seekname));
+    skgfspec();
+    int b = fbyte();
+    if (b != 67 && b != 68)
+        return gfwarn("chargf():  GF font file not positioned at BOC or BOC1 command");
+    std::ungetc(b, ft.fontfp);
+    gfchar g{};
+    g.c = c;
+    g.store = store;
+    std::set<int64_t> seen{e->fontpos};
+    int r;
+    while ((r = gfcommand(g, seen)) == 1) {
+    }
+    return r;
+}

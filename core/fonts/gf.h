@@ -1,3 +1,7 @@
+// GF (generic font) files, as METAFONT writes them: the character locators of
+// the postamble read when the font is defined, with a pass over every
+// character for its box; one character's paint commands decoded into the
+// raster storage when it is first drawn.
 #pragma once
 int readgf();
 int chargf(int c, void (*store)(int c, int r));

@@ -1,5 +1,18 @@
+// PK (packed) font files: the directory of character packets read when the
+// font is defined, and one character's run-length or bitmap raster decoded
+// into the raster storage when it is first drawn.
 #pragma once
 #include <cstdint>
+
+// The decoding state of one character.
+struct pkstate {
+    int dynf;                 // dyn_f: the high nybble of the flag byte
+    int32_t repeatcount;      // extra copies of the row being decoded
+    uint8_t inbyte;           // the byte being taken apart
+    uint8_t bitnyb;           // getbit's mask (0x80 .. 0x01), or getnyb's pending-nybble flag
+};
+extern pkstate pks;
+
 int readpk();
 int charpk(int c, void (*store)(int c, int r));
 bool getbit();

@@ -1,5 +1,91 @@
-// Not yet built.
-#include <cstdlib>
+// PXL font files, 32-bit big-endian words throughout:
+//
+//   id[4]=1001
+//   rasters: hp rows of (wp + 31) / 32 words each, the leftmost pixel in the
+//     top bit of a word, rows padded with 0 bits
+//   directory at word dirptr, 128 entries of 16 bytes:
+//     wp[2] hp[2] xoff[2] yoff[2] rasterptr[4] (a word address) tfmw[4]
+//   trailer, the last 20 bytes: checksum[4] mag[4] designsize[4] dirptr[4] id[4]=1001
+//
+// The directory holds codes 0 to 127 only; codes 128 to 255 of a PXL font
+// stay absent (blank, no escapement).
 #include "core/fonts/pxl.h"
-int readpxl() { std::abort(); }
-int charpxl(int, void (*)(int, int)) { std::abort(); }
+
+#include <cstdint>
+#include <cstdio>
+
+#include "core/dvi/dvistate.h"
+#include "core/fonts/fontentry.h"
+#include "core/fonts/fontread.h"
+#include "core/fonts/raster.h"
+#include "core/front/buildconst.h"
+#include "core/front/defaults.h"
+#include "core/front/messages.h"
+#include "core/front/msgfmt.h"
+#include "core/render/pagestate.h"
+
+namespace {
+
+int pxlwarn(const std::string& msg) {
+    warnmsg(msg);
+    return -1;
+}
+
+void readentry(char_entry& e) {
+    e.wp = cut16(fuint(2));
+    e.hp = cut16(fuint(2));
+    e.xoffp = cut16(fsint(2));
+    e.yoffp = cut16(fsint(2));
+    int64_t pos = int64_t(fsint(4)) * 4;
+    e.fontpos = pos >= 0 && pos <= INT32_MAX ? static_cast<int32_t>(pos) : -1;
+    e.tfmw = tfmwidth(fsint(4));
+    e.dx = e.dy = 0;
+    e.dxp = halfup16(e.tfmw * dv.conv);
+    e.usecount = 0;
+    e.raster = nullptr;
+}
+
+// Bits beyond wp in a row's last word stay 0, whatever the file holds there.
+void clearpad(int32_t wp) {
+    int tail = wp % 32;
+    if (tail != 0) rs.rowbuf[rs.rowwords - 1] &= ~mask.lowbits[32 - tail];
+}
+
+}  // namespace
+
+int readpxl() {
+    if (std::fseek(ft.fontfp, -20, SEEK_END) != 0)
+        return pxlwarn(strfmt("readpxl():  %s failed--PXL font file may be empty", bc.seekname));
+    font_entry* f = pg.curfont;
+    checksumwarn("readpxl", fuint(4));
+    f->filemag = fsint(4);
+    f->filedesign = fsint(4);
+    if (!fseekto(int64_t(fsint(4)) * 4))
+        return pxlwarn(strfmt("readpxl():  %s did not find PXL font file character directory",
+                              bc.seekname));
+    for (int c = 0; c < PXLCHARS; ++c) readentry(f->ch[c]);
+    return 0;
+}
+
+int charpxl(int c, void (*store)(int c, int r)) {
+    bool known = c >= 0 && c <= 255;
+    const char_entry& e = pg.curfont->ch[known ? c : 0];
+    if (known && (e.wp <= 0 || e.hp <= 0)) return 0;
+    if (!known || e.fontpos < 0)
+        return pxlwarn("charpxl():  Requested character not found in PXL font file");
+    if (!fseekto(e.fontpos))
+        return pxlwarn(strfmt("charpxl():  %s failure for PXL font file character raster",
+                              bc.seekname));
+    if (store == nullptr) return 0;
+    if (!rowfits(e.wp))
+        return pxlwarn(strfmt("charpxl():  PXL font file character %d is %d pixels wide, more than my %d",
+                              c, e.wp, ROWBUFPIXELS));
+    rs.rowwords = rowwidth(e.wp);
+    for (int r = 0; r < e.hp; ++r) {
+        for (int w = 0; w < rs.rowwords; ++w) rs.rowbuf[w] = fuint(4);
+        if (fateof()) return pxlwarn("charpxl():  Bad PXL font file--fewer bits than required");
+        clearpad(e.wp);
+        store(c, r);
+    }
+    return 0;
+}

@@ -1,3 +1,9 @@
+// PXL font files: the 128-entry directory read when the font is defined, and
+// one character's raster rows copied into the raster storage when it is
+// first drawn.
 #pragma once
+
+constexpr int PXLCHARS = 128;   // entries of a PXL directory (identification 1001)
+
 int readpxl();
 int charpxl(int c, void (*store)(int c, int r));

@@ -1,4 +1,57 @@
-// Not yet built.
-#include <cstdlib>
+// The loading step of a new font definition: the font's file made current,
+// its format told by its first bytes, its directory read.
+//
+//   PK   pre[247] id[1]=89 ...
+//   GF   pre[247] id[1]=131 ...
+//   PXL  id[4]=1001 ...
 #include "core/fonts/reldfont.h"
-int reldfont() { std::abort(); }
+
+#include <cstdio>
+
+#include "core/fonts/fontentry.h"
+#include "core/fonts/fontread.h"
+#include "core/fonts/gf.h"
+#include "core/fonts/openfont.h"
+#include "core/fonts/pk.h"
+#include "core/fonts/pxl.h"
+#include "core/front/messages.h"
+#include "core/front/msgfmt.h"
+#include "core/render/pagestate.h"
+
+namespace {
+
+// The first n bytes of the file as one big-endian number.
+uint32_t lead(int n) {
+    if (!fseekto(0)) return 0;
+    return fuint(n);
+}
+
+int readformat(font_entry* f) {
+    if (lead(2) == (247u << 8 | 89u)) {
+        f->format = 1;
+        f->charfn = charpk;
+        return readpk();
+    }
+    if (lead(2) == (247u << 8 | 131u)) {
+        f->format = 0;
+        f->charfn = chargf;
+        return readgf();
+    }
+    if (lead(4) == 1001u) {
+        f->format = 2;
+        f->charfn = charpxl;
+        return readpxl();
+    }
+    return -1;
+}
+
+}  // namespace
+
+int reldfont() {
+    font_entry* f = pg.curfont;
+    if (f != ft.lastfont) openfont(f->fontname);
+    if (ft.fontfp == nullptr) return 0;
+    if (readformat(f) != 0)
+        fatalerr(strfmt("reldfont():  Font file [%s] is not a valid GF, PK, or PXL file", f->filename));
+    return 0;
+}

@@ -1,0 +1,54 @@
+// Reading the current font file. Every reader reads ft.fontfp through these,
+// so a read at end of file gives the all-ones value the callers test for.
+#include "core/fonts/fontread.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/dvi/dviread.h"
+#include "core/fonts/fontentry.h"
+#include "core/front/messages.h"
+#include "core/front/msgfmt.h"
+#include "core/render/pagestate.h"
+
+int fbyte() { return static_cast<int>(getuint(ft.fontfp, 1) & 0xFF); }
+uint32_t fuint(int n) { return getuint(ft.fontfp, n); }
+int32_t fsint(int n) { return getsint(ft.fontfp, n); }
+bool fateof() { return std::feof(ft.fontfp) != 0; }
+
+bool fseekto(int64_t pos) {
+    if (pos < 0 || pos > INT32_MAX) return false;
+    return std::fseek(ft.fontfp, static_cast<long>(pos), SEEK_SET) == 0;
+}
+
+// A skip beyond any file position leaves the stream at the end of the file,
+// where the next read meets end of file as it would past a short file.
+bool fskip(int64_t n) {
+    int64_t pos = ftellpos();
+    if (pos >= 0 && fseekto(pos + n)) return true;
+    std::fseek(ft.fontfp, 0, SEEK_END);
+    return false;
+}
+
+int64_t ftellpos() { return std::ftell(ft.fontfp); }
+
+void checksumwarn(const char* who, uint32_t filesum) {
+    uint32_t dvisum = pg.curfont->checksum;
+    if (dvisum == 0 || filesum == 0 || dvisum == filesum) return;
+    unsigned long f = filesum, d = dvisum;
+    warnmsg(strfmt("%s():  font [%s] has checksum = 10#%010lu [16#%08lx] [8#%011lo] "
+                   "different from DVI checksum = 10#%010lu [16#%08lx] [8#%011lo].  "
+                   "TeX preloaded .fmt file is probably out-of-date with respect to new fonts.",
+                   who, pg.curfont->filename, f, f, f, d, d, d));
+}
+
+int32_t tfmwidth(int32_t w) {
+    int64_t p = static_cast<int64_t>(w) * pg.curfont->scaledsize;
+    return static_cast<int32_t>(p / (int64_t(1) << 20));   // |w * s| < 2^62: in range
+}
+
+int16_t halfup16(double x) {
+    double t = std::trunc(x + 0.5);
+    if (!(std::fabs(t) < 9.2e18)) return 0;
+    return cut16(static_cast<int64_t>(t));
+}

@@ -1,0 +1,30 @@
+// What the GF, PK and PXL readers share: reading the current font file
+// (ft.fontfp), the checksum comparison with the DVI file, TFM widths in DVI
+// units and escapements rounded to whole pixels.
+#pragma once
+#include <cstdint>
+
+// The next byte of the font file, 0 to 255; past the end of the file it reads
+// as 255, like every reading primitive at end of file.
+int fbyte();
+uint32_t fuint(int n);          // n big-endian bytes, unsigned
+int32_t fsint(int n);           // n big-endian bytes, sign-extended
+bool fateof();                  // whether a read has met the end of the font file
+bool fseekto(int64_t pos);      // absolute seek; false when pos is not a file position
+bool fskip(int64_t n);          // relative seek
+int64_t ftellpos();
+
+// The checksum warning of reader `who` ("readgf", "readpk", "readpxl") when
+// the DVI file and the font file both give a checksum and they differ.
+void checksumwarn(const char* who, uint32_t filesum);
+
+// A fix_word width (2^-20 of the design size) in DVI units of the current
+// font: w * scaledsize / 2^20, truncated toward zero.
+int32_t tfmwidth(int32_t w);
+
+// x + 0.5 truncated toward zero, cut to 16 bits as the pixel fields are;
+// values beyond the range of int64 count as 0.
+int16_t halfup16(double x);
+
+// A 32-bit value cut to its low 16 bits (the programs' 16-bit fields).
+inline int16_t cut16(int64_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v & 0xFFFF)); }
