@@ -1,0 +1,31 @@
+// In-process tests of necdrv's back end: each test runs in a fresh directory
+// (where "bmap.tmp" is made) with the printer port pointed at a file there,
+// and gives the store and the port up again at its end.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct necfixture : ::testing::Test {
+    std::string dir, olddir, sink;
+    void SetUp() override;
+    void TearDown() override;
+};
+
+// Sets one pixel through the drawing access (row counted upward, column from
+// the left), as compositing does.
+void setpixel(int row, int col);
+
+// The page as the tests model it: 1980 rows of 90 words, row 0 the bottom.
+using pagemodel = std::vector<std::vector<uint32_t>>;
+pagemodel blankpage();
+void setpixel(pagemodel& page, int row, int col);
+
+// Every row read back through the printing access, after flushbmap.
+pagemodel readstore();
+
+// Bytes from a list of hexadecimal pairs ("1B 78 01"), and n copies of one.
+std::string hex(const std::string& pairs);
+std::string rep(const std::string& unit, int n);
