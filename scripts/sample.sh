@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
 # Builds the three programs and prints the repository's sample document with
 # tshdrv, using the PK fonts that samples/fonts holds. The printer stream
-# lands in build/sample/sample.tos.
+# lands in build-sample/sample/sample.tos, a preview of each page in
+# build-sample/sample/sample-N.png.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target tshdrv epsdrv necdrv
-mkdir -p build/sample
-cp samples/sample.dvi build/sample/
-TEXFONTS="$top/samples/fonts/" FONTLIST=PK build/programs/tshdrv build/sample/sample
-ls -l build/sample/sample.tos
+cmake -S . -B build-sample -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRV_TESTS=OFF >/dev/null
+cmake --build build-sample -j"$(nproc)" --target tshdrv epsdrv necdrv dotpreview
+mkdir -p build-sample/sample
+cp samples/sample.dvi build-sample/sample/
+TEXFONTS="$top/samples/fonts/" FONTLIST=PK build-sample/programs/tshdrv build-sample/sample/sample
+ls -l build-sample/sample/sample.tos
+# What the printer puts on paper, page by page.
+for page in 1 2; do
+  build-sample/tools/dotpreview tos build-sample/sample/sample.tos build-sample/sample/sample-$page.png $page
+done
+ls build-sample/sample/*.png

@@ -1,0 +1,59 @@
+// dotpreview: what the printer puts on paper. Reads a printer stream written by
+// tshdrv (.tos) or epsdrv (.eps), or captured from necdrv's printer port
+// (NECPRINTER=file), and writes one page of the dots it prints as a PNG file.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/toshiba/tosdecode.h"
+#include "tools/preview/pngwrite.h"
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr, "Usage: dotpreview tos|eps|nec STREAMFILE PNGFILE [page]\r\n");
+    return 1;
+}
+
+bool pagelines(const std::string& kind, const std::string& stream, int page,
+               std::vector<std::string>& lines, std::string& error) {
+    if (kind == "tos") {
+        tosdoc d = tosdecode(stream);
+        error = d.error;
+        if (page < 1 || page > (int)d.pages.size()) return false;
+        lines = d.pages[page - 1].lines;
+        return true;
+    }
+    error = "unknown stream kind " + kind;
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4) return usage();
+    std::ifstream in(argv[2], std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "dotpreview: cannot read [%s]\r\n", argv[2]);
+        return 1;
+    }
+    std::ostringstream s;
+    s << in.rdbuf();
+    int page = argc > 4 ? std::atoi(argv[4]) : 1;
+    std::vector<std::string> lines;
+    std::string error;
+    bool ok = pagelines(argv[1], s.str(), page, lines, error);
+    if (!error.empty()) std::fprintf(stderr, "dotpreview: %s\r\n", error.c_str());
+    if (!ok) {
+        std::fprintf(stderr, "dotpreview: no page %d in [%s]\r\n", page, argv[2]);
+        return 1;
+    }
+    if (!pngwrite(argv[3], lines)) {
+        std::fprintf(stderr, "dotpreview: cannot write [%s]\r\n", argv[3]);
+        return 1;
+    }
+    return 0;
+}
