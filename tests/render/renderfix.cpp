@@ -24,6 +24,7 @@ void handfont::giveraw(int c, int16_t wp, int16_t hp, const std::vector<uint32_t
     e.wp = wp;
     e.hp = hp;
     e.raster = rasters.back()->data();
+    e.usecount = 0;
 }
 
 void handfont::give(int c, const glyph& g) {
