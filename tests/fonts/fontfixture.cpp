@@ -1,0 +1,102 @@
+#include "tests/fonts/fontfixture.h"
+
+#include <dirent.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "core/dvi/dvistate.h"
+#include "core/fonts/fontentry.h"
+#include "core/fonts/fontfind.h"
+#include "core/fonts/openfont.h"
+#include "core/fonts/raster.h"
+#include "core/front/buildconst.h"
+#include "core/front/messages.h"
+#include "core/front/switches.h"
+#include "core/render/pagestate.h"
+#include "tests/support/runprog.h"
+
+void fontstate_test::SetUp() {
+    tmp = tempdir();
+    fontdir = tmp + "/fonts/";
+    inputdir = tmp + "/inputs/";
+    std::filesystem::create_directories(fontdir);
+    std::filesystem::create_directories(inputdir);
+    sw.fontdir = fontdir;
+    sw.inputdir = inputdir;
+    sw.subname = tmp + "/none.sub";
+    sw.usermag = bc.basemag;
+    sw.debug = 0;
+    sw.wholefile = false;
+    sw.logging = false;
+    lg.logpath.clear();
+    dv.pkpos = 0;
+    dv.gfpos = 1;
+    dv.pxlpos = 2;
+    dv.dvimag = 1000;
+    ft = fontstate{};
+    sl = slotstate{};
+    rs = rasterstate{};
+    pg.curfont = nullptr;
+    closesubfile();
+    sb = substate{};
+}
+
+void fontstate_test::TearDown() {
+    closefonts();
+    releasefonts();
+    closesubfile();
+    sb = substate{};
+}
+
+font_entry* fontstate_test::addfont(const std::string& name, int fontmag, int arealen) {
+    font_entry* f = new font_entry();
+    std::snprintf(f->fontname, sizeof f->fontname, "%s", name.c_str());
+    f->arealen = static_cast<uint8_t>(arealen);
+    f->namelen = static_cast<uint8_t>(name.size() - arealen);
+    f->fontmag = fontmag;
+    for (char_entry& ce : f->ch) ce.fontpos = -1;
+    f->next = ft.fonthead;
+    ft.fonthead = f;
+    pg.curfont = f;
+    return f;
+}
+
+std::string fontstate_test::putfont(const std::string& sub, const std::string& bytes) {
+    std::string path = fontdir + sub;
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    writefile(path, bytes);
+    return path;
+}
+
+void fontstate_test::usefont(font_entry* f) {
+    pg.curfont = f;
+    openfont(f->fontname);
+}
+
+std::vector<std::string> tracednames(const std::string& err, const char* result) {
+    std::vector<std::string> names;
+    std::string tail = std::string("]--[") + result + "]";
+    size_t p = 0;
+    while ((p = err.find("%Open [", p)) != std::string::npos) {
+        size_t b = p + 7;
+        size_t e = err.find("] mode [", b);
+        size_t eol = err.find("\r\n", b);
+        if (e == std::string::npos || eol == std::string::npos) break;
+        if (err.compare(eol - tail.size(), tail.size(), tail) == 0) names.push_back(err.substr(b, e - b));
+        p = eol;
+    }
+    return names;
+}
+
+int openfds() {
+    int n = 0;
+    DIR* d = opendir("/proc/self/fd");
+    if (!d) return -1;
+    while (dirent* e = readdir(d))
+        if (e->d_name[0] != '.') ++n;
+    closedir(d);
+    return n - 1;   // the directory stream itself
+}
