@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/nec/necdecode.h"
+
 struct necfixture : ::testing::Test {
     std::string dir, olddir, sink;
     void SetUp() override;
@@ -19,7 +21,7 @@ struct necfixture : ::testing::Test {
 void setpixel(int row, int col);
 
 // The page as the tests model it: 1980 rows of 90 words, row 0 the bottom.
-using pagemodel = std::vector<std::vector<uint32_t>>;
+using pagemodel = bitmaprows;
 pagemodel blankpage();
 void setpixel(pagemodel& page, int row, int col);
 

@@ -1,0 +1,36 @@
+// Turns an NEC P-2200 command stream back into the dots it prints, page by
+// page, so that a test can say which dot moved.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr int PAGELINES = 1980;   // lines of 1/180 inch from the top of the page
+constexpr int PAGECOLS = 2880;    // columns of 1/360 inch from the left margin
+
+// A printed page: dots[line][column]; a 180-dpi dot marks its left column.
+struct necpage {
+    int hres = 0;                                // 360 or 180; 0: no graphics
+    std::vector<std::vector<uint8_t>> dots;      // PAGELINES x PAGECOLS
+    necpage();
+};
+
+struct necstream {
+    std::vector<necpage> pages;
+    std::string error;                           // empty when the stream was well formed
+};
+
+necstream necdecode(const std::string& bytes);
+
+// A page bitmap as the store holds it: 1980 rows of 90 words, row 0 at the
+// bottom, bit 31 the leftmost pixel.
+using bitmaprows = std::vector<std::vector<uint32_t>>;
+
+// The dots a bitmap should print as: at 360 dpi every pixel except the
+// second of two adjacent dots on one line; at 180 dpi one dot for each pair
+// of pixels of which either is set.
+necpage expectpage(const bitmaprows& rows, bool hires);
+
+// Empty when equal; otherwise the first dot that differs and a picture of
+// its neighbourhood (want / got).
+std::string diffpages(const necpage& want, const necpage& got);

@@ -1,0 +1,184 @@
+// The printer stream of a page, byte for byte for small pages, and through
+// the decoder for pages with many bands.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "backends/nec/blockbitmap.h"
+#include "backends/nec/necprint.h"
+#include "backends/nec/necstate.h"
+#include "core/front/switches.h"
+#include "core/render/backend.h"
+#include "tests/nec/necdecode.h"
+#include "tests/nec/necfixture.h"
+#include "tests/support/runprog.h"
+
+namespace {
+
+struct span { int row, col, n; };   // n pixels on one row from col rightward
+
+struct streamcase {
+    const char* name;
+    bool hires;
+    std::vector<span> ink;
+    std::string want;
+};
+
+const std::string START = hex("1B 78 01 1B 40 1B 33 18");
+const std::string FF = hex("0C");
+const std::string Z3 = hex("00 00 00");
+
+// A band of one word at skip s (in 1/180 inch) whose first dot column is c0.
+std::string oneword(const std::string& skip, bool hires, const std::string& cols) {
+    return hex("0D 1B 5C " + skip) + (hires ? hex("1B 2A 28 20 00") : hex("1B 2A 27 10 00")) + cols;
+}
+
+std::vector<streamcase> cases() {
+    const std::string dot = hex("80 00 00");
+    const std::string band1979 = oneword("00 00", true, dot + rep(Z3, 31)) + hex("0A");
+    return {
+        {"no_ink", true, {}, START + FF},
+        {"top_left_pixel", true, {{1979, 0, 1}}, START + band1979 + FF},
+        {"top_left_pixel_180", false, {{1979, 0, 1}},
+         START + oneword("00 00", false, dot + rep(Z3, 15)) + hex("0A") + FF},
+        {"pixel_in_word_1", true, {{1979, 32, 1}},
+         START + oneword("10 00", true, dot + rep(Z3, 31)) + hex("0A") + FF},
+        {"pixel_in_last_column", true, {{1979, 2879, 1}},
+         START + oneword("90 05", true, rep(Z3, 31) + dot) + hex("0A") + FF},
+        {"row_1000_only", true, {{1000, 0, 1}},
+         START + rep(hex("1B 4A FF"), 3) + hex("1B 4A D6") + band1979 + FF},
+        {"rows_10_and_1979", true, {{10, 0, 1}, {1979, 0, 1}},
+         START + band1979 + rep(hex("1B 4A FF"), 7) + hex("1B 4A A0") + band1979 + FF},
+        {"run_of_4_thinned", true, {{1979, 0, 4}},
+         START + oneword("00 00", true, dot + Z3 + dot + Z3 + rep(Z3, 28)) + hex("0A") + FF},
+        {"run_of_4_at_180", false, {{1979, 0, 4}},
+         START + oneword("00 00", false, dot + dot + rep(Z3, 14)) + hex("0A") + FF},
+        {"pins_of_all_three_bytes", true, {{1979, 0, 1}, {1970, 1, 1}, {1956, 2, 1}},
+         START + oneword("00 00", true, dot + hex("00 40 00 00 00 01") + rep(Z3, 29)) + hex("0A") + FF},
+        {"full_width", true, {{1979, 0, 2880}},
+         START + hex("0D 1B 5C 00 00 1B 2A 28 40 0B") + rep(dot + Z3, 1440) + hex("0A") + FF},
+        {"full_width_180", false, {{1979, 0, 2880}},
+         START + hex("0D 1B 5C 00 00 1B 2A 27 A0 05") + rep(dot, 1440) + hex("0A") + FF},
+        // Band extent: words 1 to 2 from two rows; blank rows between count.
+        {"extent_from_two_rows", true, {{1979, 64, 1}, {1975, 40, 1}},
+         START + hex("0D 1B 5C 10 00 1B 2A 28 40 00") + rep(Z3, 8) + hex("08 00 00") + rep(Z3, 23) +
+             dot + rep(Z3, 31) + hex("0A") + FF},
+    };
+}
+
+using necoutput = necfixture;
+
+void draw(const std::vector<span>& ink) {
+    for (const span& s : ink)
+        for (int c = s.col; c < s.col + s.n; ++c) setpixel(s.row, c);
+}
+
+std::string hexdump(const std::string& s) {
+    std::string out;
+    char b[4];
+    for (unsigned char c : s) {
+        std::snprintf(b, sizeof b, "%02X ", c);
+        out += b;
+    }
+    return out;
+}
+
+TEST_F(necoutput, streams_byte_for_byte) {
+    for (const streamcase& c : cases()) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        sw.hires = c.hires;
+        devsetup();
+        clearbmap();
+        draw(c.ink);
+        prtbmap();
+        std::string got = readfile(sink);   // flushed at the end of the page
+        if (got.size() < 400 && c.want.size() < 400)
+            EXPECT_EQ(hexdump(got), hexdump(c.want));
+        else
+            EXPECT_TRUE(got == c.want) << "sizes " << got.size() << " and " << c.want.size();
+        EXPECT_TRUE(necdecode(got).error.empty()) << necdecode(got).error;
+    }
+}
+
+// A page of scattered ink, rules and runs on many bands, decoded dot for
+// dot against what was drawn; and the bitmap is unchanged by printing.
+TEST_F(necoutput, scattered_page_prints_as_drawn) {
+    for (bool hires : {true, false}) {
+        SCOPED_TRACE(hires ? "360 dpi" : "180 dpi");
+        TearDown();
+        SetUp();
+        sw.hires = hires;
+        devsetup();
+        clearbmap();
+        pagemodel page = blankpage();
+        uint32_t seed = 99;
+        auto next = [&] { seed = seed * 1103515245u + 12345u; return int(seed >> 9); };
+        for (int n = 0; n < 400; ++n) {
+            int row = next() % NROWS, col = next() % 2880, len = 1 + next() % 70;
+            if (n % 3 == 0) row = 1979 - next() % 30;   // crowd the top bands
+            for (int c = col; c < col + len && c < 2880; ++c) {
+                setpixel(row, c);
+                setpixel(page, row, c);
+            }
+        }
+        for (int c = 0; c < 2880; c += 3) {   // a dotted line on the bottom row
+            setpixel(0, c);
+            setpixel(page, 0, c);
+        }
+        prtbmap();
+        necstream s = necdecode(readfile(sink));
+        ASSERT_TRUE(s.error.empty()) << s.error;
+        ASSERT_EQ(s.pages.size(), 1u);
+        EXPECT_EQ(s.pages[0].hres, hires ? 360 : 180);
+        std::string d = diffpages(expectpage(page, hires), s.pages[0]);
+        EXPECT_TRUE(d.empty()) << d;
+        EXPECT_EQ(readstore(), page);
+    }
+}
+
+TEST_F(necoutput, every_page_is_complete_in_the_sink) {
+    devsetup();
+    for (int p = 0; p < 3; ++p) {
+        clearbmap();
+        setpixel(1979 - 100 * p, 10 * p);
+        prtbmap();
+        necstream s = necdecode(readfile(sink));
+        ASSERT_TRUE(s.error.empty()) << s.error;
+        ASSERT_EQ(s.pages.size(), size_t(p + 1));
+        EXPECT_EQ(s.pages[size_t(p)].dots[size_t(100 * p)][size_t(10 * p)], 1);
+    }
+    EXPECT_EQ(readfile(sink).substr(0, START.size()), START);
+}
+
+TEST(necport, refused_write_is_fatal_and_names_the_port) {
+    std::string dir = tempdir();
+    EXPECT_EXIT(
+        {
+            if (chdir(dir.c_str()) != 0) std::exit(3);
+            setenv("NECPRINTER", "/dev/full", 1);
+            sw.hires = true;
+            devsetup();
+            clearbmap();
+            setpixel(1979, 0);
+            prtbmap();
+        },
+        ::testing::ExitedWithCode(1), "prtbmap\\(\\):  Cannot write to printer port \\[/dev/full\\]");
+    EXPECT_FALSE(fileexists(dir + "/bmap.tmp"));
+}
+
+TEST(necport, unopenable_port_is_fatal_and_names_it) {
+    std::string dir = tempdir();
+    std::string bad = dir + "/no/such/dir/lp";
+    EXPECT_EXIT(
+        {
+            if (chdir(dir.c_str()) != 0) std::exit(3);
+            setenv("NECPRINTER", bad.c_str(), 1);
+            devsetup();
+        },
+        ::testing::ExitedWithCode(1), "devsetup\\(\\):  Cannot open printer port \\[" + bad + "\\]");
+    EXPECT_FALSE(fileexists(dir + "/bmap.tmp"));
+}
+
+}  // namespace
