@@ -1,0 +1,214 @@
+// The temporary-file bitmap: the file's size and byte layout, the 100-row
+// window and its moves, clearing, the range test, and the run's clean-up.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "backends/epson/bitmapfile.h"
+#include "core/front/switches.h"
+#include "core/render/backend.h"
+#include "tests/epson/epsfix.h"
+#include "tests/support/runprog.h"
+
+namespace {
+
+TEST(BitmapFile, MadeOnceAsTwentyFiveZeroBlocks)
+{
+    std::string path = storeup();
+    uint32_t* buf = bm.bmapbuf;
+    int fd = bm.bmapfd;
+    getbmap();   // a second document reuses the window and the file
+    EXPECT_EQ(bm.bmapbuf, buf);
+    EXPECT_EQ(bm.bmapfd, fd);
+    EXPECT_EQ(bm.bmapname, path);
+    setpixel(100, 5);
+    rd_bitmap(2000, 0);   // the window moves: row 100 reaches the file
+    clearbmap();
+    std::string file = filebytes();
+    ASSERT_EQ(file.size(), 600000u);
+    EXPECT_EQ(file.find_first_not_of('\0'), std::string::npos);
+    EXPECT_FALSE(getpixel(100, 5));
+}
+
+TEST(BitmapFile, WordsReachTheFileLittleEndianAtTheirRow)
+{
+    storeup();
+    clearbmap();
+    struct { int16_t row, word; uint32_t value; } cases[] = {
+        {0, 0, 0x80000001u}, {5, 59, 0x12345678u}, {1234, 17, 0xA5000000u}, {2376, 0, 0x000000FFu},
+    };
+    for (auto c : cases)
+        *rd_bitmap(c.row, c.word) = c.value;
+    rd_bitmap(1000, 0);   // moves the window away from row 2376 and writes it back
+    rd_bitmap(10, 0);     // and from row 1234
+    rd_bitmap(2000, 0);   // and from rows 0 and 5
+    std::string file = filebytes();
+    for (auto c : cases) {
+        size_t at = 240u * c.row + 4u * c.word;
+        std::string want = bytes({int(c.value & 0xFF), int(c.value >> 8 & 0xFF), int(c.value >> 16 & 0xFF),
+                                  int(c.value >> 24)});
+        EXPECT_EQ(hex(file.substr(at, 4)), hex(want)) << "row " << c.row << " word " << c.word;
+    }
+    clearbmap();
+}
+
+TEST(BitmapFile, WindowPlacesTheRowThirtyAboveItsBottom)
+{
+    storeup();
+    struct { int16_t row; int16_t first; } cases[] = {
+        {0, 0}, {29, 0}, {30, 0}, {31, 1}, {1000, 970}, {2375, 2345}, {2376, 2346},
+    };
+    for (auto c : cases) {
+        clearbmap();
+        uint32_t* q = rd_bitmap(c.row, 3);
+        EXPECT_EQ(bm.blkrow, c.first) << "row " << c.row;
+        EXPECT_EQ(bm.blklo, c.first) << "row " << c.row;
+        EXPECT_EQ(bm.blkhi, c.first + 99) << "row " << c.row;
+        EXPECT_EQ(q, bm.bmapbuf + 60 * (c.row - c.first) + 3) << "row " << c.row;
+    }
+}
+
+TEST(BitmapFile, HundredRowsServedFromTheWindowThenItMoves)
+{
+    storeup();
+    clearbmap();
+    rd_bitmap(530, 0);
+    ASSERT_EQ(bm.blkrow, 500);
+    for (int16_t row = 500; row <= 599; row++) {
+        *rd_bitmap(row, 0) = (uint32_t)row;
+        ASSERT_EQ(bm.blkrow, 500) << "row " << row << " moved the window";
+    }
+    // A row just above or below the window brings in a new one: the old
+    // rows went to the file and come back from it.
+    struct { int16_t row; int16_t first; } moves[] = {{600, 570}, {499, 469}, {700, 670}};
+    for (auto m : moves) {
+        rd_bitmap(m.row, 0);
+        EXPECT_EQ(bm.blkrow, m.first) << "row " << m.row;
+    }
+    for (int16_t row = 599; row >= 500; row--)
+        ASSERT_EQ(*rd_bitmap(row, 0), (uint32_t)row) << "row " << row;
+    clearbmap();
+}
+
+TEST(BitmapFile, RuleDrawnUpwardKeepsEveryRow)
+{
+    storeup();
+    clearbmap();
+    // As a rule is filled: rows from the lowest up, two words a row.
+    for (int16_t row = 1000; row < 1300; row++) {
+        rd_bitmap(row, 1)[0] |= 0x0000000Fu;
+        rd_bitmap(row, 2)[0] |= 0xF0000000u;
+    }
+    for (int16_t row = 1299; row >= 1000; row--) {
+        const uint32_t* q = rd_bitmap(row, 1);
+        ASSERT_EQ(q[0], 0x0000000Fu) << "row " << row;
+        ASSERT_EQ(q[1], 0xF0000000u) << "row " << row;
+    }
+    EXPECT_EQ(*rd_bitmap(999, 1), 0u);
+    EXPECT_EQ(*rd_bitmap(1300, 1), 0u);
+    clearbmap();
+}
+
+TEST(BitmapFile, WordSixtyIsTheNextRowOrSlack)
+{
+    storeup();
+    clearbmap();
+    // Row 0's word 60 is row 1's word 0 while both are in the window.
+    *rd_bitmap(0, 60) = 0x40000000u;
+    EXPECT_EQ(*rd_bitmap(1, 0), 0x40000000u);
+    // Behind the window's last row it is slack, which never reaches the file.
+    ASSERT_EQ(bm.blkhi, 99);
+    *rd_bitmap(99, 60) = 0xFFFFFFFFu;
+    EXPECT_EQ(*rd_bitmap(100, 0), 0u);
+    EXPECT_EQ(*rd_bitmap(1, 0), 0x40000000u);
+    clearbmap();
+}
+
+TEST(BitmapFileDeath, RangeTestStopsTheRunXFirst)
+{
+    storeup();
+    clearbmap();
+    EXPECT_NE(rd_bitmap(2376, 0), nullptr);
+    EXPECT_NE(rd_bitmap(0, 60), nullptr);
+    struct { int16_t row, word; const char* said; } cases[] = {
+        {2377, 0, "Bitmap read out of range X = 0, Y = 2377"},
+        {0, 61, "Bitmap read out of range X = 61, Y = 0"},
+        {-1, 0, "Bitmap read out of range X = 0, Y = -1"},
+        {0, -1, "Bitmap read out of range X = -1, Y = 0"},
+        {-32768, 32767, "Bitmap read out of range X = 32767, Y = -32768"},
+    };
+    for (auto c : cases) {
+        std::string pattern = std::string("\r\n") + c.said + "\r\n(.|\r|\n)*rd_bitmap\\(\\):  Out of range pointer";
+        EXPECT_EXIT(
+            {
+                dup2(2, 1);   // the range line goes to standard output: show it to the matcher
+                rd_bitmap(c.row, c.word);
+            },
+            testing::ExitedWithCode(1), pattern)
+            << c.said;
+    }
+}
+
+// A store made afresh in a death test's child, under another name.
+void freshstore(const char* name)
+{
+    ::close(bm.bmapfd);
+    bm = bmapstate{nullptr, -1, 0, 5000, -1, "", "", false};
+    setenv("EPSBMAP", name, 1);
+    getbmap();
+}
+
+TEST(BitmapFileDeath, ADeviceThatReadsNothingStopsTheFirstLoad)
+{
+    storeup();
+    EXPECT_EXIT(
+        {
+            dup2(2, 1);
+            freshstore("/dev/null");
+            rd_bitmap(500, 0);
+        },
+        testing::ExitedWithCode(1), "\r\n<0 bytes read, should be 24000>(.|\r|\n)*rd_bitmap\\(\\):  Cannot read bitmap");
+    struct stat st;
+    ASSERT_EQ(stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
+TEST(BitmapFileDeath, DevcleanRemovesTheFileItMade)
+{
+    storeup();
+    std::string other = tempdir() + "/other.tmp";
+    EXPECT_EXIT(
+        {
+            freshstore(other.c_str());
+            if (fileexists(other))
+                std::fputs("[made]", stderr);
+            devclean(3);
+        },
+        testing::ExitedWithCode(3), "\\[made\\]");
+    EXPECT_FALSE(fileexists(other));
+}
+
+TEST(BitmapFile, SetupAnnouncesRunLengthOnlyWhenAskedAndNotQuiet)
+{
+    storeup();
+    struct { bool rle, quiet; const char* said; } cases[] = {
+        {false, false, ""},
+        {true, false, "[Run-length encoding of output file]\r\n"},
+        {true, true, ""},
+        {false, true, ""},
+    };
+    for (auto c : cases) {
+        sw.rleout = c.rle;
+        sw.quiet = c.quiet;
+        testing::internal::CaptureStderr();
+        devsetup();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said) << c.rle << c.quiet;
+    }
+    sw.rleout = sw.quiet = false;
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+// Decoder of the Epson 9-pin stream as epsdrv writes it:
+//   page     ESC 3 n  { ESC J n | ESC * 3 nL nH data | CR | LF }  ESC 2  FF
+// A graphics byte is one column of eight pins 3/216 inch apart, bit 7 the
+// top pin. Anything else is reported with its offset.
+#include "tests/epson/epsdecode.h"
+
+#include <algorithm>
+
+namespace {
+
+struct reader {
+    const std::string& s;
+    size_t at = 0;
+    std::string error;
+
+    int peek(size_t ahead = 0) const { return at + ahead < s.size() ? (unsigned char)s[at + ahead] : -1; }
+    bool fail(const std::string& what)
+    {
+        if (error.empty())
+            error = "offset " + std::to_string(at) + ": " + what;
+        return false;
+    }
+};
+
+struct head {
+    int y = 0;          // paper position of the top pin
+    int col = 0;        // column of the print head
+    int spacing = 36;   // LF advance, 1/216 inch (1/6 inch at power on)
+    bool started = false;
+};
+
+void setdot(epspage& pg, int line, int col)
+{
+    if ((int)pg.lines.size() <= line)
+        pg.lines.resize(line + 1, std::string(EPSCOLS, '.'));
+    pg.lines[line][col] = '#';
+}
+
+bool graphics(reader& rd, epspage& pg, head& hd)
+{
+    if (rd.peek(2) != 3)
+        return rd.fail("bit-image mode " + std::to_string(rd.peek(2)) + ", not 3");
+    int lo = rd.peek(3), hi = rd.peek(4);
+    if (lo < 0 || hi < 0)
+        return rd.fail("graphics count cut off");
+    int n = lo + 256 * hi;
+    if (n == 0 || hd.col + n > EPSCOLS)
+        return rd.fail("graphics count " + std::to_string(n) + " at column " + std::to_string(hd.col));
+    if (rd.at + 5 + n > rd.s.size())
+        return rd.fail("graphics data cut off");
+    rd.at += 5;
+    for (int c = 0; c < n; c++, rd.at++) {
+        int b = rd.peek();
+        for (int pin = 0; pin < 8; pin++)
+            if (b & (0x80 >> pin))
+                setdot(pg, hd.y + 3 * pin, hd.col + c);
+    }
+    hd.col += n;
+    return true;
+}
+
+bool escape(reader& rd, epspage& pg, head& hd)
+{
+    int c = rd.peek(1);
+    if (c == '*')
+        return graphics(rd, pg, hd);
+    if (c == '3' || c == 'J') {
+        int n = rd.peek(2);
+        if (n < 0)
+            return rd.fail("parameter cut off");
+        if (c == '3')
+            hd.spacing = n;
+        else if (n == 0)
+            return rd.fail("ESC J 0 moves nothing");
+        else {
+            hd.y += n;
+            pg.advance += n;
+        }
+        rd.at += 3;
+        return true;
+    }
+    if (c == '2') {
+        hd.spacing = 36;
+        rd.at += 2;
+        return true;
+    }
+    return rd.fail("unknown escape " + std::to_string(c));
+}
+
+}  // namespace
+
+bool epspage::dot(int col, int line) const
+{
+    return line >= 0 && line < (int)lines.size() && col >= 0 && col < EPSCOLS && lines[line][col] == '#';
+}
+
+epsdoc epsdecode(const std::string& stream)
+{
+    epsdoc doc;
+    reader rd{stream, 0, ""};
+    epspage pg;
+    head hd;
+    while (rd.error.empty() && rd.at < stream.size()) {
+        int b = rd.peek();
+        if (b == 0x1B)
+            escape(rd, pg, hd);
+        else if (b == '\r') {
+            hd.col = 0;
+            rd.at++;
+        } else if (b == '\n') {
+            hd.y += hd.spacing;
+            pg.advance += hd.spacing;
+            rd.at++;
+        } else if (b == '\f') {
+            doc.pages.push_back(pg);
+            pg = epspage();
+            hd = head();
+            rd.at++;
+        } else
+            rd.fail("stray byte " + std::to_string(b));
+    }
+    if (rd.error.empty() && (!pg.lines.empty() || pg.advance != 0))
+        rd.fail("ink or advance after the last form feed");
+    doc.error = rd.error;
+    return doc;
+}
+
+std::string epsart(const std::vector<std::string>& lines, int col, int line, int w, int h)
+{
+    std::string art;
+    for (int y = line; y < line + h; y++) {
+        for (int x = col; x < col + w; x++) {
+            bool on = y >= 0 && y < (int)lines.size() && x >= 0 && x < (int)lines[y].size() && lines[y][x] == '#';
+            art += on ? '#' : '.';
+        }
+        art += '\n';
+    }
+    return art;
+}
+
+std::string epsdiff(const std::vector<std::string>& want, const std::vector<std::string>& got)
+{
+    size_t n = std::max(want.size(), got.size());
+    for (size_t y = 0; y < n; y++) {
+        for (int x = 0; x < EPSCOLS; x++) {
+            bool a = y < want.size() && want[y][x] == '#';
+            bool b = y < got.size() && got[y][x] == '#';
+            if (a == b)
+                continue;
+            int c0 = std::max(0, x - 16), l0 = std::max(0, (int)y - 4);
+            return "first difference at line " + std::to_string(y) + " column " + std::to_string(x) +
+                   (a ? " (dot missing)" : " (dot extra)") + "\nwanted:\n" + epsart(want, c0, l0, 40, 9) +
+                   "got:\n" + epsart(got, c0, l0, 40, 9);
+        }
+    }
+    return "";
+}

@@ -1,0 +1,31 @@
+// Reading an Epson 9-pin stream (.eps) back into the dots it puts on paper,
+// following the printer: the paper moves only by ESC J (and LF), a graphics
+// line prints where the head stands, CR brings the head back to the left.
+#pragma once
+#include <string>
+#include <vector>
+
+constexpr int EPSCOLS = 1920;
+
+// One page: dot lines by paper position in 1/216 inch from where printing
+// started (line 0 is where the first pass's top pin stands before any
+// advance), each EPSCOLS characters of '.' or '#'.
+struct epspage {
+    std::vector<std::string> lines;
+    int advance = 0;        // paper advance sent on this page, 1/216 inch
+    bool dot(int col, int line) const;
+};
+
+struct epsdoc {
+    std::vector<epspage> pages;   // one per FF
+    std::string error;            // empty for a well-formed stream, else what and where
+};
+
+epsdoc epsdecode(const std::string& stream);
+
+// An excerpt as ASCII art, one text line per dot line.
+std::string epsart(const std::vector<std::string>& lines, int col, int line, int w, int h);
+
+// Empty when both pictures hold the same dots (missing lines count as blank);
+// else the first difference, with the art around it.
+std::string epsdiff(const std::vector<std::string>& want, const std::vector<std::string>& got);
