@@ -1,0 +1,48 @@
+#include "tests/dvi/dvifix.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+#include "core/dvi/dvistate.h"
+#include "core/front/defaults.h"
+#include "core/front/messages.h"
+#include "core/front/runseq.h"
+#include "tests/support/runprog.h"
+
+void freshdvirun() {
+    for (const char* v : {"DVIHELP", "TEXINPUTS", "TEXFONTS", "FONTLIST"}) unsetenv(v);
+    run.pgmname = "tshdrv";
+    for (auto& c : run.texcount) c = 0;
+    setdefs();
+    ::testing::FLAGS_gtest_death_test_style = "fast";
+}
+
+std::string owndir() {
+    char name[] = "/tmp/dvitest.XXXXXX";
+    return mkdtemp(name) ? name : "/tmp";
+}
+
+void dvitest::SetUp() {
+    freshdvirun();
+    dir = owndir();
+}
+
+void dvitest::TearDown() {
+    if (dv.dvistream) std::fclose(dv.dvistream);
+    dv.dvistream = nullptr;
+    if (dv.outstream) std::fclose(dv.outstream);
+    dv.outstream = nullptr;
+    if (lg.logstream) std::fclose(lg.logstream);
+    lg.logstream = nullptr;
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+void dvitest::opendvi(const std::string& bytes, const std::string& name) {
+    writefile(dir + "/" + name, bytes);
+    if (dv.dvistream) std::fclose(dv.dvistream);
+    dv.dvistream = std::fopen((dir + "/" + name).c_str(), "rb");
+    ASSERT_NE(dv.dvistream, nullptr);
+}

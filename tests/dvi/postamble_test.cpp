@@ -1,0 +1,184 @@
+// The trailer, the postamble and the page table, read from DVI files built
+// byte by byte.
+#include <string>
+#include <vector>
+
+#include "core/dvi/dvistate.h"
+#include "core/dvi/postamble.h"
+#include "core/front/switches.h"
+#include "core/render/pagestate.h"
+#include "tests/dvi/dvifix.h"
+#include "tests/support/dviwriter.h"
+
+namespace {
+
+// n empty pages; their bop positions in starts.
+dviwriter pages(int n, std::vector<int32_t>* starts = nullptr) {
+    dviwriter d;
+    for (int i = 0; i < n; ++i) {
+        if (starts) starts->push_back((int32_t)d.pos());
+        d.bop().eop();
+    }
+    return d;
+}
+
+class postamble : public dvitest {
+protected:
+    std::string err;
+    void read(const std::string& bytes) {
+        opendvi(bytes);
+        ::testing::internal::CaptureStderr();
+        readpost();
+        err = ::testing::internal::GetCapturedStderr();
+    }
+};
+
+TEST_F(postamble, PageTableInFileOrderAndTheCountShown) {
+    std::vector<int32_t> starts;
+    dviwriter d = pages(3, &starts);
+    dviwriter::postopts o;
+    o.totpages = 7;   // the postamble's count is shown, the chain decides
+    d.post(o);
+    read(d.bytes());
+    ASSERT_EQ(dv.totpages, 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(dv.bopaddr[i], starts[i]) << i;
+    EXPECT_EQ(err, "[7 pages]\r\n[833 magnification]\r\n");
+}
+
+TEST_F(postamble, QuietShowsNothing) {
+    sw.quiet = true;
+    read(pages(1).post().bytes());
+    EXPECT_EQ(dv.totpages, 1);
+    EXPECT_EQ(err, "");
+}
+
+TEST_F(postamble, FileWithoutPages) {
+    read(pages(0).post().bytes());
+    EXPECT_EQ(dv.totpages, 0);
+}
+
+TEST_F(postamble, UnitsAndMagnificationGiveTheConversion) {
+    struct convcase {
+        uint32_t mag;
+        int32_t usermag;
+        double factor;   // the DVI file's magnification as its family member
+    };
+    const convcase cases[] = {
+        {1000, 833, 1.0}, {1200, 833, 1.2}, {1100, 833, 1.0954451150103321}, {1000, 1000, 1.0},
+    };
+    for (const auto& c : cases) {
+        sw.usermag = c.usermag;
+        dviwriter d(25400000, 473628672, c.mag);
+        d.bop().eop().post();
+        read(d.bytes());
+        double want = 25400000.0 / 473628672 * (c.usermag / 833.0) * c.factor * 833 / 1270000;
+        EXPECT_NEAR(dv.conv, want, want * 1e-14) << c.mag << " " << c.usermag;
+        EXPECT_DOUBLE_EQ(pg.vconv, dv.conv);   // square pixels in tshdrv
+        EXPECT_EQ(dv.dvimag, c.mag);
+        EXPECT_EQ(dv.dvinum, 25400000u);
+        EXPECT_EQ(dv.dviden, 473628672u);
+    }
+}
+
+TEST_F(postamble, LongTrailerAccepted) {
+    dviwriter::postopts o;
+    o.padding = 7;
+    read(pages(2).post(o).bytes());
+    EXPECT_EQ(dv.totpages, 2);
+}
+
+TEST_F(postamble, StackDepthLimit) {
+    const int accepted[] = {0, 99, 40000, 65535};   // above 32767 it reads as negative
+    for (int depth : accepted) {
+        dviwriter::postopts o;
+        o.maxstack = depth;
+        read(pages(1).post(o).bytes());
+        EXPECT_EQ(dv.totpages, 1) << depth;
+    }
+}
+
+TEST_F(postamble, WithoutPreloadTheFontDefinitionsAreNotRead) {
+    sw.preload = false;
+    dviwriter::postopts o;
+    o.nopostpost = true;
+    o.afterdefs = 138;
+    read(pages(1).post(o).bytes());
+    EXPECT_EQ(dv.totpages, 1);
+}
+
+TEST_F(postamble, FullPageTableKeepsTheLast999) {
+    std::vector<int32_t> starts;
+    read(pages(1000, &starts).post().bytes());
+    EXPECT_EQ(dv.totpages, 999);
+    EXPECT_EQ(dv.bopaddr[0], starts[1]);
+    EXPECT_EQ(dv.bopaddr[998], starts[999]);
+    EXPECT_NE(err.find("\r\ngetpgtab():  Page table full...rebuild driver with larger MAXPAGE\r\n"),
+              std::string::npos);
+}
+
+TEST_F(postamble, ExactlyFullTableWarnsButHoldsEveryPage) {
+    std::vector<int32_t> starts;
+    read(pages(999, &starts).post().bytes());
+    EXPECT_EQ(dv.totpages, 999);
+    EXPECT_EQ(dv.bopaddr[0], starts[0]);
+    EXPECT_NE(err.find("Page table full"), std::string::npos);
+}
+
+struct faultcase {
+    const char* name;
+    std::string bytes;
+    const char* message;
+};
+
+std::string withbyte(std::string s, size_t fromend, char b) {
+    s[s.size() - fromend] = b;
+    return s;
+}
+
+dviwriter::postopts opts(void (*set)(dviwriter::postopts&)) {
+    dviwriter::postopts o;
+    set(o);
+    return o;
+}
+
+std::vector<faultcase> faults() {
+    const char* badend = "FATAL--findpost\\(\\):  Bad end of DVI file";
+    const char* nopost = "FATAL--readpost\\(\\):  POST missing at head of postamble";
+    const char* chain = "FATAL--getpgtab\\(\\):  Invalid BOP \\(beginning-of-page\\) back chain";
+    std::string good = pages(2).post().bytes();
+    dviwriter self = pages(2);
+    self.patch32(self.lastbop() + 41, self.lastbop());   // a page that is its own predecessor
+    dviwriter forward = pages(2);
+    forward.patch32(forward.lastbop() + 41, forward.lastbop() + 1);
+    return {
+        {"TooShort", "\xf7\x02\xdf\xdf", badend},
+        {"TrailerByteNotPadding", withbyte(pages(1).post(opts([](auto& o) { o.padding = 5; })).bytes(), 5, 'x'), badend},
+        {"IdentificationNot2", pages(1).post(opts([](auto& o) { o.idbyte = 3; })).bytes(), badend},
+        {"OnlyPadding", std::string(40, '\xdf'), badend},
+        {"NoPost", pages(1).post(opts([](auto& o) { o.nopost = true; })).bytes(), nopost},
+        {"PointerPastEnd", pages(1).post(opts([](auto& o) { o.postptr = 100000; })).bytes(), nopost},
+        {"StackDepth100", pages(1).post(opts([](auto& o) { o.maxstack = 100; })).bytes(),
+         "FATAL--readpost\\(\\):  Stack size is too small"},
+        {"NopAfterFontDefs", pages(1).post(opts([](auto& o) { o.nopostpost = true; o.afterdefs = 138; })).bytes(),
+         "FATAL--getfntdf\\(\\):  POST_POST missing after fontdefs"},
+        {"LastBopNotABop", pages(2).post(opts([](auto& o) { o.lastbopset = true; o.lastbop = 1; })).bytes(), chain},
+        {"LastBopPastEnd", pages(2).post(opts([](auto& o) { o.lastbopset = true; o.lastbop = 90000; })).bytes(), chain},
+        {"LastBopNegative", pages(2).post(opts([](auto& o) { o.lastbopset = true; o.lastbop = -7; })).bytes(), chain},
+        {"ChainLoopsOnItself", self.post().bytes(), chain},
+        {"ChainPointsForward", forward.post().bytes(), chain},
+        {"ZeroDenominator", dviwriter(25400000, 0, 1000).bop().eop().post().bytes(),
+         "FATAL--readpost\\(\\):  DVI unit denominator is zero"},
+    };
+}
+
+class structfault : public dvitest, public ::testing::WithParamInterface<faultcase> {};
+
+TEST_P(structfault, StopsWithItsMessage) {
+    opendvi(GetParam().bytes);
+    EXPECT_EXIT(readpost(), ::testing::ExitedWithCode(1), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(dvi, structfault, ::testing::ValuesIn(faults()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
