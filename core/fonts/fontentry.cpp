@@ -41,11 +41,13 @@ uint32_t ratiomag(int32_t s, int32_t d) {
     return static_cast<uint32_t>(m);
 }
 
-// Area and name as they stand in the file. All n bytes are read so that
-// the DVI stream keeps its place, whatever fontname can hold.
-std::vector<char> readname(int n) {
-    std::vector<char> buf(static_cast<size_t>(n) + 1, '\0');
-    if (n > 0) readstr(dv.dvistream, buf.data(), n);
+// Area and name as they stand in the file. All a + l bytes are read so
+// that the DVI stream keeps its place, whatever fontname can hold; readstr
+// takes a byte count of at most 255, so area and name are read apart.
+std::vector<char> readname(int a, int l) {
+    std::vector<char> buf(static_cast<size_t>(a + l) + 1, '\0');
+    readstr(dv.dvistream, buf.data(), a);
+    readstr(dv.dvistream, buf.data() + a, l);
     return buf;
 }
 
@@ -93,7 +95,7 @@ void readfont(int32_t k) {
     int a = static_cast<int>(getuint(s, 1) & 0xFF);
     int l = static_cast<int>(getuint(s, 1) & 0xFF);
 
-    std::vector<char> name = readname(a + l);
+    std::vector<char> name = readname(a, l);
 
     font_entry* f = new (std::nothrow) font_entry();
     if (!f) fatalerr("readfont():  No allocable memory space left for font_entry");

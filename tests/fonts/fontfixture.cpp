@@ -100,3 +100,35 @@ int openfds() {
     closedir(d);
     return n - 1;   // the directory stream itself
 }
+
+fakeglyph fake;
+
+int fakeload(int c, void (*store)(int c, int r)) {
+    ++fake.calls;
+    if (fake.art.empty()) return 0;
+    int w = static_cast<int>(fake.art[0].size());
+    rs.rowwords = rowwidth(w);
+    zerorow();
+    int rows = static_cast<int>(fake.art.size()) + fake.extra;
+    for (int r = 0; r < rows; ++r) {
+        const std::string& line = fake.art[static_cast<size_t>(r) % fake.art.size()];
+        for (int x = 0; x < w; ++x)
+            if (line[static_cast<size_t>(x)] == '#') rs.rowbuf[x / 32] |= 0x80000000u >> (x % 32);
+        if (fake.dirty) rs.rowbuf[rs.rowwords - 1] |= 1u;
+        if (store) store(c, r);
+        zerorow();
+    }
+    return 0;
+}
+
+std::vector<std::string> rasterart(const uint32_t* raster, int wp, int rows, int cols) {
+    std::vector<std::string> out;
+    int w = rowwidth(wp);
+    for (int r = 0; r < rows; ++r) {
+        std::string line;
+        for (int x = 0; x < cols; ++x)
+            line += (raster[r * w + x / 32] & (0x80000000u >> (x % 32))) ? '#' : '.';
+        out.push_back(line);
+    }
+    return out;
+}

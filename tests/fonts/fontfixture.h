@@ -37,3 +37,18 @@ template <class F> std::string stderrof(F f) {
 // Names of the opens that the traces (debug bits 0x08, 0x10) report in text.
 std::vector<std::string> tracednames(const std::string& err, const char* result);
 int openfds();   // file descriptors this process holds open
+
+// A test character loader: draws `art` ('#' black) row by row the way the
+// real readers do (rowwords, zerorow, rowbuf, store), optionally with more
+// rows than the art has and with a stray bit right of the last column.
+struct fakeglyph {
+    std::vector<std::string> art;
+    int extra = 0;        // rows delivered after the art (repeating it)
+    bool dirty = false;   // set the rightmost bit of each row's last word
+    int calls = 0;
+};
+extern fakeglyph fake;
+int fakeload(int c, void (*store)(int c, int r));
+
+// Rows of a raster as '#' and '.', `cols` columns each, `rows` rows.
+std::vector<std::string> rasterart(const uint32_t* raster, int wp, int rows, int cols);

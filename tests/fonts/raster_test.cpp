@@ -1,0 +1,191 @@
+// Character rasters as tshdrv and epsdrv store them: one raster row per
+// character row, loaded on first use.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/fonts/fontentry.h"
+#include "core/fonts/openfont.h"
+#include "core/fonts/raster.h"
+#include "core/front/buildconst.h"
+#include "core/render/pagestate.h"
+#include "tests/fonts/fontfixture.h"
+
+namespace {
+
+class Raster : public fontstate_test {
+protected:
+    void SetUp() override {
+        fontstate_test::SetUp();
+        ASSERT_FALSE(bc.halfraster);
+        fake = fakeglyph{};
+        putfont("167/fx.pk");
+        f = addfont("fx", 833);
+        f->charfn = fakeload;
+        usefont(f);
+        ASSERT_NE(ft.fontfp, nullptr);
+    }
+    // Character 65 of the art's size, loaded.
+    char_entry& load(const std::vector<std::string>& art, int extra = 0, bool dirty = false) {
+        fake.art = art;
+        fake.extra = extra;
+        fake.dirty = dirty;
+        char_entry& ce = f->ch[65];
+        ce.wp = static_cast<int16_t>(art[0].size());
+        ce.hp = static_cast<int16_t>(art.size());
+        loadchar(65);
+        return ce;
+    }
+    font_entry* f = nullptr;
+};
+
+TEST_F(Raster, GlyphRowsLandInOrder) {
+    std::vector<std::string> art = {
+        "..##..",
+        ".#..#.",
+        "#....#",
+        "######",
+        "#....#",
+    };
+    char_entry& ce = load(art);
+    ASSERT_NE(ce.raster, nullptr);
+    EXPECT_EQ(rasterart(ce.raster, 6, 5, 6), art);
+    EXPECT_EQ(rs.rasterused, 5);
+    EXPECT_EQ(ce.usecount, 0);
+}
+
+TEST_F(Raster, OnePixelIsBit31OfOneWord) {
+    char_entry& ce = load({"#"});
+    ASSERT_NE(ce.raster, nullptr);
+    EXPECT_EQ(ce.raster[0], 0x80000000u);
+    EXPECT_EQ(rs.rasterused, 1);
+}
+
+TEST_F(Raster, ThirtyThreeColumnsUseTwoWordsAndNothingRightOfTheBox) {
+    char_entry& ce = load({std::string(33, '#'), std::string(33, '#')}, 0, true);
+    ASSERT_NE(ce.raster, nullptr);
+    for (int r = 0; r < 2; ++r) {
+        EXPECT_EQ(ce.raster[2 * r], 0xFFFFFFFFu) << r;
+        EXPECT_EQ(ce.raster[2 * r + 1], 0x80000000u) << r;
+    }
+    EXPECT_EQ(rs.rasterused, 4);
+}
+
+TEST_F(Raster, RowsBeyondTheBoxAreDropped) {
+    std::vector<std::string> art = {"#..", ".#.", "..#"};
+    char_entry& ce = load(art, 40);
+    ASSERT_NE(ce.raster, nullptr);
+    EXPECT_EQ(rasterart(ce.raster, 3, 3, 3), art);
+}
+
+TEST_F(Raster, WidestRowThatFits) {
+    char_entry& ce = load({std::string(ROWBUFPIXELS, '#')});
+    ASSERT_NE(ce.raster, nullptr);
+    EXPECT_EQ(rs.rasterused, ROWBUFWORDS);
+    EXPECT_EQ(ce.raster[ROWBUFWORDS - 1], 0xFFFFFFFFu);
+}
+
+TEST_F(Raster, TooWideIsReportedOnceAndDrawnBlank) {
+    std::string err = stderrof([&] { load({std::string(ROWBUFPIXELS + 1, '#')}); });
+    EXPECT_EQ(err, "\r\nloadchar():  Character 65 in font file [" + fontdir +
+                       "167\\fx.pk] is 2017 pixels wide; at most 2016 fit, so it is left blank\r\n");
+    char_entry& ce = f->ch[65];
+    EXPECT_EQ(ce.raster, nullptr);
+    EXPECT_EQ(ce.wp, 0);
+    EXPECT_EQ(fake.calls, 0);
+    EXPECT_EQ(stderrof([&] { loadchar(65); }), "");
+}
+
+TEST_F(Raster, BlankCharacterGetsNoRaster) {
+    fake.art = {"#"};
+    loadchar(66);   // never in the file: wp = hp = 0
+    f->ch[67].wp = 5;   // a box without rows
+    loadchar(67);
+    EXPECT_EQ(f->ch[66].raster, nullptr);
+    EXPECT_EQ(f->ch[67].raster, nullptr);
+    EXPECT_EQ(fake.calls, 0);
+    EXPECT_EQ(rs.rasterused, 0);
+}
+
+TEST_F(Raster, LoadedOncePerDocument) {
+    char_entry& ce = load({"##"});
+    uint32_t* first = ce.raster;
+    loadchar(65);
+    EXPECT_EQ(ce.raster, first);
+    EXPECT_EQ(fake.calls, 1);
+    EXPECT_EQ(rs.rasterused, 1);
+}
+
+TEST_F(Raster, FontMadeCurrentBeforeItsCharacterIsRead) {
+    putfont("167/fy.pk");
+    font_entry* g = addfont("fy", 833);
+    usefont(g);
+    pg.curfont = f;   // selected again, its file not current
+    load({"#"});
+    EXPECT_EQ(ft.lastfont, f);
+    EXPECT_EQ(fake.calls, 1);
+}
+
+TEST_F(Raster, FontWithoutFileKeepsAZeroRaster) {
+    font_entry* g = addfont("nofont", 833);
+    g->charfn = fakeload;
+    stderrof([&] { usefont(g); });
+    g->ch[65].wp = 3;
+    g->ch[65].hp = 2;
+    fake.art = {"###", "###"};
+    loadchar(65);
+    ASSERT_NE(g->ch[65].raster, nullptr);
+    EXPECT_EQ(g->ch[65].raster[0] | g->ch[65].raster[1], 0u);
+    EXPECT_EQ(fake.calls, 0);
+}
+
+TEST_F(Raster, ZerorowClearsTheCurrentRowOnly) {
+    for (uint32_t& w : rs.rowbuf) w = 0xFFFFFFFFu;
+    rs.rowwords = 2;
+    zerorow();
+    EXPECT_EQ(rs.rowbuf[0] | rs.rowbuf[1], 0u);
+    EXPECT_EQ(rs.rowbuf[2], 0xFFFFFFFFu);
+    rs.rowwords = 1000;   // never past the buffer
+    zerorow();
+    for (uint32_t w : rs.rowbuf) EXPECT_EQ(w, 0u);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+
+// Address space for what the process holds now and a little more.
+void tightmemory() {
+    FILE* st = std::fopen("/proc/self/statm", "r");
+    long pages = 0;
+    if (st && std::fscanf(st, "%ld", &pages) != 1) pages = 0;
+    if (st) std::fclose(st);
+    rlim_t limit = static_cast<rlim_t>(pages) * 4096 + (4 << 20);
+    rlimit rl{limit, limit};
+    setrlimit(RLIMIT_AS, &rl);
+}
+
+TEST_F(Raster, NoMemoryIsFatalWithWordsNotBytes) {
+    if (sanitized) GTEST_SKIP() << "the sanitizer's allocator does not return null";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    char_entry& ce = f->ch[65];
+    ce.wp = ROWBUFPIXELS;   // 63 words a row
+    ce.hp = 30000;          // 1890000 words, 7.5 MB
+    rs.rasterused = 12;
+    EXPECT_EXIT(
+        {
+            tightmemory();
+            loadchar(65);
+        },
+        ::testing::ExitedWithCode(1),
+        "loadchar\\(\\):  Could not allocate 1890000 words of raster space--used 12 words so far");
+}
+
+}  // namespace
