@@ -1,0 +1,115 @@
+#include "tests/fontfiles/fontfix.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/dvi/dvistate.h"
+#include "core/fonts/fontentry.h"
+#include "core/fonts/openfont.h"
+#include "core/fonts/raster.h"
+#include "core/front/defaults.h"
+#include "core/front/fileopen.h"
+#include "core/front/messages.h"
+#include "core/front/switches.h"
+#include "core/render/pagestate.h"
+#include "tests/support/runprog.h"
+
+caughtrows caught;
+
+void fontfile_test::SetUp() {
+    setdefs();
+    sw.logging = false;
+    sw.debug = 0;
+    lg.logpath.clear();
+    ft = fontstate{};
+    rs = rasterstate{};
+    pg.curfont = nullptr;
+    dv.conv = 1.0;
+    tmp = tempdir();
+    clearcaught();
+}
+
+void fontfile_test::TearDown() { dropfont(); }
+
+font_entry* fontfile_test::usefile(const std::string& path, uint32_t checksum, int32_t scaled) {
+    dropfont();
+    font = new font_entry();
+    for (char_entry& e : font->ch) e.fontpos = -1;
+    std::snprintf(font->fontname, sizeof font->fontname, "testfont");
+    std::snprintf(font->filename, sizeof font->filename, "%s", path.c_str());
+    font->checksum = checksum;
+    font->scaledsize = scaled;
+    font->designsize = scaled;
+    ft.fontfp = openfile(path, "rb");
+    EXPECT_NE(ft.fontfp, nullptr) << path;
+    font->fontstrm = ft.fontfp;
+    ft.fonthead = ft.lastfont = pg.curfont = font;
+    return font;
+}
+
+font_entry* fontfile_test::usebytes(const std::string& bytes, uint32_t checksum, int32_t scaled) {
+    static int n = 0;
+    std::string path = tmp + "/font" + std::to_string(++n);
+    writefile(path, bytes);
+    return usefile(path, checksum, scaled);
+}
+
+void fontfile_test::swapbytes(const std::string& bytes) {
+    std::string path = std::string(font->filename) + ".new";
+    writefile(path, bytes);
+    std::fclose(ft.fontfp);
+    ft.fontfp = font->fontstrm = openfile(path, "rb");
+    ASSERT_NE(ft.fontfp, nullptr);
+}
+
+void fontfile_test::dropfont() {
+    if (ft.fontfp != nullptr) std::fclose(ft.fontfp);
+    ft = fontstate{};
+    pg.curfont = nullptr;
+    if (font != nullptr) {
+        for (char_entry& e : font->ch) std::free(e.raster);
+        delete font;
+    }
+    font = nullptr;
+}
+
+void catchrow(int, int r) {
+    caught.rows[r] = std::vector<uint32_t>(rs.rowbuf, rs.rowbuf + rs.rowwords);
+    caught.order.push_back(r);
+}
+
+void clearcaught() { caught = caughtrows{}; }
+
+std::vector<std::string> art(int wp, int hp) {
+    std::vector<std::string> out;
+    for (int y = 0; y < hp; ++y) {
+        std::string line(wp > 0 ? wp : 0, '.');
+        auto it = caught.rows.find(y);
+        if (it != caught.rows.end())
+            for (int x = 0; x < wp && x / 32 < static_cast<int>(it->second.size()); ++x)
+                if (it->second[x / 32] & (0x80000000u >> (x % 32))) line[x] = '*';
+        out.push_back(line);
+    }
+    return out;
+}
+
+ink inkof(const std::vector<std::string>& a, int xoffp, int yoffp) {
+    ink s;
+    for (size_t y = 0; y < a.size(); ++y)
+        for (size_t x = 0; x < a[y].size(); ++x)
+            if (a[y][x] == '*') s.insert({static_cast<int>(x) - xoffp, static_cast<int>(y) - yoffp});
+    return s;
+}
+
+std::string shown(const std::string& msg) { return "\r\n" + msg + "\r\n"; }
+
+std::string commandout(const std::string& cmd) {
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (p == nullptr) return out;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+    return out;
+}
