@@ -112,6 +112,7 @@ epsdoc epsdecode(const std::string& stream)
             pg.advance += hd.spacing;
             rd.at++;
         } else if (b == '\f') {
+            pg.end = rd.at + 1;
             doc.pages.push_back(pg);
             pg = epspage();
             hd = head();

@@ -13,6 +13,7 @@ constexpr int EPSCOLS = 1920;
 struct epspage {
     std::vector<std::string> lines;
     int advance = 0;        // paper advance sent on this page, 1/216 inch
+    size_t end = 0;         // stream offset just past the page's FF
     bool dot(int col, int line) const;
 };
 
