@@ -280,3 +280,27 @@ TEST_F(TosPrint, OtherWriteErrorsStayOnTheStream)
 }
 
 } // namespace
+
+namespace {
+
+// A full disk ends the run once the page is written, with the output-error
+// message and exit status 1.
+TEST(TosPrintDeathTest, FullDiskIsFatalAfterThePage)
+{
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_EXIT(
+        {
+            getbmap();
+            clearbmap();
+            for (int c = 0; c < 1280; c += 3)
+                setdot(c, 900);
+            dv.outstream = std::fopen("/dev/full", "wb");
+            if (dv.outstream == nullptr)
+                std::exit(3);
+            prtbmap();
+            std::exit(2);
+        },
+        testing::ExitedWithCode(1), "prtbmap\\(\\): Output error -- disk storage probably full");
+}
+
+} // namespace
