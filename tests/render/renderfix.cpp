@@ -1,7 +1,10 @@
 #include "tests/render/renderfix.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+
+#include <unistd.h>
 
 #include "core/dvi/dvistate.h"
 #include "core/front/buildconst.h"
@@ -45,6 +48,11 @@ void handfont::give(int c, const glyph& g) {
 void resetpage(double conv, double vconv) {
     static bool made = false;
     if (!made) {
+        // epsdrv and necdrv keep their page in a file in the current directory.
+        if (chdir(tempdir().c_str()) != 0) std::perror("chdir");
+        std::atexit([] {   // before the directory is removed
+            if (chdir("/") != 0) std::perror("chdir");
+        });
         getbmap();
         made = true;
     }
@@ -104,8 +112,10 @@ void pagemodel::set(int row, int col) {
 
 pagemodel pagemodel::fromstore() {
     pagemodel m;
-    for (int r = 0; r < bc.pageh; ++r)
-        for (int w = 0; w < bc.rowwords; ++w) m.words[(size_t)r * bc.rowwords + w] = bmword(r, w);
+    for (int r = 0; r < bc.pageh; ++r) {
+        const uint32_t* row = rd_bitmap((int16_t)r, 0);   // the whole row lies behind word 0
+        std::memcpy(&m.words[(size_t)r * bc.rowwords], row, sizeof(uint32_t) * bc.rowwords);
+    }
     return m;
 }
 
