@@ -44,8 +44,13 @@ std::string gffile::build() {
     b += be(0, 4) + be(20, 4) + be(0, 4) + be(20, 4);
     for (size_t k = 0; k < glyphs.size(); ++k) {
         const gfglyph& g = glyphs[k];
-        b += static_cast<char>(245);
-        b += be(g.code & 0xFF, 1) + be(g.dx, 4) + be(g.dy, 4) + be(g.tfm, 4) + be(bocpos[k], 4);
+        if (g.loc0) {
+            b += static_cast<char>(246);
+            b += be(g.code & 0xFF, 1) + be(g.dx / 65536, 1) + be(g.tfm, 4) + be(bocpos[k], 4);
+        } else {
+            b += static_cast<char>(245);
+            b += be(g.code & 0xFF, 1) + be(g.dx, 4) + be(g.dy, 4) + be(g.tfm, 4) + be(bocpos[k], 4);
+        }
     }
     postpostpos = static_cast<int32_t>(b.size());
     b += static_cast<char>(249);

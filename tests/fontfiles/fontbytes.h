@@ -20,6 +20,7 @@ struct gfglyph {
     int32_t dx = 10 << 16;   // locator escapement, pixels * 2^16
     int32_t dy = 0;
     int32_t tfm = 1 << 19;   // fix_word width
+    bool loc0 = false;       // the locator as char_loc0, dm = dx / 65536
 };
 
 struct gffile {

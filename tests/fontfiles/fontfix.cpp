@@ -54,6 +54,15 @@ font_entry* fontfile_test::usebytes(const std::string& bytes, uint32_t checksum,
     return usefile(path, checksum, scaled);
 }
 
+font_entry* fontfile_test::usemem(const std::string& bytes) {
+    font_entry* f = usebytes(bytes);
+    std::fclose(ft.fontfp);
+    membuf = bytes;
+    ft.fontfp = f->fontstrm = fmemopen(&membuf[0], membuf.size(), "rb");
+    EXPECT_NE(ft.fontfp, nullptr);
+    return f;
+}
+
 void fontfile_test::swapbytes(const std::string& bytes) {
     std::string path = std::string(font->filename) + ".new";
     writefile(path, bytes);

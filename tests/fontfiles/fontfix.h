@@ -24,6 +24,7 @@ protected:
     // tfmw the font file's fix_word width itself.
     font_entry* usebytes(const std::string& bytes, uint32_t checksum = 0,
                          int32_t scaled = 1 << 20);
+    font_entry* usemem(const std::string& bytes);   // a memory stream, as the -a copy is
     font_entry* usefile(const std::string& path, uint32_t checksum = 0, int32_t scaled = 1 << 20);
     void dropfont();    // closes the file, frees the entry
     // The current font's file replaced by one of other bytes, its records kept.
@@ -31,6 +32,7 @@ protected:
 
     std::string tmp;
     font_entry* font = nullptr;
+    std::string membuf;
 };
 
 // Rows that a reader handed to the store callback `catchrow`, by index, as
