@@ -11,12 +11,14 @@
 #include "core/fonts/openfont.h"
 #include "core/fonts/raster.h"
 #include "core/front/buildconst.h"
+#include "core/front/defaults.h"
 #include "core/front/messages.h"
 #include "core/front/switches.h"
 #include "core/render/pagestate.h"
 #include "tests/support/runprog.h"
 
 void fontstate_test::SetUp() {
+    setdefs();   // the bit-mask tables the readers use, and every switch default
     tmp = tempdir();
     fontdir = tmp + "/fonts/";
     inputdir = tmp + "/inputs/";
