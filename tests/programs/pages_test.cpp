@@ -1,0 +1,86 @@
+// Which pages are printed, and in which order, as the progress line shows.
+#include <string>
+#include <vector>
+
+#include "tests/programs/progfix.h"
+#include "tests/support/dviwriter.h"
+
+namespace {
+
+std::string tenpages(const std::string& dir, int n = 10) {
+    dviwriter d;
+    for (int k = 1; k <= n; ++k) d.bop({10 * k}).eop();
+    d.post();
+    std::string name = "doc" + std::to_string(n);
+    d.save(dir + "/" + name + ".dvi");
+    return name;
+}
+
+// epsdrv marks each printed page with a "p" inside its brackets.
+std::string marked(const std::string& prog, std::string line) {
+    if (prog != "epsdrv") return line;
+    for (size_t at = 0; (at = line.find("}]", at)) != std::string::npos; at += 3) line.replace(at, 2, "}p]");
+    return line;
+}
+
+// The progress line: everything after the magnification line, up to [OK].
+std::string progress(const runresult& r) {
+    size_t at = r.err.find("magnification]\r\n");
+    size_t end = r.err.find(" [OK]\r\n");
+    if (at == std::string::npos || end == std::string::npos) return "<" + r.err + ">";
+    at += 16;
+    return r.err.substr(at, end - at);
+}
+
+struct selcase {
+    std::vector<std::string> args;
+    int npages;
+    std::string want;
+};
+
+TEST(pages, SelectedOnceInFileOrderOrReversed) {
+    const selcase cases[] = {
+        {{}, 10, "[1{10}] [2{20}] [3{30}] [4{40}] [5{50}] [6{60}] [7{70}] [8{80}] [9{90}] [10{100}] "},
+        {{"-b"}, 4, "[4{40}] [3{30}] [2{20}] [1{10}] "},
+        {{"-o2:3", "-o3:5"}, 10, "[2{20}] [3{30}] [4{40}] [5{50}] "},
+        {{"-o5", "-o2"}, 10, "[2{20}] [5{50}] "},
+        {{"-o-2:-1"}, 10, "[9{90}] [10{100}] "},
+        {{"-o-3"}, 2, ""},
+        {{"-o0"}, 10, ""},
+        {{"-o1:10:3"}, 10, "[1{10}] [4{40}] [7{70}] [10{100}] "},
+        {{"-o1:10:3", "-b"}, 10, "[10{100}] [7{70}] [4{40}] [1{10}] "},
+        {{"-o7:3", "-c5"}, 10, "[3{30}] [4{40}] [5{50}] [6{60}] [7{70}] "},
+    };
+    for (const char* prog : progs)
+        for (const auto& c : cases) {
+            std::string dir = tempdir();
+            std::vector<std::string> args = c.args;
+            args.insert(args.begin(), tenpages(dir, c.npages));   // switches after the name count too
+            runresult r = rundrv(prog, args, dir);
+            std::string label = std::string(prog);
+            for (const auto& a : c.args) label += " " + a;
+            EXPECT_EQ(r.status, 0) << label;
+            EXPECT_EQ(progress(r), marked(prog, c.want)) << label;
+        }
+}
+
+TEST(pages, NegativeRangesFollowTheFirstFile) {
+    std::string dir = tempdir();
+    std::string ten = tenpages(dir, 10), twelve = tenpages(dir, 12);
+    runresult r = rundrv("tshdrv", {"-o-2:-1", ten, twelve}, dir);
+    EXPECT_EQ(r.status, 0);
+    // Pages 9 and 10 of both files, not 11 and 12 of the second.
+    size_t second = r.err.find("[Input from DVI file doc12.dvi]");
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_NE(r.err.find("[9{90}] [10{100}]  [OK]\r\n[Input from DVI file doc12.dvi]"), std::string::npos);
+    EXPECT_NE(r.err.find("[9{90}] [10{100}]  [OK]\r\n", second), std::string::npos);
+}
+
+TEST(pages, QuietRunPrintsNothing) {
+    std::string dir = tempdir();
+    runresult r = rundrv("necdrv", {"-q", "-o2", tenpages(dir, 3)}, dir);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+}
+
+}  // namespace
