@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "core/dvi/dvistate.h"
 #include "core/fonts/fontentry.h"
@@ -25,11 +26,18 @@ void fontfile_test::SetUp() {
     rs = rasterstate{};
     pg.curfont = nullptr;
     dv.conv = 1.0;
-    tmp = tempdir();
+    // Not tempdir(): the directories it makes are removed when a process
+    // exits, and a death test's child process exits.
+    std::string tmpl = "/tmp/fontfiles.XXXXXX";
+    ASSERT_NE(mkdtemp(&tmpl[0]), nullptr);
+    tmp = tmpl;
     clearcaught();
 }
 
-void fontfile_test::TearDown() { dropfont(); }
+void fontfile_test::TearDown() {
+    dropfont();
+    std::filesystem::remove_all(tmp);
+}
 
 font_entry* fontfile_test::usefile(const std::string& path, uint32_t checksum, int32_t scaled) {
     dropfont();
