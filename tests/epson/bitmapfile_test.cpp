@@ -157,6 +157,7 @@ TEST(BitmapFileDeath, RangeTestStopsTheRunXFirst)
 void freshstore(const char* name)
 {
     ::close(bm.bmapfd);
+    delete[] bm.bmapbuf;
     bm = bmapstate{nullptr, -1, 0, 5000, -1, "", "", false};
     setenv("EPSBMAP", name, 1);
     getbmap();

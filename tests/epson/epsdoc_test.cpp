@@ -24,6 +24,17 @@
 
 namespace {
 
+// The document made by TeX from its source, in a new directory.
+std::string maketex(const std::string& name)
+{
+    std::string d = tempdir();
+    writefile(d + "/" + name + ".tex", readfile(srcpath("tests/data/docs/" + name + ".tex")));
+    std::string cmd = "cd '" + d + "' && tex -interaction=nonstopmode -halt-on-error " + name + ".tex > /dev/null 2>&1";
+    if (std::system(cmd.c_str()) != 0)
+        return "";
+    return d + "/" + name + ".dvi";
+}
+
 // The page count as dvitype states it.
 int dvitypepages(const std::string& dvi)
 {
@@ -84,7 +95,8 @@ run onerun(const std::string& line)
 
 TEST(EpsDoc, StreamIsTheDrawnBitmapOfEveryPage)
 {
-    std::string src = testdata("docs/eps_doc.dvi");
+    std::string src = maketex("eps_doc");
+    ASSERT_NE(src, "") << "tex could not make the document";
     std::string a = tempdir(), b = tempdir();
     writefile(a + "/eps_doc.dvi", readfile(src));
     writefile(b + "/eps_doc.dvi", readfile(src));
