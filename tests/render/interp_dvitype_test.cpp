@@ -1,0 +1,104 @@
+// A document made by TeX, interpreted by each program with the character
+// trace on (-d128), against dvitype's independent reading of the same file:
+// the same characters of the same fonts in the same order on the same pages,
+// and the same \special texts.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <regex>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "tests/support/runprog.h"
+
+namespace {
+
+struct seen {
+    std::vector<std::vector<std::string>> pages;   // "font:code" per character
+    std::vector<std::string> specials;
+};
+
+std::string shellout(const std::string& cmd) {
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (p == nullptr) return out;
+    char buf[4096];
+    for (size_t k; (k = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, k);
+    pclose(p);
+    return out;
+}
+
+// dvitype -output-level=4: "beginning of page", "fntnum0 current font is
+// cmr10", "setchar65 ...", "set1 200 ...", "put1 65 ...", "xxx 'text'".
+seen fromdvitype(const std::string& dvi) {
+    std::string typ = shellout("dvitype -output-level=4 -dpi=166.6 '" + dvi + "'");
+    std::regex item("beginning of page|current font is (\\S+)|: setchar(\\d+)|: (?:set|put)1 (\\d+)|: xxx '([^']*)'");
+    seen s;
+    std::string font;
+    for (std::sregex_iterator m(typ.begin(), typ.end(), item), end; m != end; ++m) {
+        if ((*m)[1].matched)
+            font = (*m)[1];
+        else if (((*m)[2].matched || (*m)[3].matched) && !s.pages.empty())
+            s.pages.back().push_back(font + ":" + ((*m)[2].matched ? (*m)[2] : (*m)[3]).str());
+        else if ((*m)[4].matched)
+            s.specials.push_back((*m)[4]);
+        else
+            s.pages.emplace_back();
+    }
+    return s;
+}
+
+// The program's screen: "[1{1}" at each page, then per character
+// "setchar('A'<65>) (hh,vv) = (..) font name <cmr10>", and the warning
+// "special():  TeX \special{text} not implemented in this driver".
+seen fromtrace(const std::string& err) {
+    std::regex item("\\[\\d+\\{|<(\\d+)>\\) \\(hh,vv\\) = \\(-?\\d+,-?\\d+\\) font name <([^>]*)>|\\\\special\\{([^}]*)\\} not");
+    seen s;
+    for (std::sregex_iterator m(err.begin(), err.end(), item), end; m != end; ++m) {
+        if ((*m)[1].matched) {
+            if (s.pages.empty()) s.pages.emplace_back();   // a character before any page mark
+            s.pages.back().push_back((*m)[2].str() + ":" + (*m)[1].str());
+        }
+        else if ((*m)[3].matched)
+            s.specials.push_back((*m)[3]);
+        else
+            s.pages.emplace_back();
+    }
+    return s;
+}
+
+// Each program, with the font definitions inside pages skipped (the
+// default, here with -l: no log file) and entered again (-p).
+class TexDocument : public ::testing::TestWithParam<std::tuple<const char*, const char*>> {};
+
+TEST_P(TexDocument, SameCharactersAsDvitype) {
+    std::string dir = tempdir();
+    std::string dvi = dir + "/render_text.dvi";
+    writefile(dvi, readfile(testdata("docs/render_text.dvi")));
+    seen want = fromdvitype(dvi);
+    ASSERT_EQ(want.pages.size(), 2u) << "dvitype gave no pages; is it installed?";
+    ASSERT_GT(want.pages[0].size(), 100u);
+
+    runopts o;
+    o.args = {"-d128", std::get<1>(GetParam()), "render_text.dvi"};
+    o.cwd = dir;
+    o.env["TEXFONTS"] = testdata("fonts") + "/";
+    o.env["NECPRINTER"] = dir + "/printer";
+    runresult r = runprog(std::get<0>(GetParam()), o);
+    ASSERT_EQ(r.status, 0) << r.err;
+    seen got = fromtrace(r.err);
+    EXPECT_EQ(got.pages, want.pages);
+    EXPECT_EQ(got.specials, want.specials);
+    EXPECT_EQ(want.specials, std::vector<std::string>{"render test special"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, TexDocument,
+                         ::testing::Combine(::testing::Values("tshdrv", "epsdrv", "necdrv"),
+                                            ::testing::Values("-l", "-p")),
+                         [](const auto& info) {
+                             std::string name = std::string(std::get<0>(info.param)) + std::get<1>(info.param);
+                             return name.replace(name.find('-'), 1, "_");
+                         });
+
+}  // namespace
