@@ -90,6 +90,19 @@ TEST_F(Raster, WidestRowThatFits) {
     EXPECT_EQ(ce.raster[ROWBUFWORDS - 1], 0xFFFFFFFFu);
 }
 
+TEST_F(Raster, RastersOf16384WordsAndMoreAreWhole) {
+    // 63 words by 300 rows: 18900 words, past what a 16-bit byte count holds.
+    std::vector<std::string> art(300, std::string(ROWBUFPIXELS, '.'));
+    art.back() = std::string(ROWBUFPIXELS - 1, '.') + "#";
+    art.front() = "#" + std::string(ROWBUFPIXELS - 1, '.');
+    char_entry& ce = load(art);
+    ASSERT_NE(ce.raster, nullptr);
+    EXPECT_EQ(rs.rasterused, 18900);
+    EXPECT_EQ(ce.raster[0], 0x80000000u);
+    EXPECT_EQ(ce.raster[18899], 1u);
+    EXPECT_EQ(rasterart(ce.raster, ROWBUFPIXELS, 300, ROWBUFPIXELS), art);
+}
+
 TEST_F(Raster, TooWideIsReportedOnceAndDrawnBlank) {
     std::string err = stderrof([&] { load({std::string(ROWBUFPIXELS + 1, '#')}); });
     EXPECT_EQ(err, "\r\nloadchar():  Character 65 in font file [" + fontdir +
