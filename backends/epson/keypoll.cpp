@@ -34,7 +34,9 @@ void keysetup() {
 }
 
 bool keywaiting() {
-    if (!polling) return false;
+    // Moved to the background with Ctrl-Z and bg, a run that read the
+    // terminal would be stopped by the system: no key is seen there.
+    if (!polling || tcgetpgrp(STDIN_FILENO) != getpgrp()) return false;
     struct pollfd p = {STDIN_FILENO, POLLIN, 0};
     if (poll(&p, 1, 0) <= 0 || !(p.revents & POLLIN)) return false;
     unsigned char c;
@@ -43,6 +45,13 @@ bool keywaiting() {
 
 void keyrestore() {
     if (!changed) return;
+    // With SIGTTOU held back the settings are given back even from the
+    // background, instead of the run being stopped at its very end.
+    sigset_t hold, old;
+    sigemptyset(&hold);
+    sigaddset(&hold, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &hold, &old);
     tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    sigprocmask(SIG_SETMASK, &old, nullptr);
     changed = 0;
 }

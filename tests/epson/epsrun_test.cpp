@@ -163,6 +163,38 @@ TEST(EpsRunTempFile, FileThatCannotGrowStopsTheClear)
     EXPECT_TRUE(dirempty(t));
 }
 
+TEST(EpsRunTempFile, NamesThatCannotHoldTheBitmap)
+{
+    std::string t = tempdir();
+    std::string fifo = t + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    struct { const char* what; std::string name; std::string said; } cases[] = {
+        {"a directory that does not exist", t + "/none/bmap", "getbmap():  Cannot allocate temporary file"},
+        {"a directory", t, "getbmap():  Cannot allocate temporary file"},
+        {"an empty name", "", "getbmap():  Cannot allocate temporary file"},
+        // A pipe cannot be written at an offset: the clear fails at once
+        // instead of waiting for a reader.
+        {"a named pipe", fifo, "getbmap():  Cannot clear temporary file"},
+    };
+    for (auto& c : cases) {
+        std::string d = docdir(1);
+        runopts o;
+        o.args = {"-d24", d + "/doc.dvi"};
+        o.env["EPSBMAP"] = c.name;
+        runresult r = runprog("epsdrv", o);
+        EXPECT_EQ(r.status, 1) << c.what;
+        EXPECT_NE(r.err.find("FATAL--" + c.said + "\r\n"), std::string::npos) << c.what << "\n" << r.err;
+        bool opened = c.name == fifo;
+        EXPECT_NE(r.err.find("%Open [" + c.name + "] mode [w+b]--[" + (opened ? "OK" : "FAILED") + "]"),
+                  std::string::npos)
+            << c.what << "\n" << r.err;
+        EXPECT_EQ(readfile(d + "/doc.eps"), "") << c.what;
+    }
+    struct stat st;
+    ASSERT_EQ(stat(fifo.c_str(), &st), 0) << "the pipe was removed";
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
 TEST(EpsRunTempFile, DevNullIsUsedButNeverRemoved)
 {
     std::string d = docdir(1);
