@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/dviwriter.h"
 #include "tests/support/runprog.h"
 #include "tests/toshiba/tosdecode.h"
 
@@ -150,8 +151,8 @@ bool onpage(const rect& r)
 // one that makes the page's dots come out right is kept.
 struct placer {
     const tospage& pg;
+    std::vector<rect> nominal;             // where dvitype puts each rule
     std::vector<rect> at;                  // current placement of each rule
-    std::vector<std::vector<rect>> cands;  // covered placements, nearest first
     std::vector<uint16_t> cover;           // rules over each dot of the page
 
     explicit placer(const tospage& p) : pg(p), cover(size_t(PAGEROWS) * TOSCOLS, 0) {}
@@ -163,23 +164,34 @@ struct placer {
                 cover[size_t(l) * TOSCOLS + size_t(c)] = uint16_t(cover[size_t(l) * TOSCOLS + size_t(c)] + d);
     }
 
-    // False when no placement within 4 pixels is covered.
-    bool addrule(rect r)
+    // The covered placements within 4 pixels, nearest first (a rule wholly
+    // off the page stays where it is).
+    std::vector<rect> candidates(const rect& r, bool all) const
     {
         std::vector<rect> found;
+        if (!onpage(r))
+            return {r};
         for (int dist = 0; dist <= 8; dist++)
             for (int dy = -4; dy <= 4; dy++)
                 for (int dx = -4; dx <= 4; dx++) {
                     rect t{r.x + dx, r.top + dy, r.w, r.h};
-                    if (std::abs(dx) + std::abs(dy) == dist && (!onpage(r) || covered(pg, t)))
+                    if (std::abs(dx) + std::abs(dy) == dist && covered(pg, t)) {
                         found.push_back(t);
+                        if (!all)
+                            return found;
+                    }
                 }
-        if (!onpage(r))
-            found.assign(1, r);
+        return found;
+    }
+
+    // False when no placement within 4 pixels is covered.
+    bool addrule(const rect& r)
+    {
+        std::vector<rect> found = candidates(r, false);
         if (found.empty())
             return false;
+        nominal.push_back(r);
         at.push_back(found[0]);
-        cands.push_back(found);
         paint(found[0], 1);
         return true;
     }
@@ -200,17 +212,18 @@ struct placer {
         return n;
     }
 
+    // Moves the rules near dots that come out wrong to their best placement.
     void settle()
     {
         for (int pass = 0; pass < 4 && mismatch(0, PAGEROWS, 0, TOSCOLS) > 0; pass++)
             for (size_t k = 0; k < at.size(); k++) {
-                if (cands[k].size() < 2)
-                    continue;
-                const rect& r = cands[k][0];
+                const rect& r = nominal[k];
                 int l0 = r.top - 10, l1 = r.top + r.h + 10, c0 = r.x - 10, c1 = r.x + r.w + 10;
+                if (mismatch(l0, l1, c0, c1) == 0)
+                    continue;
                 paint(at[k], -1);
                 long best = -1;
-                for (const rect& t : cands[k]) {
+                for (const rect& t : candidates(r, true)) {
                     paint(t, 1);
                     long m = mismatch(l0, l1, c0, c1);
                     paint(t, -1);
@@ -326,6 +339,160 @@ TEST(TshPrinted, FullDiskStopsAfterThePage)
     EXPECT_NE(res.err.find("prtbmap(): Output error -- disk storage probably full"), std::string::npos) << res.err;
     // It stops at the first page: no second page is begun.
     EXPECT_EQ(res.err.find("[2{2}"), std::string::npos) << res.err;
+}
+
+// A page of tsh_pages' kind built by hand: page k's marker rule lies
+// (k - 1) x 0.5in right of the DVI origin, 1in down.
+void markpage(dviwriter& d, int k)
+{
+    d.bop({k});
+    d.right(int32_t(2368143L * (k - 1)));
+    d.down(4736286);
+    d.setrule(473657, 473657);
+}
+
+// After a fatal error the pages already printed are whole in the output
+// file: page 3 holds an undefined command.
+TEST(TshPrinted, FatalErrorKeepsTheFinishedPages)
+{
+    dviwriter d;
+    for (int k = 1; k <= 2; k++) {
+        markpage(d, k);
+        d.eop();
+    }
+    markpage(d, 3);
+    d.byte(250);
+    d.eop();
+    d.post();
+    std::string dir = tempdir();
+    d.save(dir + "/bad.dvi");
+    runresult res = tshdrv(dir, {"bad"});
+    EXPECT_EQ(res.status, 1);
+    EXPECT_NE(res.err.find("prtpage():  250 is an undefined command"), std::string::npos) << res.err;
+    tosdoc doc = tosdecode(readfile(dir + "/bad.tos"));
+    EXPECT_EQ(doc.error, "");
+    ASSERT_EQ(doc.pages.size(), 2u);
+    EXPECT_EQ(pageno(doc.pages[0]), 1);
+    EXPECT_EQ(pageno(doc.pages[1]), 2);
+}
+
+// -r changes the bytes, never the dots; it is announced once per DVI file,
+// and not at all with -q.
+TEST(TshPrinted, RunLengthPrintsTheSameDots)
+{
+    std::string dir = stagedoc("tsh_rules");
+    writefile(dir + "/tsh_pages.dvi", readfile(testdata("docs/tsh_pages.dvi")));
+    const std::string said = "[Run-length encoding of output file]\r\n";
+    runresult plain = tshdrv(dir, {"tsh_rules", "tsh_pages"});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(countof(plain.err, said), 0);
+    std::string p1 = readfile(dir + "/tsh_rules.tos"), p2 = readfile(dir + "/tsh_pages.tos");
+    runresult rle = tshdrv(dir, {"-r", "tsh_rules", "tsh_pages"});
+    ASSERT_EQ(rle.status, 0) << rle.err;
+    EXPECT_EQ(countof(rle.err, said), 2) << rle.err;
+    // Each file's announcement comes before its first page.
+    EXPECT_LT(rle.err.find(said), rle.err.find("[1{1}]"));
+    std::string r1 = readfile(dir + "/tsh_rules.tos"), r2 = readfile(dir + "/tsh_pages.tos");
+    EXPECT_LT(r1.size(), p1.size());
+    EXPECT_LT(r2.size(), p2.size());
+    for (auto pair : {std::make_pair(p1, r1), std::make_pair(p2, r2)}) {
+        tosdoc a = tosdecode(pair.first), b = tosdecode(pair.second);
+        ASSERT_EQ(a.error, "");
+        ASSERT_EQ(b.error, "");
+        ASSERT_EQ(a.pages.size(), b.pages.size());
+        for (size_t k = 0; k < a.pages.size(); k++)
+            EXPECT_EQ(dotdiff(a.pages[k].lines, b.pages[k].lines), "") << "page " << k + 1;
+    }
+    runresult quiet = tshdrv(dir, {"-r", "-q", "tsh_rules", "tsh_pages"});
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.err, "");
+}
+
+// Glyphs cut by every edge of the page, with and without -r: the run ends
+// normally and the stream is well formed (under the sanitizers, without a
+// report).
+TEST(TshPrinted, GlyphsAcrossEveryEdge)
+{
+    std::string dir = stagedoc("tsh_edges");
+    runresult res = tshdrv(dir, {"-q", "tsh_edges"});
+    ASSERT_EQ(res.status, 0) << res.err;
+    EXPECT_EQ(res.err, "");
+    tosdoc plain = tosdecode(readfile(dir + "/tsh_edges.tos"));
+    ASSERT_EQ(plain.error, "");
+    ASSERT_EQ(plain.pages.size(), 4u);
+    res = tshdrv(dir, {"-q", "-r", "tsh_edges"});
+    ASSERT_EQ(res.status, 0) << res.err;
+    tosdoc rle = tosdecode(readfile(dir + "/tsh_edges.tos"));
+    ASSERT_EQ(rle.error, "");
+    ASSERT_EQ(rle.pages.size(), 4u);
+    auto inked = [](const tospage& pg, int l0, int l1) {
+        for (int l = l0; l <= l1 && l < int(pg.lines.size()); l++)
+            if (pg.lines[l].find('#') != std::string::npos)
+                return true;
+        return false;
+    };
+    for (size_t k = 0; k < 4; k++)
+        EXPECT_EQ(dotdiff(plain.pages[k].lines, rle.pages[k].lines), "") << "page " << k + 1;
+    // Glyphs cut by the top and bottom edges were drawn, down to the last line.
+    for (size_t k : {1, 2}) {
+        EXPECT_TRUE(inked(plain.pages[k], 0, 0)) << "page " << k + 1;
+        EXPECT_TRUE(inked(plain.pages[k], 1619, 1619)) << "page " << k + 1;
+        EXPECT_EQ(plain.pages[k].bands, 68);
+    }
+    // ... and those cut by the left and right edges.
+    for (int l = 0; l < 1620; l++)
+        if (plain.pages[0].dot(0, l) || plain.pages[0].dot(1279, l))
+            return;
+    ADD_FAILURE() << "nothing printed in the first or last column of page 1";
+}
+
+// Positions and sizes far beyond the page, down to the limits of the DVI
+// format: nothing is drawn outside, the run ends normally.
+TEST(TshPrinted, ExtremePositionsAndSizes)
+{
+    const int32_t px = 28424;   // about one pixel in DVI units
+    const dvifontdef cmr10{0, 0, 655360, 655360, "", "cmr10"};
+    dviwriter d;
+    d.deffont(cmr10);
+    d.bop({1});
+    d.fntdef(cmr10);
+    d.fnt(0);
+    const int cols[] = {-181, -180, -179, -40, -5, 0, 1098, 1099, 1100, 1101, 1120};
+    const int rows[] = {-181, -180, -179, -170, 0, 1430, 1439, 1440, 1441, 1500};
+    for (int c : cols)
+        for (int r : rows) {
+            d.push().right(c * px).down(r * px).setc('M').setc('j');
+            d.push().setrule(30 * px, 40 * px).pop().pop();
+        }
+    const int32_t far[] = {INT32_MIN, -0x40000000, -1000000, 0x40000000, INT32_MAX};
+    for (int32_t a : far)
+        for (int32_t b : far) {
+            d.push().right(a).down(b).setc('A').setrule(INT32_MAX, INT32_MAX).pop();
+            d.push().right(a).right(a).down(b).down(b).setc('B').pop();
+            d.push().putrule(a, b).setrule(b, a).pop();
+        }
+    d.eop();
+    d.post();
+    std::string dir = tempdir();
+    d.save(dir + "/far.dvi");
+    runresult res = tshdrv(dir, {"far"});
+    EXPECT_EQ(res.status, 0) << res.err;
+    EXPECT_EQ(res.err.find("():"), std::string::npos) << res.err;
+    tosdoc doc = tosdecode(readfile(dir + "/far.tos"));
+    EXPECT_EQ(doc.error, "");
+    ASSERT_EQ(doc.pages.size(), 1u);
+    const tospage& pg = doc.pages[0];
+    EXPECT_EQ(pg.bands, 68);
+    // The small rules at the edges are cut, not lost.
+    bool left = false, right = false;
+    for (int l = 0; l < PAGEROWS; l++) {
+        left = left || pg.dot(0, l);
+        right = right || pg.dot(TOSCOLS - 1, l) || pg.dot(TOSCOLS - 2, l);
+    }
+    EXPECT_TRUE(left);
+    EXPECT_TRUE(right);
+    EXPECT_NE(pg.lines[0].find('#'), std::string::npos);
+    EXPECT_NE(pg.lines[PAGEROWS - 1].find('#'), std::string::npos);
 }
 
 } // namespace
