@@ -122,6 +122,8 @@ struct docrun {
     size_t pages;
 };
 
+void PrintTo(const docrun& d, std::ostream* os) { *os << d.doc << (d.hires ? " at 360 dpi" : " at 180 dpi"); }
+
 class necdocs : public ::testing::TestWithParam<docrun> {};
 
 TEST_P(necdocs, every_page_prints_as_drawn) {
@@ -155,9 +157,9 @@ INSTANTIATE_TEST_SUITE_P(docs, necdocs,
                              return std::string(i.param.doc) + (i.param.hires ? "_360" : "_180");
                          });
 
-// Text pushed past the right edge: what glyphs spill beyond column 2879
-// is kept out of the page, so nothing appears at the left edge of any row;
-// the only ink left of the text is the rule that starts left of the page.
+// Text pushed past the right edge: what glyphs lean beyond column 2879 is
+// kept off the page, so nothing appears at the left edge of any row; the
+// only ink left of the text is the rule that starts left of the page.
 TEST(necedge, ink_past_the_right_edge_spills_nowhere) {
     std::string dir = stagedoc("nec_edge");
     runresult r = necdrv(dir, {"nec_edge.dvi"});
