@@ -220,3 +220,55 @@ TEST(dvifile, DviFileNamedAsItsOwnOutputIsKept) {
 }
 
 }  // namespace
+
+namespace {
+
+struct magcase {
+    const char* prog;
+    const char* word;   // "" for no -m
+    int shown;
+};
+
+TEST(dvifile, MagnificationShownPerProgram) {
+    const magcase cases[] = {
+        {"tshdrv", "", 833},      {"tshdrv", "-m1", 1000},   {"tshdrv", "-m2", 1200},
+        {"tshdrv", "-m-1", 694},  {"tshdrv", "-m0.5", 913},  {"tshdrv", "-m3", 1440},
+        {"epsdrv", "", 1200},     {"epsdrv", "-m1", 1440},   {"epsdrv", "-m-1", 1000},
+        {"epsdrv", "-m3", 2074},  {"necdrv", "", 1800},      {"necdrv", "-m1", 2160},
+        {"necdrv", "-m-1", 1500}, {"necdrv", "-m1000", 1000}, {"epsdrv", "-m1100", 1095},
+        {"tshdrv", "-m7000", 6450},
+    };
+    std::string dir = tempdir();
+    pages(0).post().save(dir + "/none.dvi");
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"none"};
+        if (*c.word) args.push_back(c.word);
+        runresult r = rundrv(c.prog, args, dir);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_NE(r.err.find("[0 pages]\r\n[" + std::to_string(c.shown) + " magnification]\r\n"),
+                  std::string::npos)
+            << c.prog << " " << c.word << "\n" << r.err;
+    }
+}
+
+// The log, once made for the first file that needed it, takes every later
+// diagnostic of the run, and is the one replayed.
+TEST(dvifile, LaterFilesLogIntoTheFirstLog) {
+    std::string dir = tempdir();
+    dviwriter a;
+    a.bop().xxx("first").eop().post();
+    a.save(dir + "/a.dvi");
+    writefile(dir + "/b.dvi", "");
+    runresult r = rundrv("tshdrv", {"-q", "a", "b"}, dir);
+    EXPECT_EQ(r.status, 1);
+    const std::string warning =
+        "\r\nspecial():  TeX \\special{first} not implemented in this driver\r\nCurrent TeX page counters: [1]\r\n";
+    const std::string report =
+        "\r\ntshdrv: FATAL--dviinit(): PRE doesn't occur first--are you sure this is a DVI file?\r\n"
+        "Current TeX page counters: [0]\r\n";
+    EXPECT_EQ(readfile(dir + "/a.err"), warning + report);
+    EXPECT_FALSE(fileexists(dir + "/b.err"));
+    EXPECT_EQ(r.err, "[Log file [a.err] created]\r\n" + warning + report + "\r\n" + warning + report);
+}
+
+}  // namespace
