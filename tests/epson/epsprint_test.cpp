@@ -160,6 +160,32 @@ TEST(EpsPrint, PixelsAnywhereArePrintedInOrWindow)
     EXPECT_EQ(epsdiff(expectlines(pixels), doc.pages[0].lines), "");
 }
 
+TEST(EpsPrint, BlackPageIsNinetyEightBandsOfThreePasses)
+{
+    storeup();
+    clearbmap();
+    for (int row = 0; row <= 2376; row++) {
+        uint32_t* q = rd_bitmap((int16_t)row, 0);
+        for (int k = 0; k < 60; k++)
+            q[k] = 0xFFFFFFFFu;
+    }
+    std::string s = printpage();
+    // Each pass: ESC * 3 80 07, 1920 bytes of FF, CR; then ESC J 1, 1 and 22.
+    std::string pass = bytes({0x1B, 0x2A, 0x03, 0x80, 0x07}) + std::string(1920, '\xFF') + "\r";
+    std::string want = start;
+    for (int band = 0; band < 98; band++)
+        want += (band ? feed(22) : "") + pass + feed(1) + pass + feed(1) + pass;
+    want += end;
+    EXPECT_EQ(s.size(), want.size());
+    EXPECT_TRUE(s == want) << hex(s.substr(0, 40));
+    epsdoc doc = epsdecode(s);
+    ASSERT_EQ(doc.error, "");
+    ASSERT_EQ(doc.pages.size(), 1u);
+    EXPECT_EQ(doc.pages[0].lines.size(), 2352u);
+    EXPECT_EQ(doc.pages[0].lines, std::vector<std::string>(2352, std::string(1920, '#')));
+    clearbmap();
+}
+
 TEST(EpsPrint, RulesAndPatternsReadBackDotForDot)
 {
     storeup();
