@@ -183,12 +183,15 @@ void flushbmap() {
 
 void closebmap() {
     if (nb.bmapfd >= 0) {
+        sigset_t saved;
+        blocksignals(&saved);   // removed exactly once, by us or by the handler
         struct stat st;
         bool regular = fstat(nb.bmapfd, &st) == 0 && S_ISREG(st.st_mode);
         bmapremove = 0;
         close(nb.bmapfd);
         nb.bmapfd = -1;
         if (regular) removefile(BMAPNAME);
+        restoresignals(&saved);
     }
     for (int i = 0; i < NBUFS; ++i) {
         std::free(nb.blkbuf[i]);

@@ -30,8 +30,6 @@ struct band {
     unsigned char bytes[BANDBYTES];
 };
 
-band bd;
-
 bool rowblank(int16_t y) { return lastword(y) < 0; }
 
 // Skips the blank rows from y down with paper advances; returns the next
@@ -62,7 +60,7 @@ int firstword(int16_t y, int last) {
 }
 
 // Which rows hold ink, and the words the band must cover.
-void bandextent(int16_t y) {
+void bandextent(band& bd, int16_t y) {
     bd.top = y;
     bd.inked[0] = true;
     int last = lastword(y);
@@ -81,7 +79,7 @@ void bandextent(int16_t y) {
     bd.last = last + 1;
 }
 
-void copyrows() {
+void copyrows(band& bd) {
     for (int q = 0; q < BANDROWS; ++q) {
         int16_t y = int16_t(bd.top - q);
         if (y >= 0)
@@ -91,7 +89,7 @@ void copyrows() {
     }
 }
 
-bool anyinked(int from, int to) {
+bool anyinked(const band& bd, int from, int to) {
     for (int q = from; q < to; ++q)
         if (bd.inked[q]) return true;
     return false;
@@ -99,7 +97,7 @@ bool anyinked(int from, int to) {
 
 // One graphics byte: pins base to base + 7 of the dot column whose pixels
 // are picked by bits (one bit at 360 dpi, two adjacent ones at 180).
-unsigned char pinbyte(int base, int word, uint32_t bits) {
+unsigned char pinbyte(const band& bd, int base, int word, uint32_t bits) {
     unsigned char b = 0;
     for (int q = 0; q < 8; ++q)
         if (bd.rows[base + q][word] & bits) b |= static_cast<unsigned char>(0x80 >> q);
@@ -107,17 +105,17 @@ unsigned char pinbyte(int base, int word, uint32_t bits) {
 }
 
 // The graphics bytes of words first to last - 1; returns the byte count.
-size_t transpose() {
-    bool middle = anyinked(8, 16), bottom = anyinked(16, 24);
+size_t transpose(band& bd) {
+    bool middle = anyinked(bd, 8, 16), bottom = anyinked(bd, 16, 24);
     int step = sw.hires ? 1 : 2;
     uint32_t start = sw.hires ? 0x80000000u : 0xC0000000u;
     size_t n = 0;
     for (int i = bd.first; i < bd.last; ++i) {
         for (int bit = 0; bit < 32; bit += step) {
             uint32_t bits = start >> bit;
-            bd.bytes[n++] = pinbyte(0, i, bits);
-            bd.bytes[n++] = middle ? pinbyte(8, i, bits) : 0;
-            bd.bytes[n++] = bottom ? pinbyte(16, i, bits) : 0;
+            bd.bytes[n++] = pinbyte(bd, 0, i, bits);
+            bd.bytes[n++] = middle ? pinbyte(bd, 8, i, bits) : 0;
+            bd.bytes[n++] = bottom ? pinbyte(bd, 16, i, bits) : 0;
         }
     }
     return n;
@@ -163,16 +161,19 @@ void outband(unsigned char* buf, int last, int first) {
 
 void prtbmap() {
     if (!nb.bmapopen) return;
-    prtbytes(reinterpret_cast<const unsigned char*>("\x1B\x78\x01"), 3);
+    const unsigned char lq[] = {0x1B, 0x78, 0x01};               // letter quality
+    const unsigned char init[] = {0x1B, 0x40, 0x1B, 0x33, 0x18};  // reset; LF = 24/180 inch
+    prtbytes(lq, sizeof lq);
     flushbmap();
-    prtbytes(reinterpret_cast<const unsigned char*>("\x1B\x40\x1B\x33\x18"), 5);
+    prtbytes(init, sizeof init);
+    band bd;
     int16_t low = lowestinked();
     int16_t y = NROWS - 1;
     while (low >= 0 && y >= low) {
         y = skipblank(y);
-        bandextent(y);
-        copyrows();
-        transpose();
+        bandextent(bd, y);
+        copyrows(bd);
+        transpose(bd);
         outband(bd.bytes, bd.last, bd.first);
         prtbyte(0x0A);
         y = int16_t(y - BANDROWS);

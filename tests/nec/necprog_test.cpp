@@ -401,6 +401,18 @@ TEST(necstorefile, bmap_that_cannot_grow_stops_the_run) {
     EXPECT_FALSE(fileexists(dir + "/bmap.tmp"));
 }
 
+TEST(necstorefile, bmap_that_cannot_be_made_stops_the_run) {
+    std::string dir = ruledir();
+    ASSERT_EQ(mkdir((dir + "/bmap.tmp").c_str(), 0755), 0);   // a directory in its place
+    runresult r = necdrv(dir, {"rule.dvi"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("getbmap():  Cannot allocate temporary file"), std::string::npos) << r.err;
+    struct stat st;
+    EXPECT_EQ(stat((dir + "/bmap.tmp").c_str(), &st), 0);   // what was there is left alone
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_FALSE(fileexists(dir + "/" + SINK));            // the port is not opened
+}
+
 // ---- Signals ---------------------------------------------------------------
 
 // The printer port is a FIFO that nobody reads: the run blocks opening it,
