@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdint>
 #include <cstdlib>
 
@@ -81,19 +83,56 @@ wholecopy* freecopy() {
     return nullptr;
 }
 
+#ifdef __GLIBC__
+// A stream over the copy that behaves as the file does: a seek past the end
+// succeeds and the read there finds the end, a seek before the start fails.
+ssize_t copyread(void* cookie, char* to, size_t n) {
+    wholecopy* w = static_cast<wholecopy*>(cookie);
+    if (w->pos >= static_cast<int64_t>(w->size)) return 0;
+    size_t left = w->size - static_cast<size_t>(w->pos);
+    if (n > left) n = left;
+    std::memcpy(to, w->buf + w->pos, n);
+    w->pos += static_cast<int64_t>(n);
+    return static_cast<ssize_t>(n);
+}
+
+int copyseek(void* cookie, off64_t* off, int whence) {
+    wholecopy* w = static_cast<wholecopy*>(cookie);
+    int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? w->pos : static_cast<int64_t>(w->size);
+    if (*off < -base) {
+        errno = EINVAL;
+        return -1;
+    }
+    w->pos = base + *off;
+    *off = w->pos;
+    return 0;
+}
+
+int copyclose(void*) { return 0; }   // the copy is given back by closefnt
+
+FILE* copystream(wholecopy* w) {
+    cookie_io_functions_t io = {copyread, nullptr, copyseek, copyclose};
+    return fopencookie(w, "r", io);
+}
+#else
+FILE* copystream(wholecopy* w) { return fmemopen(w->buf, w->size, "r"); }
+#endif
+
 // Reads the whole file into buf and returns a stream that serves it, or
 // null (with fp back at its start) when the file cannot be read whole.
 FILE* servecopy(FILE* fp, char* buf, size_t size) {
     wholecopy* w = freecopy();
-    FILE* mem = nullptr;
-    if (w && std::fseek(fp, 0, SEEK_SET) == 0 && std::fread(buf, 1, size, fp) == size)
-        mem = fmemopen(buf, size, "r");
-    if (!mem) {
+    if (!w || std::fseek(fp, 0, SEEK_SET) != 0 || std::fread(buf, 1, size, fp) != size) {
         std::fseek(fp, 0, SEEK_SET);
         return nullptr;
     }
-    *w = wholecopy{mem, fp, buf, size};
-    return mem;
+    *w = wholecopy{nullptr, fp, buf, size, 0};
+    w->stream = copystream(w);
+    if (!w->stream) {
+        *w = wholecopy{};
+        std::fseek(fp, 0, SEEK_SET);
+    }
+    return w->stream;
 }
 
 // -a: the font file is read whole into memory and its reads are served from

@@ -17,6 +17,7 @@ struct wholecopy {
     FILE* file;
     char* buf;
     size_t size;
+    int64_t pos;              // the reading position in buf
 };
 
 struct slotstate {

@@ -149,6 +149,11 @@ TEST_F(OpenFont, WholeFileCopyReadsTheSameBytes) {
         EXPECT_EQ(ch, static_cast<unsigned char>(bytes[69996]));
         EXPECT_EQ(std::ungetc(ch, ft.fontfp), ch);
         EXPECT_EQ(std::getc(ft.fontfp), ch);
+        // A damaged font may point past its end: the seek works, the read ends.
+        EXPECT_EQ(std::fseek(ft.fontfp, 80000, SEEK_SET), 0) << "whole " << whole;
+        EXPECT_EQ(std::ftell(ft.fontfp), 80000);
+        EXPECT_EQ(std::getc(ft.fontfp), EOF);
+        EXPECT_NE(std::fseek(ft.fontfp, -1, SEEK_SET), 0);
     }
 }
 
