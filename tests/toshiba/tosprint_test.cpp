@@ -3,6 +3,7 @@
 // whole pages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "core/dvi/dvistate.h"
 #include "core/front/switches.h"
 #include "core/render/backend.h"
+#include "core/render/composite.h"
 #include "tests/toshiba/tosdecode.h"
 
 namespace {
@@ -233,6 +235,32 @@ TEST_F(TosPrint, DecodedPageIsTheBitmapLessNeighbouringDots)
     }
     EXPECT_EQ(std::vector<uint32_t>(mb.rowtable[800], mb.rowtable[800] + TSHWORDS), before)
         << "printing changed the bitmap";
+}
+
+// Rules drawn the way the interpreter draws them, many cut by an edge: the
+// printed page is each rectangle's part inside the 1280 x 1620 page, less
+// the neighbouring dots.
+TEST_F(TosPrint, RulesDrawnByRulefillPrintAsTheirRectangles)
+{
+    struct { int16_t x, y, w, h; } rules[] = {
+        {0, 0, 1, 1}, {1279, 1619, 1, 1}, {-10, 100, 40, 3}, {1270, 200, 50, 7},
+        {30, -5, 5, 10}, {300, 1610, 9, 30}, {-100, -100, 2000, 2}, {500, 700, 1, 400},
+        {501, 700, 1, 400}, {640, 12, 100, 1}, {31, 33, 65, 65}, {1000, 1500, 3, 3},
+        {-5000, 800, 10, 10}, {2000, 800, 10, 10}, {700, -300, 10, 10}, {700, 1620, 10, 10},
+    };
+    std::vector<std::string> want(TSHROWS, std::string(TOSCOLS, '.'));
+    for (auto r : rules) {
+        rulefill(r.x, r.y, r.w, r.h);
+        for (int row = std::max<int>(r.y, 0); row < std::min<int>(r.y + r.h, TSHROWS); row++)
+            for (int c = std::max<int>(r.x, 0); c < std::min<int>(r.x + r.w, TOSCOLS); c++)
+                want[TSHROWS - 1 - row][c] = '#';
+    }
+    for (bool rle : {false, true}) {
+        tosdoc doc = tosdecode(print(rle));
+        ASSERT_EQ(doc.error, "");
+        ASSERT_EQ(doc.pages.size(), 1u);
+        EXPECT_EQ(dotdiff(printeddots(want), doc.pages[0].lines), "") << "rle " << rle;
+    }
 }
 
 // The run-length form is never longer than the plain one by more than its

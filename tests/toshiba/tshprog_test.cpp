@@ -369,6 +369,8 @@ TEST(TshPrinted, FatalErrorKeepsTheFinishedPages)
     runresult res = tshdrv(dir, {"bad"});
     EXPECT_EQ(res.status, 1);
     EXPECT_NE(res.err.find("prtpage():  250 is an undefined command"), std::string::npos) << res.err;
+    // The log beside the output file was written out and closed on the way out.
+    EXPECT_NE(readfile(dir + "/bad.err").find("prtpage():  250 is an undefined command"), std::string::npos);
     tosdoc doc = tosdecode(readfile(dir + "/bad.tos"));
     EXPECT_EQ(doc.error, "");
     ASSERT_EQ(doc.pages.size(), 2u);
