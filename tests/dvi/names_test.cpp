@@ -132,6 +132,8 @@ struct precase {
     const char* message;
 };
 
+void PrintTo(const precase& c, std::ostream* os) { *os << c.bytes.size() << " bytes"; }
+
 class preamble : public dvitest, public ::testing::WithParamInterface<precase> {};
 
 TEST_P(preamble, RefusedWithItsMessage) {

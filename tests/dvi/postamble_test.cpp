@@ -171,6 +171,8 @@ std::vector<faultcase> faults() {
     };
 }
 
+void PrintTo(const faultcase& c, std::ostream* os) { *os << c.name; }
+
 class structfault : public dvitest, public ::testing::WithParamInterface<faultcase> {};
 
 TEST_P(structfault, StopsWithItsMessage) {

@@ -47,6 +47,8 @@ struct magcase {
     const char* warning;   // the two warnings, or "" for a silent request
 };
 
+void PrintTo(const magcase& c, std::ostream* os) { *os << "-m" << c.value; }
+
 class magswitch_ : public frontest, public ::testing::WithParamInterface<magcase> {};
 
 TEST_P(magswitch_, SetsTheRunMagnification) {

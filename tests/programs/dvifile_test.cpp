@@ -53,6 +53,8 @@ std::vector<faultcase> faults() {
     };
 }
 
+void PrintTo(const faultcase& c, std::ostream* os) { *os << c.name; }
+
 class structfault : public ::testing::TestWithParam<faultcase> {};
 
 // The report on the screen, the log beside the DVI file holding it, and the
