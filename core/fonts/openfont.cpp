@@ -50,11 +50,11 @@ int evict() {
     for (int i = 2; i <= maxopen(); ++i)
         if (sl.fontfiles[i].usecount < sl.fontfiles[best].usecount) best = i;
     FILE* stream = sl.fontfiles[best].stream;
-    for (font_entry* f = ft.fonthead; f; f = f->next) {
-        if (f->fontstrm == stream) {
-            f->fontstrm = nullptr;
-            break;
-        }
+    for (font_entry* f = ft.fonthead; f; f = f->next)
+        if (f->fontstrm == stream) f->fontstrm = nullptr;
+    if (ft.fontfp == stream) {   // nothing may read the closed stream
+        ft.fontfp = nullptr;
+        ft.lastfont = nullptr;
     }
     closestream(stream);
     sl.fontfiles[best] = fontslot{};
@@ -152,7 +152,7 @@ FILE* makecopy(FILE* fp, const font_entry* f) {
     FILE* mem = servecopy(fp, buf, size);
     if (trace)
         std::fprintf(stderr, "%sbuffer length 0x%zx\told buffer at %s\tnew buffer at %s\r\n",
-                     head.c_str(), size, addr(fp).c_str(), addr(mem ? buf : nullptr).c_str());
+                     head.c_str(), size, addr(fp).c_str(), addr(mem ? static_cast<const void*>(buf) : fp).c_str());
     if (!mem) {
         std::free(buf);
         return fp;
