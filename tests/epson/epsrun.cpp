@@ -85,9 +85,16 @@ static void ttychild(const std::string& path, const ttyopts& o, int slave)
         unsetenv(u.c_str());
     for (const auto& kv : o.env)
         setenv(kv.first.c_str(), kv.second.c_str(), 1);
+    // Whatever the test runner ignores or holds back, the program gets the
+    // signals as a user's shell would hand them over.
     signal(SIGINT, SIG_DFL);
     signal(SIGTERM, SIG_DFL);
     signal(SIGHUP, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (o.ignored)
+        signal(o.ignored, SIG_IGN);
     std::vector<std::string> words{path};
     for (const auto& a : o.args)
         words.push_back(a);

@@ -22,6 +22,7 @@ struct ttyopts {
     std::string when;        // once this text is on the screen...
     std::string key;         // ...type this,
     int signal = 0;          // ...or send this signal
+    int ignored = 0;         // a signal the program inherits as ignored (as under nohup)
 };
 
 struct ttyresult {

@@ -335,4 +335,20 @@ TEST(EpsRunSignal, SignalRemovesTheFileAndGivesTheTerminalBack)
     }
 }
 
+TEST(EpsRunSignal, SignalIgnoredByTheInvokerStaysIgnored)
+{
+    std::string d = docdir(40), t = tempdir();
+    ttyopts o;
+    o.args = {d + "/doc.dvi"};
+    o.env["EPSBMAP"] = t + "/bmap";
+    o.when = "[2{";
+    o.signal = SIGHUP;
+    o.ignored = SIGHUP;
+    ttyresult r = ttyrun("epsdrv", o);
+    ASSERT_TRUE(r.triggered) << r.screen;
+    EXPECT_EQ(r.status, 0) << r.screen;
+    EXPECT_EQ(readfile(d + "/doc.eps"), reference(40));
+    EXPECT_TRUE(dirempty(t));
+}
+
 }  // namespace
