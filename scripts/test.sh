@@ -31,6 +31,11 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRV_TESTDATA="$data" >/d
 cmake --build build -j"$jobs"
 (cd build && ctest -j"$jobs" --output-on-failure --timeout 600)
 
+# A short fuzzing run from the seed inputs, where clang is at hand.
+if command -v clang++ >/dev/null; then
+  bash scripts/fuzz.sh 30
+fi
+
 cmake -S . -B build-san -DCMAKE_BUILD_TYPE=Debug -DDRV_SANITIZE=ON -DDRV_TESTDATA="$data" >/dev/null
 cmake --build build-san -j"$jobs"
 (cd build-san && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \

@@ -1,0 +1,13 @@
+// Fuzz target: any bytes as a DVI file printed by tshdrv with the sample fonts.
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+
+#include "fuzz/fuzzrun.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string path = fuzzdir() + "/in.dvi";
+    std::ofstream(path, std::ios::binary).write((const char*)data, (std::streamsize)size);
+    fuzzdvi(path);
+    return 0;
+}

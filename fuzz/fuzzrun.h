@@ -1,0 +1,14 @@
+// Running tshdrv's core on one fuzz input inside the fuzzing process. The
+// run's end (cleanexit) is wrapped at link time so that a fatal error or a
+// post inside a page returns to the fuzzer instead of ending the process.
+#pragma once
+#include <string>
+
+struct fuzzstop {};
+
+// A scratch directory for the inputs, and TEXFONTS at the sample fonts; made
+// once per process. (Run with -close_fd_mask=2 to silence the warnings.)
+const std::string& fuzzdir();
+
+// One DVI file through the page loop, quietly and without a log file.
+void fuzzdvi(const std::string& path);
