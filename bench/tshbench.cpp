@@ -1,0 +1,73 @@
+// tshdrv's costs: a whole document (fonts loaded, pages interpreted,
+// composited and encoded), and the Toshiba encoding of a dense page alone.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "core/dvi/dvistate.h"
+#include "core/dvi/pageloop.h"
+#include "core/front/defaults.h"
+#include "core/front/switches.h"
+#include "core/render/backend.h"
+
+namespace {
+
+void quietrun() {
+    setenv("TEXFONTS", DRV_SRCDIR "/samples/fonts/", 1);
+    setenv("FONTLIST", "PK", 1);
+    setdefs();
+    option("-q");
+    option("-l");
+    sw.rangefirst[0] = 1;
+    sw.rangelast[0] = 32767;
+    sw.rangestep[0] = 1;
+    sw.nranges = 1;
+}
+
+std::string sampledvi() {
+    static std::string path = [] {
+        char tmpl[] = "/tmp/drvbench.XXXXXX";
+        std::string dir = mkdtemp(tmpl) ? tmpl : "/tmp";
+        std::string p = dir + "/sample.dvi";
+        std::string cmd = "cp '" DRV_SRCDIR "/samples/sample.dvi' '" + p + "'";
+        if (std::system(cmd.c_str()) != 0) std::abort();
+        return p;
+    }();
+    return path;
+}
+
+// The sample document, both pages, every iteration from a fresh font table.
+void BM_SampleDocument(benchmark::State& state) {
+    std::string dvi = sampledvi();
+    for (auto _ : state) {
+        quietrun();
+        dvifile(dvi.c_str());
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+    state.SetLabel("pages");
+}
+BENCHMARK(BM_SampleDocument)->Unit(benchmark::kMillisecond);
+
+// One page with a checkerboard of 3x3 blocks over its whole area: the worst
+// case for band building and the adjacent-dot filter.
+void BM_DensePageEncoding(benchmark::State& state) {
+    quietrun();
+    if (state.range(0)) option("-r");
+    getbmap();
+    clearbmap();
+    for (int16_t y = 0; y < 1620; ++y) {
+        uint32_t* row = rd_bitmap(y, 0);
+        for (int w = 0; w < 40; ++w) row[w] = (y / 3) % 2 ? 0xE38E38E3u : 0x1C71C71Cu;
+    }
+    dv.outstream = std::fopen("/dev/null", "wb");
+    for (auto _ : state) prtbmap();
+    std::fclose(dv.outstream);
+    dv.outstream = nullptr;
+}
+BENCHMARK(BM_DensePageEncoding)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
