@@ -341,6 +341,21 @@ TEST(TshPrinted, FullDiskStopsAfterThePage)
     EXPECT_EQ(res.err.find("[2{2}"), std::string::npos) << res.err;
 }
 
+// A file that cannot grow past a limit is not a full disk to prtbmap, but the
+// failure still ends the run as an error when the file is closed.
+TEST(TshPrinted, FileSizeLimitIsReportedAtClose)
+{
+    std::string dir = stagedoc("tsh_pages");
+    runopts o;
+    o.args = {"tsh_pages"};
+    o.cwd = dir;
+    o.fsizelimit = 3000;
+    runresult res = runprog("tshdrv", o);
+    EXPECT_EQ(res.status, 1);
+    EXPECT_NE(res.err.find("dviterm(): Output error -- disk storage probably full"), std::string::npos) << res.err;
+    EXPECT_LE(readfile(dir + "/tsh_pages.tos").size(), 3000u);
+}
+
 // A page of tsh_pages' kind built by hand: page k's marker rule lies
 // (k - 1) x 0.5in right of the DVI origin, 1in down.
 void markpage(dviwriter& d, int k)
