@@ -128,12 +128,25 @@ TEST(BitmapFile, WordSixtyIsTheNextRowOrSlack)
     clearbmap();
 }
 
+// A store made afresh in a death test's child, under another name, so that
+// the run's end in the child removes that file and not the test's.
+void freshstore(const char* name)
+{
+    setenv("DRV_KEEP_TEMP", "1", 1);   // nor may the child's exit remove the test's directories
+    ::close(bm.bmapfd);
+    delete[] bm.bmapbuf;
+    bm = bmapstate{nullptr, -1, 0, 5000, -1, "", "", false};
+    setenv("EPSBMAP", name, 1);
+    getbmap();
+}
+
 TEST(BitmapFileDeath, RangeTestStopsTheRunXFirst)
 {
     storeup();
     clearbmap();
     EXPECT_NE(rd_bitmap(2376, 0), nullptr);
     EXPECT_NE(rd_bitmap(0, 60), nullptr);
+    std::string child = tempdir() + "/child.tmp";
     struct { int16_t row, word; const char* said; } cases[] = {
         {2377, 0, "Bitmap read out of range X = 0, Y = 2377"},
         {0, 61, "Bitmap read out of range X = 61, Y = 0"},
@@ -146,21 +159,12 @@ TEST(BitmapFileDeath, RangeTestStopsTheRunXFirst)
         EXPECT_EXIT(
             {
                 dup2(2, 1);   // the range line goes to standard output: show it to the matcher
+                freshstore(child.c_str());
                 rd_bitmap(c.row, c.word);
             },
             testing::ExitedWithCode(1), pattern)
             << c.said;
     }
-}
-
-// A store made afresh in a death test's child, under another name.
-void freshstore(const char* name)
-{
-    ::close(bm.bmapfd);
-    delete[] bm.bmapbuf;
-    bm = bmapstate{nullptr, -1, 0, 5000, -1, "", "", false};
-    setenv("EPSBMAP", name, 1);
-    getbmap();
 }
 
 TEST(BitmapFileDeath, ADeviceThatReadsNothingStopsTheFirstLoad)
