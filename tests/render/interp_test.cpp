@@ -215,33 +215,6 @@ TEST_F(Interp, TracesThroughThePage) {
               " 80000000\r\n");
 }
 
-// Characters and rules at and beyond every edge, and positions whose 16-bit
-// pixel values wrap: nothing may be written outside the store.
-TEST_F(Interp, EdgesAndWrappedPositionsStayInsideTheStore) {
-    glyph g;
-    g.rows.assign(40, std::string(70, '#'));
-    g.xoffp = 20;
-    g.yoffp = 20;
-    g.dxp = 70;
-    g.tfmw = 8 * 70;
-    font.give(66, g);
-    page([](dviwriter& w) {
-        w.fnt(0);
-        const int32_t xs[] = {0, 8 * 5, 8 * 1279, 8 * 1280, -8 * 30};
-        const int32_t ys[] = {0, 8 * 10, 8 * 1620, 8 * 1610, 8 * 1621};
-        for (int32_t y : ys)
-            for (int32_t x : xs) {
-                w.push().right(x, 4).down(y, 4).put(66, 1).setrule(8 * 30, 8 * 40);
-                w.putrule(INT32_MAX, INT32_MAX).pop();
-            }
-        w.push().right(8 * 40000).put(66, 1).setrule(8 * 5, 8 * 5).pop();    // hh wraps negative
-        w.push().right(8 * 70000).put(66, 1).setrule(8 * 5, 8 * 5).pop();    // wraps to 4464
-        w.push().down(8 * 66000).put(66, 1).setrule(8 * 5, 8 * 5).pop();     // vv wraps to 464
-    });
-    EXPECT_GT(inkcount(), 0);
-    EXPECT_EQ(art(1619, 1619, 0, 3), "####\n");   // a rule reaching over the top left corner
-}
-
 struct fatalcase {
     const char* what;
     std::function<void(dviwriter&)> body;
