@@ -10,6 +10,7 @@
 #include <iostream>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "tests/fontfiles/fontfix.h"
@@ -72,6 +73,40 @@ TEST(fontfiles_programs, GfAndPkPrintTheSamePages) {
         }
         EXPECT_GT(out["GF"].size(), 1000u);
         EXPECT_TRUE(out["GF"] == out["PK"]) << "the printer streams differ";
+    }
+}
+
+// A font file that is no font stops the run with the reader's warning and
+// the loading step's fatal error, worded per program.
+TEST(fontfiles_programs, DamagedFontStopsTheRun) {
+    struct {
+        const char* prog;
+        int dpi;
+        const char* seek;
+    } progs[] = {{"tshdrv", 167, "FSEEK()"}, {"epsdrv", 240, "fseek()"}, {"necdrv", 360, "FSEEK()"}};
+    for (auto& p : progs) {
+        SCOPED_TRACE(p.prog);
+        std::string dir = tempdir();
+        std::string fonts = dir + "/fonts/";
+        std::string sub = fonts + std::to_string(p.dpi);
+        ASSERT_EQ(std::system(("mkdir -p '" + sub + "'").c_str()), 0);
+        writefile(sub + "/bad.gf", std::string("\xf7\x83", 2));
+        dviwriter d;
+        dvifontdef f{1, 0, 655360, 655360, "", "bad"};
+        d.deffont(f);
+        d.bop({1}).fnt(1).setc(65).eop().post();
+        writefile(dir + "/bad.dvi", d.bytes());
+        runopts o;
+        o.args = {"bad.dvi"};
+        o.cwd = dir;
+        o.env = {{"TEXFONTS", fonts}, {"FONTLIST", "GF"}, {"NECPRINTER", dir + "/printer"}};
+        runresult r = runprog(p.prog, o);
+        EXPECT_EQ(r.status, 1);
+        std::string file = fonts + std::to_string(p.dpi) + "\\bad.gf";
+        EXPECT_NE(r.err.find("\r\nreadgf():  " + std::string(p.seek) + " failed--GF font file may be empty\r\n"),
+                  std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(": FATAL--reldfont():  Font file [" + file + "] is not a valid GF, PK, or PXL file\r\n"),
+                  std::string::npos) << r.err;
     }
 }
 

@@ -79,6 +79,13 @@ void fontfile_test::swapbytes(const std::string& bytes) {
     ASSERT_NE(ft.fontfp, nullptr);
 }
 
+void fontfile_test::swapmem(const std::string& bytes) {
+    std::fclose(ft.fontfp);
+    membuf = bytes;
+    ft.fontfp = font->fontstrm = fmemopen(&membuf[0], membuf.size(), "rb");
+    ASSERT_NE(ft.fontfp, nullptr);
+}
+
 void fontfile_test::dropfont() {
     if (ft.fontfp != nullptr) std::fclose(ft.fontfp);
     ft = fontstate{};

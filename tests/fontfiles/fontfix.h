@@ -29,6 +29,7 @@ protected:
     void dropfont();    // closes the file, frees the entry
     // The current font's file replaced by one of other bytes, its records kept.
     void swapbytes(const std::string& bytes);
+    void swapmem(const std::string& bytes);    // the same, as a memory stream
 
     std::string tmp;
     font_entry* font = nullptr;

@@ -2,6 +2,8 @@
 // bitmap rasters into rows, every message of readpk and charpk.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "core/fonts/fontentry.h"
 #include "core/fonts/pk.h"
 #include "core/fonts/raster.h"
@@ -230,6 +232,24 @@ TEST_F(pk_test, CharpkRefusals) {
     font->ch[3].wp = font->ch[3].hp = 1;
     EXPECT_EQ(stderrof([] { EXPECT_EQ(charpk(3, catchrow), -1); }),
               shown("charpk():  Requested character not found in PK font file"));
+    EXPECT_TRUE(caught.order.empty());
+}
+
+// Seeks that fail: a memory stream (the whole-file copy of -a) cannot seek
+// past its end.
+TEST_F(pk_test, SeeksPastTheEndOfAMemoryCopy) {
+    std::string seek = std::strcmp(bc.progkind, "eps") == 0 ? "fseek()" : "FSEEK()";
+    usemem(bytes({247, 89, 200}) + "short comment");
+    EXPECT_EQ(stderrof([] { EXPECT_EQ(readpk(), -1); }),
+              shown("readpk():  PK font file has garbled comment string"));
+    pkfile f;
+    f.glyphs.push_back({65, 13, true, 3, 2, 0, 0, nybbles("6")});
+    std::string b = f.build();
+    usebytes(b);
+    ASSERT_EQ(readpk(), 0);
+    swapmem(b.substr(0, font->ch[65].fontpos + 2));   // the packet cut after its flag and pl
+    EXPECT_EQ(stderrof([] { EXPECT_EQ(charpk(65, catchrow), -1); }),
+              shown("charpk():  " + seek + " failure for PK font file character raster"));
     EXPECT_TRUE(caught.order.empty());
 }
 
