@@ -91,10 +91,13 @@ runresult runprog(const std::string& prog, const runopts& o) {
 }
 
 namespace {
+// Only the process that made the directories removes them: a death test's
+// child ends with exit() too, while its parent still uses them.
 struct tempdirs {
     std::vector<std::string> dirs;
+    pid_t owner = getpid();
     ~tempdirs() {
-        if (getenv("DRV_KEEP_TEMP")) return;
+        if (getenv("DRV_KEEP_TEMP") || getpid() != owner) return;
         for (const auto& d : dirs) {
             std::string cmd = "rm -rf '" + d + "'";
             if (system(cmd.c_str()) != 0) {}
