@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -180,6 +181,30 @@ TEST(BitmapFileDeath, ADeviceThatReadsNothingStopsTheFirstLoad)
     struct stat st;
     ASSERT_EQ(stat("/dev/null", &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
+TEST(BitmapFileDeath, WindowMovesThatTheFileRefuses)
+{
+    storeup();
+    std::string child = tempdir() + "/child.tmp";
+    // The store's handle is put back open for reading only, or for writing
+    // only, once the file is made: the next move of the window fails.
+    struct { int mode; const char* said; } cases[] = {
+        {O_RDONLY, "FATAL--rd_bitmap\\(\\):  Cannot flush bitmap"},
+        {O_WRONLY, "\r\n<-1 bytes read, should be 24000>(.|\r|\n)*FATAL--rd_bitmap\\(\\):  Cannot read bitmap"},
+    };
+    for (auto& c : cases) {
+        EXPECT_EXIT(
+            {
+                dup2(2, 1);
+                freshstore(child.c_str());
+                int fd = ::open(child.c_str(), c.mode);
+                dup2(fd, bm.bmapfd);
+                rd_bitmap(700, 0);
+            },
+            testing::ExitedWithCode(1), c.said)
+            << c.said;
+    }
 }
 
 TEST(BitmapFileDeath, DevcleanRemovesTheFileItMade)
