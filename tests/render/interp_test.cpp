@@ -175,9 +175,12 @@ TEST_F(Interp, SpecialsPassedWholeUpTo500Characters) {
 
 TEST_F(Interp, FontDefinitionSkippedWithPreload) {
     sw.preload = true;
-    dvifontdef d{9, 0x12345678, 655360, 655360, std::string(200, 'a'), std::string(100, 'n')};
+    // Name bytes that read as commands would be "right1 16" over and over.
+    std::string moves;
+    for (int i = 0; i < 150; ++i) moves += "\x8f\x10";
+    dvifontdef d{9, 0x12345678, 655360, 655360, moves.substr(0, 200), moves.substr(200)};
     page([&](dviwriter& w) { w.fntdef(d).fnt(0).setc(65).right(3); });
-    EXPECT_EQ(pg.h, 11);   // 300 name bytes read: the stream kept its place
+    EXPECT_EQ(pg.h, 11);   // all 300 name bytes read: the stream kept its place
     EXPECT_EQ(ft.fonthead, big.f.get());
 }
 
