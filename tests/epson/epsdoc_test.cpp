@@ -18,7 +18,7 @@
 #include "core/front/switches.h"
 #include "core/render/backend.h"
 #include "core/render/interp.h"
-#include "tests/epson/epsdecode.h"
+#include "tools/decode/epsdecode.h"
 #include "tests/epson/epsfix.h"
 #include "tests/support/runprog.h"
 

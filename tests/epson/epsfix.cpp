@@ -8,7 +8,7 @@
 #include "backends/epson/bitmapfile.h"
 #include "core/dvi/dvistate.h"
 #include "core/render/backend.h"
-#include "tests/epson/epsdecode.h"
+#include "tools/decode/epsdecode.h"
 #include "tests/support/runprog.h"
 
 std::string storeup()

@@ -12,7 +12,7 @@
 #include "backends/epson/epsprint.h"
 #include "core/dvi/dvistate.h"
 #include "core/render/backend.h"
-#include "tests/epson/epsdecode.h"
+#include "tools/decode/epsdecode.h"
 #include "tests/epson/epsfix.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "tests/epson/epsdecode.h"
+#include "tools/decode/epsdecode.h"
 #include "tests/support/dviwriter.h"
 #include "tests/support/runprog.h"
 

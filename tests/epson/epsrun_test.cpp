@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "tests/epson/epsdecode.h"
+#include "tools/decode/epsdecode.h"
 #include "tests/epson/epsrun.h"
 #include "tests/support/runprog.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/nec/necdecode.h"
+#include "tools/decode/necdecode.h"
 
 struct necfixture : ::testing::Test {
     std::string dir, olddir, sink;

@@ -19,7 +19,7 @@
 #include "core/dvi/pageloop.h"
 #include "core/front/defaults.h"
 #include "core/front/switches.h"
-#include "tests/nec/necdecode.h"
+#include "tools/decode/necdecode.h"
 #include "tests/support/dviwriter.h"
 #include "tests/support/runprog.h"
 

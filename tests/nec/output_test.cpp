@@ -9,7 +9,7 @@
 #include "backends/nec/necstate.h"
 #include "core/front/switches.h"
 #include "core/render/backend.h"
-#include "tests/nec/necdecode.h"
+#include "tools/decode/necdecode.h"
 #include "tests/nec/necfixture.h"
 #include "tests/support/runprog.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/toshiba/tosdecode.h"
+#include "tools/decode/tosdecode.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "core/front/switches.h"
 #include "core/render/backend.h"
 #include "core/render/composite.h"
-#include "tests/toshiba/tosdecode.h"
+#include "tools/decode/tosdecode.h"
 
 namespace {
 

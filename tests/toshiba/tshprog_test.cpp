@@ -14,7 +14,7 @@
 
 #include "tests/support/dviwriter.h"
 #include "tests/support/runprog.h"
-#include "tests/toshiba/tosdecode.h"
+#include "tools/decode/tosdecode.h"
 
 namespace {
 

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/toshiba/tosdecode.h"
+#include "tools/decode/epsdecode.h"
+#include "tools/decode/necdecode.h"
+#include "tools/decode/tosdecode.h"
 #include "tools/preview/pngwrite.h"
 
 namespace {
@@ -25,6 +27,25 @@ bool pagelines(const std::string& kind, const std::string& stream, int page,
         error = d.error;
         if (page < 1 || page > (int)d.pages.size()) return false;
         lines = d.pages[page - 1].lines;
+        return true;
+    }
+    if (kind == "eps") {
+        epsdoc d = epsdecode(stream);
+        error = d.error;
+        if (page < 1 || page > (int)d.pages.size()) return false;
+        lines = d.pages[page - 1].lines;
+        return true;
+    }
+    if (kind == "nec") {
+        necstream d = necdecode(stream);
+        error = d.error;
+        if (page < 1 || page > (int)d.pages.size()) return false;
+        for (const auto& row : d.pages[page - 1].dots) {
+            std::string line(row.size(), '.');
+            for (size_t c = 0; c < row.size(); ++c)
+                if (row[c]) line[c] = '#';
+            lines.push_back(line);
+        }
         return true;
     }
     error = "unknown stream kind " + kind;

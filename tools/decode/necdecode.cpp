@@ -1,4 +1,4 @@
-#include "tests/nec/necdecode.h"
+#include "tools/decode/necdecode.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 //   page     ESC 3 n  { ESC J n | ESC * 3 nL nH data | CR | LF }  ESC 2  FF
 // A graphics byte is one column of eight pins 3/216 inch apart, bit 7 the
 // top pin. Anything else is reported with its offset.
-#include "tests/epson/epsdecode.h"
+#include "tools/decode/epsdecode.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 //   band      (ESC ";" dddd  4 x dddd bytes 0x40-0x7F | ESC "H" m1 m2 m3)*  LF
 //   page end  ESC "4" FF ESC SUB "I" LF ESC "2" ESC "(" "09,17,...,F3."
 // Byte g of a column carries band rows 6g (0x20) to 6g + 5 (0x01).
-#include "tests/toshiba/tosdecode.h"
+#include "tools/decode/tosdecode.h"
 
 #include <algorithm>
 #include <cstdio>
