@@ -9,6 +9,7 @@
 #include "core/dvi/dvistate.h"
 #include "core/dvi/pageloop.h"
 #include "core/front/defaults.h"
+#include "core/front/runseq.h"
 #include "core/front/switches.h"
 #include "core/render/backend.h"
 
@@ -20,10 +21,7 @@ void quietrun() {
     setdefs();
     option("-q");
     option("-l");
-    sw.rangefirst[0] = 1;
-    sw.rangelast[0] = 32767;
-    sw.rangestep[0] = 1;
-    sw.nranges = 1;
+    settlepages();
 }
 
 std::string sampledvi() {

@@ -33,10 +33,7 @@ void fuzzdvi(const std::string& path) {
     setdefs();
     option("-q");
     option("-l");
-    sw.rangefirst[0] = 1;
-    sw.rangelast[0] = 32767;
-    sw.rangestep[0] = 1;
-    sw.nranges = 1;
+    settlepages();
     run.runstatus = 0;
     lg.logpath.clear();
     try {

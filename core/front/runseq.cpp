@@ -18,7 +18,7 @@ static bool isswitch(const char* word) { return word != nullptr && word[0] == '-
 
 // Without -o every page is printed; with -o the fonts always come from the
 // postamble, since pages are visited out of order.
-static void settlepages() {
+void settlepages() {
     if (sw.nranges == 0) {
         sw.rangefirst[0] = 1;
         sw.rangelast[0] = 32767;

@@ -11,4 +11,5 @@ struct runstate {
 extern runstate run;
 
 int drvmain(int argc, char** argv);   // shared entry point of the three programs
+void settlepages();                   // the default page range, once the switches are applied
 [[noreturn]] void cleanexit();
