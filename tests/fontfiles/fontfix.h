@@ -13,6 +13,12 @@
 
 struct font_entry;
 
+// Test suites carry the program they are linked for (tsh, eps, nec), so
+// that the same cases in two programs have names of their own.
+#define FFNAME2(a, b) a##_##b
+#define FFNAME(a, b) FFNAME2(a, b)
+#define FFSUITE(name) FFNAME(name, DRV_PROG)
+
 // Every test starts with the bit tables set, no log, an empty font table.
 class fontfile_test : public ::testing::Test {
 protected:

@@ -13,7 +13,7 @@
 
 namespace {
 
-using gf_test = fontfile_test;
+using FFSUITE(gf_test) = fontfile_test;
 
 // "FSEEK()" in tshdrv and necdrv, "fseek()" in epsdrv.
 std::string seekword() { return std::strcmp(bc.progkind, "eps") == 0 ? "fseek()" : "FSEEK()"; }
@@ -29,7 +29,7 @@ struct paintcase {
 
 std::string cmds(std::initializer_list<int> b) { return bytes(b); }
 
-TEST_F(gf_test, PaintCommandsMakeRows) {
+TEST_F(FFSUITE(gf_test), PaintCommandsMakeRows) {
     const paintcase cases[] = {
         {"boc1 one column wide", {65, 0, 0, 0, 2, cmds({0, 1, 74, 1, 74, 1, 69}), true}, 1, 3, 0, 2,
          {"*", "*", "*"}, 0, ""},
@@ -90,7 +90,7 @@ TEST_F(gf_test, PaintCommandsMakeRows) {
 
 // skip2 with 300: the 300 rows after the current one stay blank and painting
 // goes on in row 301.
-TEST_F(gf_test, Skip2Of300) {
+TEST_F(FFSUITE(gf_test), Skip2Of300) {
     gffile f;
     f.glyphs.push_back({65, 0, 3, 0, 301, cmds({0, 4, 72, 1, 44, 0, 4, 69})});
     usebytes(f.build());
@@ -103,7 +103,7 @@ TEST_F(gf_test, Skip2Of300) {
     EXPECT_EQ(caught.order.size(), 302u);
 }
 
-TEST_F(gf_test, LocatorsAndPostamble) {
+TEST_F(FFSUITE(gf_test), LocatorsAndPostamble) {
     gffile f;
     f.checksum = 0;
     f.glyphs.push_back({65, 0, 3, 0, 1, cmds({0, 2, 69})});
@@ -136,7 +136,7 @@ TEST_F(gf_test, LocatorsAndPostamble) {
     EXPECT_EQ(font->ch[67].fontpos, -1);
 }
 
-TEST_F(gf_test, SevenFillerBytesAfterTheId) {
+TEST_F(FFSUITE(gf_test), SevenFillerBytesAfterTheId) {
     gffile f;
     f.padding = 7;
     f.glyphs.push_back({65, 0, 0, 0, 0, cmds({0, 1, 69})});
@@ -145,7 +145,7 @@ TEST_F(gf_test, SevenFillerBytesAfterTheId) {
     EXPECT_EQ(font->ch[65].wp, 1);
 }
 
-TEST_F(gf_test, ChecksumWarning) {
+TEST_F(FFSUITE(gf_test), ChecksumWarning) {
     gffile f;
     f.checksum = 0x12345678;
     usebytes(f.build(), 0x9abcdef0);
@@ -156,7 +156,7 @@ TEST_F(gf_test, ChecksumWarning) {
                          "probably out-of-date with respect to new fonts."));
 }
 
-TEST_F(gf_test, DamagedTrailers) {
+TEST_F(FFSUITE(gf_test), DamagedTrailers) {
     gffile f;
     f.glyphs.push_back({65, 0, 0, 0, 0, cmds({0, 1, 69})});
     std::string good = f.build();
@@ -191,7 +191,7 @@ TEST_F(gf_test, DamagedTrailers) {
     }
 }
 
-TEST_F(gf_test, BackChains) {
+TEST_F(FFSUITE(gf_test), BackChains) {
     // Character 65's locator points at the boc of code 321 (65 + 256), whose
     // back pointer leads on.
     gffile f;
@@ -233,7 +233,7 @@ TEST_F(gf_test, BackChains) {
     }
 }
 
-TEST_F(gf_test, CharactersNotWhereTheLocatorSays) {
+TEST_F(FFSUITE(gf_test), CharactersNotWhereTheLocatorSays) {
     gffile f;
     f.glyphs.push_back({65, 0, 0, 0, 0, cmds({0, 1, 69})});
     std::string b = f.build();
@@ -247,7 +247,7 @@ TEST_F(gf_test, CharactersNotWhereTheLocatorSays) {
 
 // A position no stream can seek to: the whole-file copy (-a) is a memory
 // stream, which cannot seek past its end.
-TEST_F(gf_test, LocatorPastTheEndOfAMemoryCopy) {
+TEST_F(FFSUITE(gf_test), LocatorPastTheEndOfAMemoryCopy) {
     gffile f;
     f.glyphs.push_back({65, 0, 0, 0, 0, cmds({0, 1, 69})});
     std::string b = f.build();
@@ -257,7 +257,7 @@ TEST_F(gf_test, LocatorPastTheEndOfAMemoryCopy) {
     EXPECT_EQ(dir, shown("chargf():  " + seekword() + " failure for GF font file character raster"));
 }
 
-TEST_F(gf_test, SpecialsBeforeTheBoc) {
+TEST_F(FFSUITE(gf_test), SpecialsBeforeTheBoc) {
     gffile f;
     f.beforeglyph = bytes({239, 3}) + "abc" + bytes({240, 0, 1, 'x', 243, 1, 2, 3, 4, 244});
     f.glyphs.push_back({65, 0, 1, 0, 0, cmds({0, 2, 69})});
@@ -271,9 +271,9 @@ TEST_F(gf_test, SpecialsBeforeTheBoc) {
     EXPECT_EQ(art(2, 1), std::vector<std::string>{"**"});
 }
 
-using gf_death = fontfile_test;
+using FFSUITE(gf_death) = fontfile_test;
 
-TEST_F(gf_death, BadByteAmongSpecialsStopsTheRun) {
+TEST_F(FFSUITE(gf_death), BadByteAmongSpecialsStopsTheRun) {
     gffile f;
     f.glyphs.push_back({65, 0, 3, 0, 0, cmds({0, 2, 244, 249, 69})});
     usebytes(f.build());

@@ -14,7 +14,7 @@
 
 namespace {
 
-using pk_test = fontfile_test;
+using FFSUITE(pk_test) = fontfile_test;
 
 struct rastercase {
     const char* what;
@@ -28,7 +28,7 @@ struct rastercase {
     std::string message;             // the warning, empty: none
 };
 
-TEST_F(pk_test, RastersDecodeToRows) {
+TEST_F(FFSUITE(pk_test), RastersDecodeToRows) {
     const rastercase cases[] = {
         {"bitmap of width 3 runs on across bytes", 14, false, 3, 3, bytes({0xAB, 0x80}),
          {"*.*", ".*.", "***"}, {0, 1, 2}, 0, ""},
@@ -67,7 +67,7 @@ TEST_F(pk_test, RastersDecodeToRows) {
 
 // A raster cut short by the end of the file: the rows complete before it are
 // kept, and the character is reported.
-TEST_F(pk_test, FileEndingInsideTheRaster) {
+TEST_F(FFSUITE(pk_test), FileEndingInsideTheRaster) {
     struct {
         const char* what;
         int dynf;
@@ -97,7 +97,7 @@ TEST_F(pk_test, FileEndingInsideTheRaster) {
 
 // dyn_f 5: two-nybble numbers 6 to 133. White 26, black 40, white 34 in a
 // row of 100: bits 5 to 0 of word 0, all of word 1, bits 31 and 30 of word 2.
-TEST_F(pk_test, RunAcrossWordsSetsWholeWords) {
+TEST_F(FFSUITE(pk_test), RunAcrossWordsSetsWholeWords) {
     pkfile f;
     f.glyphs.push_back({7, 5, false, 100, 1, 0, 0, nybbles("74 82 7c")});
     usebytes(f.build());
@@ -107,7 +107,7 @@ TEST_F(pk_test, RunAcrossWordsSetsWholeWords) {
     EXPECT_EQ(caught.rows[0], (std::vector<uint32_t>{0x3Fu, 0xFFFFFFFFu, 0xC0000000u, 0u}));
 }
 
-TEST_F(pk_test, PacketFormsFillTheRecords) {
+TEST_F(FFSUITE(pk_test), PacketFormsFillTheRecords) {
     pkfile f;
     f.glyphs.push_back({1, 14, false, 2, 1, -3, 5, bytes({0xC0}), 0, 0x0C0000, 12});
     f.glyphs.push_back({2, 14, false, 300, 1, -300, 260, std::string(38, '\x55'), 4, 0x100000, 310});
@@ -142,7 +142,7 @@ TEST_F(pk_test, PacketFormsFillTheRecords) {
     EXPECT_EQ(font->filemag, 833);
 }
 
-TEST_F(pk_test, SpecialsBetweenPacketsAreSkipped) {
+TEST_F(FFSUITE(pk_test), SpecialsBetweenPacketsAreSkipped) {
     pkfile f;
     f.glyphs.push_back({1, 14, false, 1, 1, 0, 0, bytes({0x80})});
     std::string b = f.build();
@@ -156,7 +156,7 @@ TEST_F(pk_test, SpecialsBetweenPacketsAreSkipped) {
     EXPECT_EQ(art(1, 1), std::vector<std::string>{"*"});
 }
 
-TEST_F(pk_test, LaterPacketOfACodeWins) {
+TEST_F(FFSUITE(pk_test), LaterPacketOfACodeWins) {
     pkfile f;
     f.glyphs.push_back({9, 14, false, 1, 1, 0, 0, bytes({0x80})});
     f.glyphs.push_back({9, 14, false, 2, 1, 0, 0, bytes({0x40})});
@@ -167,7 +167,7 @@ TEST_F(pk_test, LaterPacketOfACodeWins) {
     EXPECT_EQ(art(2, 1), std::vector<std::string>{".*"});
 }
 
-TEST_F(pk_test, ChecksumsCompareOnlyWhenBothAreGiven) {
+TEST_F(FFSUITE(pk_test), ChecksumsCompareOnlyWhenBothAreGiven) {
     struct {
         uint32_t dvi, file;
         bool warn;
@@ -186,7 +186,7 @@ TEST_F(pk_test, ChecksumsCompareOnlyWhenBothAreGiven) {
     }
 }
 
-TEST_F(pk_test, BadPreambleAndPacketsAreRefused) {
+TEST_F(FFSUITE(pk_test), BadPreambleAndPacketsAreRefused) {
     pkfile good;
     good.glyphs.push_back({1, 14, false, 1, 1, 0, 0, bytes({0x80})});
     std::string base = good.build();
@@ -219,7 +219,7 @@ TEST_F(pk_test, BadPreambleAndPacketsAreRefused) {
     }
 }
 
-TEST_F(pk_test, CharpkRefusals) {
+TEST_F(FFSUITE(pk_test), CharpkRefusals) {
     pkfile f;
     f.glyphs.push_back({1, 14, false, 2100, 1, 0, 0, std::string(263, '\xff'), 4});
     f.glyphs.push_back({2, 14, false, 0, 5, 0, 0, ""});
@@ -237,7 +237,7 @@ TEST_F(pk_test, CharpkRefusals) {
 
 // Seeks that fail: a memory stream (the whole-file copy of -a) cannot seek
 // past its end.
-TEST_F(pk_test, SeeksPastTheEndOfAMemoryCopy) {
+TEST_F(FFSUITE(pk_test), SeeksPastTheEndOfAMemoryCopy) {
     std::string seek = std::strcmp(bc.progkind, "eps") == 0 ? "fseek()" : "FSEEK()";
     usemem(bytes({247, 89, 200}) + "short comment");
     EXPECT_EQ(stderrof([] { EXPECT_EQ(readpk(), -1); }),
@@ -254,7 +254,7 @@ TEST_F(pk_test, SeeksPastTheEndOfAMemoryCopy) {
 }
 
 // Nybbles and packed numbers straight from the stream.
-TEST_F(pk_test, PackedNumbers) {
+TEST_F(FFSUITE(pk_test), PackedNumbers) {
     struct {
         int dynf;
         std::string hex;
@@ -280,7 +280,7 @@ TEST_F(pk_test, PackedNumbers) {
 }
 
 // A file of repeat prefixes to its end neither recurses nor hangs.
-TEST_F(pk_test, PrefixesToEndOfFileEnd) {
+TEST_F(FFSUITE(pk_test), PrefixesToEndOfFileEnd) {
     usebytes(std::string(200000, '\xee'));
     pks = pkstate{};
     pks.dynf = 10;
@@ -290,7 +290,7 @@ TEST_F(pk_test, PrefixesToEndOfFileEnd) {
     EXPECT_EQ(pknum(), 0);
 }
 
-TEST_F(pk_test, BitsAndNybblesInOrder) {
+TEST_F(FFSUITE(pk_test), BitsAndNybblesInOrder) {
     usebytes(bytes({0xA5, 0x3C}));
     pks = pkstate{};
     std::string bits;
@@ -301,9 +301,9 @@ TEST_F(pk_test, BitsAndNybblesInOrder) {
     EXPECT_EQ(getnyb(), 12);
 }
 
-using pk_death = fontfile_test;
+using FFSUITE(pk_death) = fontfile_test;
 
-TEST_F(pk_death, FileWithoutPostStopsTheRun) {
+TEST_F(FFSUITE(pk_death), FileWithoutPostStopsTheRun) {
     pkfile f;
     f.post = false;
     f.glyphs.push_back({1, 14, false, 1, 1, 0, 0, bytes({0x80})});
@@ -313,7 +313,7 @@ TEST_F(pk_death, FileWithoutPostStopsTheRun) {
                 "FATAL--skpkspec\\(\\):  Bad PK font file \\[" + name + "\\]");
 }
 
-TEST_F(pk_death, LongFormCode300StopsTheRunThroughReldfont) {
+TEST_F(FFSUITE(pk_death), LongFormCode300StopsTheRunThroughReldfont) {
     pkfile f;
     f.glyphs.push_back({300, 14, false, 1, 1, 0, 0, bytes({0x80}), 7});
     usebytes(f.build());

@@ -13,9 +13,9 @@
 
 namespace {
 
-using reldfont_test = fontfile_test;
+using FFSUITE(reldfont_test) = fontfile_test;
 
-TEST_F(reldfont_test, FormatByFirstBytes) {
+TEST_F(FFSUITE(reldfont_test), FormatByFirstBytes) {
     gffile gf;
     gf.glyphs.push_back({65, 0, 2, 0, 1, bytes({0, 3, 74, 3, 69})});
     pkfile pk;
@@ -46,7 +46,7 @@ TEST_F(reldfont_test, FormatByFirstBytes) {
     }
 }
 
-TEST_F(reldfont_test, FontWithoutFileStaysBlank) {
+TEST_F(FFSUITE(reldfont_test), FontWithoutFileStaysBlank) {
     usebytes("");
     std::fclose(ft.fontfp);
     ft.fontfp = font->fontstrm = nullptr;
@@ -55,9 +55,9 @@ TEST_F(reldfont_test, FontWithoutFileStaysBlank) {
     EXPECT_EQ(font->ch[65].fontpos, -1);
 }
 
-using reldfont_death = fontfile_test;
+using FFSUITE(reldfont_death) = fontfile_test;
 
-TEST_F(reldfont_death, AnythingElseStopsTheRun) {
+TEST_F(FFSUITE(reldfont_death), AnythingElseStopsTheRun) {
     const std::string files[] = {bytes({247, 90, 0, 0}), bytes({0, 0, 3, 234}), bytes({131}), ""};
     for (const std::string& b : files) {
         usebytes(b);
@@ -67,7 +67,7 @@ TEST_F(reldfont_death, AnythingElseStopsTheRun) {
     }
 }
 
-TEST_F(reldfont_death, ReaderFailureStopsTheRun) {
+TEST_F(FFSUITE(reldfont_death), ReaderFailureStopsTheRun) {
     usebytes(bytes({247, 131}));
     std::string name = font->filename;
     EXPECT_EXIT(reldfont(), ::testing::ExitedWithCode(1),

@@ -24,7 +24,7 @@
 
 namespace {
 
-class robust_test : public fontfile_test {
+class FFSUITE(robust_test) : public fontfile_test {
 protected:
     // Loads the font from `bytes` in a child and draws every character
     // through loadchar and storerow. Returns what went wrong, or "".
@@ -75,11 +75,11 @@ protected:
     }
 };
 
-TEST_F(robust_test, DamagedGf) { sweep(fontbytes("gf"), 120); }
+TEST_F(FFSUITE(robust_test), DamagedGf) { sweep(fontbytes("gf"), 120); }
 
-TEST_F(robust_test, DamagedPk) { sweep(fontbytes("pk"), 120); }
+TEST_F(FFSUITE(robust_test), DamagedPk) { sweep(fontbytes("pk"), 120); }
 
-TEST_F(robust_test, DamagedPxl) {
+TEST_F(FFSUITE(robust_test), DamagedPxl) {
     // cmr5's glyphs as a PXL file, from its PK file.
     usebytes(fontbytes("pk"));
     ASSERT_EQ(reldfont(), 0);
