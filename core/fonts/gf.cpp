@@ -153,8 +153,10 @@ void putrow(gfchar& g) {
     zerorow();
 }
 
+// Each row's columns are painted at most once, so a character costs at most
+// its box in bit settings however many commands the file holds.
 void paint(gfchar& g, int64_t d) {
-    if (g.black && g.store != nullptr && g.boxed) {
+    if (g.black && g.store != nullptr && g.boxed && g.maxn - g.n < g.high) {
         int64_t from = g.m - g.minm, to = from + d;
         if (from < 0) from = 0;
         if (to > g.wide) to = g.wide;

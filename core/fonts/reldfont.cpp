@@ -49,6 +49,7 @@ int readformat(font_entry* f) {
 
 int reldfont() {
     font_entry* f = pg.curfont;
+    if (f == nullptr) return 0;
     if (f != ft.lastfont) openfont(f->fontname);
     if (ft.fontfp == nullptr) return 0;
     if (readformat(f) != 0)
