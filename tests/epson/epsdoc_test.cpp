@@ -38,12 +38,7 @@ std::string maketex(const std::string& name)
 // The page count as dvitype states it.
 int dvitypepages(const std::string& dvi)
 {
-    std::string cmd = "dvitype '" + dvi + "' 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    for (int c; (c = fgetc(p)) != EOF;)
-        out += (char)c;
-    pclose(p);
+    std::string out = shellout("dvitype '" + dvi + "' 2>/dev/null");
     size_t at = out.find("totalpages=");
     return at == std::string::npos ? -1 : std::atoi(out.c_str() + at + 11);
 }

@@ -23,12 +23,7 @@ std::string docdir(int pages, int badpage = 0)
 
 bool dirempty(const std::string& dir, const std::string& except = "")
 {
-    std::string cmd = "ls -A '" + dir + "'";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    for (int c; (c = fgetc(p)) != EOF;)
-        out += (char)c;
-    pclose(p);
+    std::string out = shellout("ls -A '" + dir + "'");
     return out.empty() || out == except + "\n";
 }
 

@@ -113,7 +113,7 @@ TEST(fontfiles_programs, DamagedFontStopsTheRun) {
 // dvitype -output-level=4: the position of every set and put command (hh and
 // vv before the command), with the font current at the time.
 std::vector<setat> dvitypechars(const std::string& dvi) {
-    std::istringstream in(commandout("dvitype -output-level=4 -dpi=166.6 '" + dvi + "'"));
+    std::istringstream in(shellout("dvitype -output-level=4 -dpi=166.6 '" + dvi + "'"));
     std::regex setcmd(R"(^\d+: (?:setchar(\d+)|set[1-4] (\d+)|put[1-4] (\d+)))");
     std::regex font(R"(current font is (\S+))");
     std::regex level(R"(^level \d+:\(.*hh=(-?\d+),vv=(-?\d+)\))");

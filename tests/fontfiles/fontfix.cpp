@@ -127,13 +127,3 @@ ink inkof(const std::vector<std::string>& a, int xoffp, int yoffp) {
 
 std::string shown(const std::string& msg) { return "\r\n" + msg + "\r\n"; }
 
-std::string commandout(const std::string& cmd) {
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (p == nullptr) return out;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-    return out;
-}

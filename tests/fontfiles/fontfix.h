@@ -71,5 +71,3 @@ template <class F> std::string stderrof(F f) {
 // The warning text as the screen shows it: "\r\n" msg "\r\n".
 std::string shown(const std::string& msg);
 
-// Output of a command (popen), for the TeX tools that cross-check the readers.
-std::string commandout(const std::string& cmd);

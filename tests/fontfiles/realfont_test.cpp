@@ -83,7 +83,7 @@ void paintruns(gftypechar& g, const std::string& runs, int m, int n) {
 
 std::map<int, gftypechar> gftype(const std::string& path) {
     std::map<int, gftypechar> out;
-    std::istringstream in(commandout("gftype -m '" + path + "'"));
+    std::istringstream in(shellout("gftype -m '" + path + "'"));
     std::regex boc(R"(^\d+: beginning of char (\d+): (-?\d+)<=m<=(-?\d+) (-?\d+)<=n<=(-?\d+))");
     std::regex row(R"(^(?:\(initially|\d+: (newrow (\d+)|skip\d)).*n=(-?\d+)\)(?: paint (.*))?$)");
     std::regex loc(R"(^Character (\d+): dx (-?\d+) \(.*\), width (-?\d+) \(.*\), loc (\d+))");
@@ -117,7 +117,7 @@ struct pktypechar {
 
 std::map<int, pktypechar> pktype(const std::string& path) {
     std::map<int, pktypechar> out;
-    std::istringstream in(commandout("pktype '" + path + "'"));
+    std::istringstream in(shellout("pktype '" + path + "'"));
     std::regex flag(R"(^(\d+):\s+Flag byte = \d+\s+Character = (\d+))");
     std::regex tfm(R"(TFM width = (-?\d+)\s+dx = (-?\d+))");
     std::regex box(R"(Height = (\d+)\s+Width = (\d+)\s+X-offset = (-?\d+)\s+Y-offset = (-?\d+))");

@@ -2,8 +2,6 @@
 // and reads back as the commands that were written.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <memory>
 #include <string>
 
 #include "tests/support/dviwriter.h"
@@ -12,13 +10,7 @@
 namespace {
 
 std::string dvitype(const std::string& path) {
-    std::string cmd = "dvitype -output-level=2 '" + path + "' 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> p(popen(cmd.c_str(), "r"), pclose);
-    std::string out;
-    char buf[4096];
-    size_t n;
-    while (p && (n = fread(buf, 1, sizeof buf, p.get())) > 0) out.append(buf, n);
-    return out;
+    return shellout("dvitype -output-level=2 '" + path + "' 2>&1");
 }
 
 TEST(DviWriter, DvitypeReadsTwoPagesWithFontsRulesAndSpecials) {

@@ -49,16 +49,6 @@ int countof(const std::string& text, const std::string& what) {
     return n;
 }
 
-std::string shellout(const std::string& cmd) {
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (p == nullptr) return out;
-    char buf[4096];
-    for (size_t k; (k = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, k);
-    pclose(p);
-    return out;
-}
-
 // Pages of one rule each, 1 x 0.5 inch at the DVI origin (1 inch from the
 // top and left edges): its rows lie in the upper blocks of the bitmap.
 std::string ruledir(int pages = 1) {

@@ -19,16 +19,6 @@ struct seen {
     std::vector<std::string> specials;
 };
 
-std::string shellout(const std::string& cmd) {
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (p == nullptr) return out;
-    char buf[4096];
-    for (size_t k; (k = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, k);
-    pclose(p);
-    return out;
-}
-
 // dvitype -output-level=4: "beginning of page", "fntnum0 current font is
 // cmr10", "setchar65 ...", "set1 200 ...", "put1 65 ...", "xxx 'text'".
 seen fromdvitype(const std::string& dvi) {

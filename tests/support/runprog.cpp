@@ -137,3 +137,13 @@ bool fileexists(const std::string& path) {
 
 std::string testdata(const std::string& rel) { return std::string(DRV_TESTDATA) + "/" + rel; }
 std::string srcpath(const std::string& rel) { return std::string(DRV_SRCDIR) + "/" + rel; }
+
+std::string shellout(const std::string& cmd) {
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (p == nullptr) return out;
+    char buf[4096];
+    for (size_t k; (k = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, k);
+    pclose(p);
+    return out;
+}

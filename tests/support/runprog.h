@@ -31,3 +31,6 @@ void writefile(const std::string& path, const std::string& data);
 bool fileexists(const std::string& path);
 std::string testdata(const std::string& rel);    // path below the build's testdata folder
 std::string srcpath(const std::string& rel);     // path below the source tree
+
+// What a shell command writes on its standard output (a TeX tool, say).
+std::string shellout(const std::string& cmd);

@@ -50,19 +50,6 @@ runresult tshdrv(const std::string& dir, std::vector<std::string> args)
     return runprog("tshdrv", o);
 }
 
-std::string shellout(const std::string& cmd)
-{
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (p == nullptr)
-        return out;
-    char buf[4096];
-    for (size_t k; (k = std::fread(buf, 1, sizeof buf, p)) > 0;)
-        out.append(buf, k);
-    pclose(p);
-    return out;
-}
-
 // A rule of a DVI page as dvitype reports it: the pixel position of its
 // reference point (relative to the DVI origin), its size in DVI units and
 // the size in pixels that dvitype gives it.
