@@ -199,11 +199,16 @@ int setbox(gfchar& g, int32_t minm, int32_t maxm, int32_t minn, int32_t maxn) {
     g.n = maxn;
     g.black = false;
     g.boxed = true;
+    // Once the character has a raster, the record keeps the box the raster
+    // was made for: a damaged file may name another box on the way (a second
+    // boc of the same code), and storerow and dispchar size their rows by it.
     char_entry& e = pg.curfont->ch[g.c];
-    e.wp = sat16(g.wide);
-    e.hp = sat16(g.high);
-    e.xoffp = sat16(-int64_t(minm));
-    e.yoffp = sat16(maxn);
+    if (e.raster == nullptr) {
+        e.wp = sat16(g.wide);
+        e.hp = sat16(g.high);
+        e.xoffp = sat16(-int64_t(minm));
+        e.yoffp = sat16(maxn);
+    }
     if (g.wide <= 0 || g.high <= 0) return 0;
     rs.rowwords = rowwidth(static_cast<int32_t>(g.wide));
     if (g.store != nullptr) zerorow();

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "core/fonts/fontentry.h"
 #include "core/fonts/gf.h"
 #include "core/fonts/raster.h"
 #include "core/front/buildconst.h"
+#include "core/render/pagestate.h"
 #include "tests/fontfiles/fontbytes.h"
 #include "tests/fontfiles/fontfix.h"
 
@@ -269,6 +272,36 @@ TEST_F(FFSUITE(gf_test), SpecialsBeforeTheBoc) {
     ASSERT_EQ(readgf(), 0);
     EXPECT_EQ(chargf(65, catchrow), 0);
     EXPECT_EQ(art(2, 1), std::vector<std::string>{"**"});
+}
+
+// A character whose commands hold a second boc of its own code: the
+// directory pass ends with the second box, for which loadchar makes the
+// raster. Decoding it again meets the first, larger box on the way; the
+// rows must still land in the raster as made, and the record keep the box
+// the raster was made for.
+TEST_F(FFSUITE(gf_test), SecondBocCannotOutgrowTheRaster) {
+    std::string cmds1 = cmds({0, 65}) + be(2000, 2) + cmds({70, 67}) + be(65, 4) + be(-1, 4) + be(0, 4) +
+                        be(0, 4) + be(0, 4) + be(0, 4) + cmds({0, 1, 69});
+    gffile f;
+    f.glyphs.push_back({65, -500, 1499, 0, 1, cmds1});
+    usebytes(f.build());
+    ASSERT_EQ(readgf(), 0);
+    char_entry& e = font->ch[65];
+    ASSERT_EQ(e.wp, 1);
+    ASSERT_EQ(e.hp, 1);
+    font->charfn = chargf;
+    loadchar(65);
+    ASSERT_NE(e.raster, nullptr);
+    EXPECT_EQ(e.raster[0], 0x80000000u);
+    static std::vector<std::pair<int, int>> seen;
+    seen.clear();
+    ASSERT_EQ(chargf(65, [](int c, int) { seen.emplace_back(pg.curfont->ch[c].wp, pg.curfont->ch[c].hp); }), 0);
+    ASSERT_FALSE(seen.empty());
+    for (auto& wh : seen) EXPECT_EQ(wh, std::make_pair(1, 1));
+    EXPECT_EQ(e.wp, 1);
+    EXPECT_EQ(e.hp, 1);
+    EXPECT_EQ(e.xoffp, 0);
+    EXPECT_EQ(e.yoffp, 0);
 }
 
 using FFSUITE(gf_death) = fontfile_test;
