@@ -13,6 +13,7 @@
 
 #include "backends/epson/keypoll.h"
 #include "backends/epson/sigclean.h"
+#include "core/dvi/dvistate.h"
 #include "core/front/fileopen.h"
 #include "core/front/messages.h"
 #include "core/front/msgfmt.h"
@@ -69,6 +70,17 @@ void openbmap() {
     sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
+// A store named like a file the run has open would empty that file now and
+// remove it at the end: the DVI file lost, or the output gone with the run
+// reported as done.
+void refuseopen() {
+    const struct { FILE* f; const char* what; } open[] = {
+        {dv.dvistream, "the DVI file"}, {dv.outstream, "the output file"}, {lg.logstream, "the log file"}};
+    for (const auto& o : open)
+        if (samefile(o.f, bm.bmapname))
+            fatalerr(strfmt("getbmap():  Temporary file [%s] is %s", bm.bmapname.c_str(), o.what));
+}
+
 }  // namespace
 
 long putwords(const uint32_t* words, long count, long offset) {
@@ -87,12 +99,16 @@ long getwords(uint32_t* words, long count, long offset) {
 }
 
 void getbmap() {
-    if (bm.bmapbuf != nullptr) return;
+    if (bm.bmapbuf != nullptr) {
+        refuseopen();   // a later document's files, opened since
+        return;
+    }
     bm.bmapbuf = new (std::nothrow) uint32_t[BUFBYTES / 4]();
     if (bm.bmapbuf == nullptr) fatalerr("getbmap():  Cannot allocate space for page image bitmap");
     const char* env = std::getenv("EPSBMAP");
     bm.bmapname = env != nullptr ? env : "BMAP.TMP";
     bm.bmapos = osname(bm.bmapname);
+    refuseopen();
     catchsigs();
     keysetup();
     openbmap();

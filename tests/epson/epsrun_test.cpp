@@ -190,6 +190,33 @@ TEST(EpsRunTempFile, NamesThatCannotHoldTheBitmap)
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
+// A store named like a file the run has open would empty that file and then
+// remove it: the DVI file would be lost, or the output gone with "[OK]".
+TEST(EpsRunTempFile, NameOfAFileTheRunHasOpenIsRefused)
+{
+    std::string d = docdir(2), other = docdir(2);
+    std::string dvi = d + "/doc.dvi", keep = readfile(dvi);
+    struct { const char* what; std::vector<std::string> files; std::string name, said; int printed; } cases[] = {
+        {"the DVI file", {dvi}, dvi, "the DVI file", 0},
+        {"the output file", {dvi}, d + "/doc.eps", "the output file", 0},
+        {"a later document's output file", {other + "/doc.dvi", dvi}, d + "/doc.eps", "the output file", 2},
+    };
+    for (auto& c : cases) {
+        runopts o;
+        o.args = c.files;
+        o.env["EPSBMAP"] = c.name;
+        runresult r = runprog("epsdrv", o);
+        EXPECT_EQ(r.status, 1) << c.what << "\n" << r.err;
+        EXPECT_NE(r.err.find("FATAL--getbmap():  Temporary file [" + c.name + "] is " + c.said + "\r\n"),
+                  std::string::npos)
+            << c.what << "\n" << r.err;
+        EXPECT_EQ(readfile(dvi), keep) << c.what;
+        if (c.printed) {
+            EXPECT_EQ(readfile(other + "/doc.eps"), reference(c.printed)) << c.what;
+        }
+    }
+}
+
 TEST(EpsRunTempFile, DevNullIsUsedButNeverRemoved)
 {
     std::string d = docdir(1);
