@@ -2,7 +2,6 @@
 #include "backends/epson/bitmapfile.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -57,17 +56,12 @@ long fullread(char* p, long n, long off) {
 // can never fall between the file coming into being and the handler
 // learning that it must remove it.
 void openbmap() {
-    sigset_t hold, old;
-    sigemptyset(&hold);
-    sigaddset(&hold, SIGINT);
-    sigaddset(&hold, SIGTERM);
-    sigaddset(&hold, SIGHUP);
-    sigprocmask(SIG_BLOCK, &hold, &old);
+    holdsigs();
     bm.bmapfd = openhandle(bm.bmapname, O_RDWR | O_CREAT | O_TRUNC, S_IRUSR | S_IWUSR);
     struct stat st;
     bm.removable = bm.bmapfd >= 0 && fstat(bm.bmapfd, &st) == 0 && S_ISREG(st.st_mode);
     if (bm.removable) sigtemp(bm.bmapos.c_str());
-    sigprocmask(SIG_SETMASK, &old, nullptr);
+    letsigs();
 }
 
 // A store named like a file the run has open would empty that file now and

@@ -2,7 +2,6 @@
 // document and given up, with its file, on every way out of the run.
 #include <cstdio>
 #include <cstdlib>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "backends/epson/bitmapfile.h"
@@ -21,15 +20,16 @@ void devsetup() {
 void devend() {}
 
 // Only a regular file is removed: a name that points at a device may be used
-// as the store, but the device itself must survive the run.
+// as the store, but the device itself must survive the run. The signals wait
+// meanwhile, so that one arriving halfway cannot leave the file behind.
 static void dropbmap() {
     if (bm.bmapfd < 0) return;
-    struct stat st;
-    bool regular = fstat(bm.bmapfd, &st) == 0 && S_ISREG(st.st_mode);
-    sigtemp(nullptr);
+    holdsigs();
     close(bm.bmapfd);
     bm.bmapfd = -1;
-    if (regular && bm.removable) removefile(bm.bmapname);
+    if (bm.removable) removefile(bm.bmapname);
+    sigtemp(nullptr);
+    letsigs();
 }
 
 void devclean(int16_t status) {

@@ -11,6 +11,16 @@
 namespace {
 const char* volatile temppath = nullptr;
 bool caught = false;
+sigset_t unheld;   // the mask before holdsigs
+
+sigset_t termsigs() {
+    sigset_t s;
+    sigemptyset(&s);
+    sigaddset(&s, SIGINT);
+    sigaddset(&s, SIGTERM);
+    sigaddset(&s, SIGHUP);
+    return s;
+}
 
 extern "C" void onsignal(int sig) {
     const char* p = temppath;
@@ -25,10 +35,7 @@ void catchsigs() {
     caught = true;
     struct sigaction sa = {};
     sa.sa_handler = onsignal;
-    sigemptyset(&sa.sa_mask);
-    sigaddset(&sa.sa_mask, SIGINT);
-    sigaddset(&sa.sa_mask, SIGTERM);
-    sigaddset(&sa.sa_mask, SIGHUP);
+    sa.sa_mask = termsigs();
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
         struct sigaction old;
         // A signal the invoker chose to ignore (nohup, a background job) stays ignored.
@@ -38,3 +45,10 @@ void catchsigs() {
 }
 
 void sigtemp(const char* path) { temppath = path; }
+
+void holdsigs() {
+    sigset_t hold = termsigs();
+    sigprocmask(SIG_BLOCK, &hold, &unheld);
+}
+
+void letsigs() { sigprocmask(SIG_SETMASK, &unheld, nullptr); }

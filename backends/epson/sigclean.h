@@ -4,3 +4,5 @@
 
 void catchsigs();                 // installs the handlers (once per run)
 void sigtemp(const char* path);   // the file a signal removes; null: none
+void holdsigs();                  // the three signals wait until letsigs
+void letsigs();
