@@ -274,7 +274,7 @@ TEST(EpsRunKey, KeyDuringARunStopsAtTheNextPage)
     ASSERT_TRUE(r.triggered) << r.screen;
     EXPECT_EQ(r.status, 1) << r.screen;
     EXPECT_NE(r.screen.find("prtbmap(): Operator abort"), std::string::npos) << r.screen;
-    // The key was not echoed: the terminal shows no "x" before the abort.
+    // The key was not echoed: the terminal shows no "@" before the abort.
     EXPECT_EQ(r.screen.substr(0, r.screen.find("prtbmap()")).find('@'), std::string::npos) << r.screen;
     int k = lastmark(r.screen);
     ASSERT_GE(k, 3) << r.screen;
