@@ -112,14 +112,15 @@ TEST_F(FFSUITE(pk_test), PacketFormsFillTheRecords) {
     f.glyphs.push_back({1, 14, false, 2, 1, -3, 5, bytes({0xC0}), 0, 0x0C0000, 12});
     f.glyphs.push_back({2, 14, false, 300, 1, -300, 260, std::string(38, '\x55'), 4, 0x100000, 310});
     f.glyphs.push_back({3, 14, false, 70000, 2, -70000, 65537, "", 7, -0x080000, -4});
-    usebytes(f.build(), 0, 2 << 20);
+    // A scaled size one unit above 2^21 leaves fractions to truncate.
+    usebytes(f.build(), 0, (2 << 20) + 1);
     ASSERT_EQ(readpk(), 0);
     const char_entry& a = font->ch[1];
     EXPECT_EQ(a.wp, 2);
     EXPECT_EQ(a.hp, 1);
     EXPECT_EQ(a.xoffp, -3);
     EXPECT_EQ(a.yoffp, 5);
-    EXPECT_EQ(a.tfmw, 0x0C0000 * 2);
+    EXPECT_EQ(a.tfmw, 0x0C0000 * 2);      // + 0.75 dropped
     EXPECT_EQ(a.dx, 12 << 16);
     EXPECT_EQ(a.dxp, 12);
     EXPECT_EQ(a.fontpos, 3 + 4 + 16);   // after pre, id, k, comment, ds, cs, hppp, vppp
@@ -128,13 +129,13 @@ TEST_F(FFSUITE(pk_test), PacketFormsFillTheRecords) {
     EXPECT_EQ(b.xoffp, -300);
     EXPECT_EQ(b.yoffp, 260);
     EXPECT_EQ(b.dxp, 310);
-    EXPECT_EQ(b.tfmw, 2 << 20);
+    EXPECT_EQ(b.tfmw, (2 << 20) + 1);
     // The long form's 32-bit sizes are cut to their low 16 bits.
     const char_entry& c = font->ch[3];
     EXPECT_EQ(c.wp, static_cast<int16_t>(70000 & 0xFFFF));
     EXPECT_EQ(c.xoffp, static_cast<int16_t>(-70000 & 0xFFFF));
     EXPECT_EQ(c.yoffp, 1);
-    EXPECT_EQ(c.tfmw, -0x080000 * 2);
+    EXPECT_EQ(c.tfmw, -0x080000 * 2);     // -2^20 - 0.5 truncated toward zero
     EXPECT_EQ(c.dx, -4 * 65536);
     EXPECT_EQ(c.dxp, -3);    // -4 + 0.5 truncated toward zero
     EXPECT_EQ(font->ch[0].fontpos, -1);
