@@ -3,6 +3,7 @@
 #include "backends/nec/printerport.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,7 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "backends/nec/blockbitmap.h"
 #include "backends/nec/necstate.h"
+#include "core/dvi/dvistate.h"
 #include "core/front/fileopen.h"
 #include "core/front/messages.h"
 #include "core/front/msgfmt.h"
@@ -28,6 +31,40 @@ bool writeall(int fd, const unsigned char* p, size_t n) {
     return true;
 }
 
+bool samehandle(int fd, const struct stat& port) {
+    struct stat st;
+    return fd >= 0 && fstat(fd, &st) == 0 && st.st_dev == port.st_dev && st.st_ino == port.st_ino;
+}
+
+// The sink must not be a file that the run itself needs: the stream would
+// overwrite the DVI file being read, or mix with the bitmap in "bmap.tmp"
+// and vanish with it when the file is removed at the end.
+void refuseclash(int fd) {
+    struct stat port;
+    if (fstat(fd, &port) != 0) return;
+    std::string what;
+    if (samehandle(nb.bmapfd, port))
+        what = strfmt("the temporary file [%s]", BMAPNAME);
+    else if (dv.dvistream != nullptr && samehandle(fileno(dv.dvistream), port))
+        what = "the DVI file";
+    else
+        return;
+    if (!nb.prtstdout) close(fd);
+    nb.prtfd = -1;
+    fatalerr(strfmt("devsetup():  Printer port [%s] is %s", nb.prtname.c_str(), what.c_str()));
+}
+
+// A regular file named by NECPRINTER starts empty; it is emptied only after
+// it is known not to be a file of the run.
+void truncateport(int fd) {
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ftruncate(fd, 0) != 0) {
+        close(fd);
+        nb.prtfd = -1;
+        fatalerr(strfmt("devsetup():  Cannot open printer port [%s]", nb.prtname.c_str()));
+    }
+}
+
 }  // namespace
 
 void openprinter() {
@@ -40,12 +77,14 @@ void openprinter() {
     } else {
         // The first parallel port is never created: where there is none, a
         // run with enough rights must not leave a plain file in its place.
-        int create = env != nullptr ? O_CREAT | O_TRUNC : 0;
+        int create = env != nullptr ? O_CREAT : 0;
         nb.prtfd = openhandle(nb.prtname, O_WRONLY | create, 0666);
         tracopen(nb.prtfd >= 0, nb.prtname, "wb");
         if (nb.prtfd < 0)
             fatalerr(strfmt("devsetup():  Cannot open printer port [%s]", nb.prtname.c_str()));
     }
+    refuseclash(nb.prtfd);
+    if (!nb.prtstdout && env != nullptr) truncateport(nb.prtfd);
     // A reader that goes away (a closed pipe) becomes a write error with
     // its message and the clean-up, not a silent death by SIGPIPE.
     std::signal(SIGPIPE, SIG_IGN);

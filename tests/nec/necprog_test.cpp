@@ -283,12 +283,15 @@ TEST(necglyphs, glyphs_print_vertically_halved) {
 
 TEST(necfiles, normal_end_removes_bmap_and_flushes_every_page) {
     std::string dir = ruledir(2);
+    const std::string old(1 << 20, 'x');   // longer than the stream: a port file starts empty
+    writefile(dir + "/" + SINK, old);
     runresult r = necdrv(dir, {"rule.dvi"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_FALSE(fileexists(dir + "/bmap.tmp"));
     EXPECT_EQ(readfile(dir + "/rule.nec"), "");
     std::string out = readfile(dir + "/" + SINK);
     EXPECT_EQ(countof(out, PAGESTART), 2);
+    EXPECT_LT(out.size(), old.size());
     necstream s = necdecode(out);
     ASSERT_TRUE(s.error.empty()) << s.error;
     ASSERT_EQ(s.pages.size(), 2u);
@@ -359,6 +362,40 @@ TEST(necport, unopenable_port_stops_before_any_page) {
     EXPECT_EQ(r.err.find("[1{"), std::string::npos) << r.err;
     EXPECT_FALSE(fileexists(dir + "/bmap.tmp"));
 }
+
+// A port that names a file the run itself needs: printing into "bmap.tmp"
+// would mix the stream with the bitmap and remove it at the end, and
+// opening the DVI file for writing would empty it. The run stops before
+// any page, and the DVI file is left as it was.
+struct portclash {
+    const char* name;
+    const char* port;
+    const char* says;
+};
+
+class necportclash : public ::testing::TestWithParam<portclash> {};
+
+void PrintTo(const portclash& c, std::ostream* os) { *os << c.name; }
+
+TEST_P(necportclash, port_that_is_a_file_of_the_run_stops_it) {
+    const portclash& c = GetParam();
+    std::string dir = ruledir();
+    std::string dvi = readfile(dir + "/rule.dvi");
+    runresult r = necdrv(dir, {"rule.dvi"}, c.port);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find(std::string("devsetup():  Printer port [") + c.port + "] is " + c.says),
+              std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("[1{"), std::string::npos) << r.err;
+    EXPECT_TRUE(readfile(dir + "/rule.dvi") == dvi);
+    EXPECT_FALSE(fileexists(dir + "/bmap.tmp"));
+}
+
+INSTANTIATE_TEST_SUITE_P(clash, necportclash,
+                         ::testing::Values(portclash{"bmap", "bmap.tmp", "the temporary file [bmap.tmp]"},
+                                           portclash{"bmap_by_path", "./bmap.tmp", "the temporary file [bmap.tmp]"},
+                                           portclash{"dvi", "rule.dvi", "the DVI file"},
+                                           portclash{"dvi_by_path", "./rule.dvi", "the DVI file"}),
+                         [](const ::testing::TestParamInfo<portclash>& i) { return std::string(i.param.name); });
 
 TEST(necport, refused_bytes_stop_the_run) {
     std::string dir = ruledir();

@@ -2,11 +2,15 @@
 // the decoder for pages with many bands.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "backends/nec/blockbitmap.h"
 #include "backends/nec/necprint.h"
 #include "backends/nec/necstate.h"
+#include "backends/nec/printerport.h"
 #include "core/front/switches.h"
 #include "core/render/backend.h"
 #include "tools/decode/necdecode.h"
@@ -165,6 +169,23 @@ TEST(necport, refused_write_is_fatal_and_names_the_port) {
             prtbmap();
         },
         ::testing::ExitedWithCode(1), "prtbmap\\(\\):  Cannot write to printer port \\[/dev/full\\]");
+    EXPECT_FALSE(fileexists(dir + "/bmap.tmp"));
+}
+
+// "-" while standard output was sent into "bmap.tmp" by the invoker.
+TEST(necport, standard_output_into_bmap_is_refused) {
+    std::string dir = tempdir();
+    EXPECT_EXIT(
+        {
+            if (chdir(dir.c_str()) != 0) std::exit(3);
+            setenv("NECPRINTER", "-", 1);
+            getbmap();
+            int fd = open("bmap.tmp", O_WRONLY);
+            if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0) std::exit(3);
+            openprinter();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(1), "devsetup\\(\\):  Printer port \\[-\\] is the temporary file \\[bmap.tmp\\]");
     EXPECT_FALSE(fileexists(dir + "/bmap.tmp"));
 }
 
