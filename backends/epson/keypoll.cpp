@@ -27,8 +27,13 @@ void keysetup() {
     t.c_lflag &= ~(tcflag_t)(ICANON | ECHO);
     t.c_cc[VMIN] = 0;    // a read returns at once, with or without a key
     t.c_cc[VTIME] = 0;
-    if (tcsetattr(STDIN_FILENO, TCSANOW, &t) != 0) return;
+    // Marked before the change: a signal right behind it still gives the
+    // terminal back.
     changed = 1;
+    if (tcsetattr(STDIN_FILENO, TCSANOW, &t) != 0) {
+        changed = 0;
+        return;
+    }
     polling = true;
     std::atexit(keyrestore);
 }
