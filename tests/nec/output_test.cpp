@@ -53,6 +53,11 @@ std::vector<streamcase> cases() {
          START + rep(hex("1B 4A FF"), 3) + hex("1B 4A D6") + band1979 + FF},
         {"rows_10_and_1979", true, {{10, 0, 1}, {1979, 0, 1}},
          START + band1979 + rep(hex("1B 4A FF"), 7) + hex("1B 4A A0") + band1979 + FF},
+        // Exactly 255 blank rows (1955 to 1701) make one ESC J 255 and no
+        // ESC J 0; a band right below the last one needs no advance at all.
+        {"skip_of_exactly_255", true, {{1979, 0, 1}, {1700, 0, 1}},
+         START + band1979 + hex("1B 4A FF") + band1979 + FF},
+        {"bands_back_to_back", true, {{1979, 0, 1}, {1955, 0, 1}}, START + band1979 + band1979 + FF},
         {"run_of_4_thinned", true, {{1979, 0, 4}},
          START + oneword("00 00", true, dot + Z3 + dot + Z3 + rep(Z3, 28)) + hex("0A") + FF},
         {"run_of_4_at_180", false, {{1979, 0, 4}},

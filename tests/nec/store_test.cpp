@@ -115,14 +115,21 @@ TEST_F(necstore, flush_then_print_rows_return_exactly_what_was_drawn) {
     }
 }
 
+// Ink in a few blocks only: reading for printing passes through never
+// written blocks too, and neither kind may reach the file again.
 TEST_F(necstore, printing_leaves_the_file_alone) {
     getbmap();
-    for (int y = 0; y < NROWS; y += 7) setpixel(y, y % 2880);
+    const int inked[] = {2, 9, 10, 30, 43};
+    for (int c : inked)
+        for (int y = c * BLKROWS; y < (c + 1) * BLKROWS; y += 7) setpixel(y, y % 2880);
     flushbmap();
     std::string before = readfile(dir + "/bmap.tmp");
+    int16_t zero[NBLOCKS];
+    std::memcpy(zero, nb.blkzero, sizeof zero);
     pagemodel a = readstore();
     pagemodel b = readstore();
-    EXPECT_EQ(readfile(dir + "/bmap.tmp"), before);
+    EXPECT_TRUE(readfile(dir + "/bmap.tmp") == before);
+    EXPECT_EQ(std::memcmp(zero, nb.blkzero, sizeof zero), 0);
     EXPECT_EQ(a, b);
 }
 
