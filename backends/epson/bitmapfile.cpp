@@ -75,8 +75,8 @@ void refuseopen() {
             fatalerr(strfmt("getbmap():  Temporary file [%s] is %s", bm.bmapname.c_str(), o.what));
 }
 
-}  // namespace
-
+// Writes `count` bytes of host-order words to the file at `offset`, as
+// little-endian words; returns the number of bytes written (-1 on error).
 long putwords(const uint32_t* words, long count, long offset) {
     if (!hostbig) return fullwrite(reinterpret_cast<const char*>(words), count, offset);
     static uint32_t swapped[BLKBYTES / 4];
@@ -85,12 +85,16 @@ long putwords(const uint32_t* words, long count, long offset) {
     return fullwrite(reinterpret_cast<const char*>(swapped), n * 4, offset);
 }
 
+// Reads up to `count` bytes of little-endian words from `offset` into host
+// order; returns the number of bytes read (-1 on error).
 long getwords(uint32_t* words, long count, long offset) {
     long got = fullread(reinterpret_cast<char*>(words), count, offset);
     if (hostbig)
         for (long i = 0; i < got / 4; ++i) words[i] = swapword(words[i]);
     return got;
 }
+
+}  // namespace
 
 void getbmap() {
     if (bm.bmapbuf != nullptr) {

@@ -28,10 +28,3 @@ struct bmapstate {
     bool removable;          // the handle is a regular file, so the run may remove it
 };
 extern bmapstate bm;
-
-// Writes `count` bytes of host-order words to the file at `offset`, as
-// little-endian words; returns the number of bytes written (-1 on error).
-long putwords(const uint32_t* words, long count, long offset);
-// Reads up to `count` bytes of little-endian words from `offset` into host
-// order; returns the number of bytes read (-1 on error).
-long getwords(uint32_t* words, long count, long offset);
