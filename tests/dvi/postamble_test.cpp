@@ -87,6 +87,19 @@ TEST_F(postamble, LongTrailerAccepted) {
     EXPECT_EQ(dv.totpages, 2);
 }
 
+// The scan for the identification byte starts five bytes from the end:
+// whatever the last four bytes hold, the file is read.
+TEST_F(postamble, LastFourBytesAreNeverExamined) {
+    const char* const tails[] = {"\x00\x00\x00\x00", "\x8b\x8b\x8b\x8b", "\xdf\xdf\xdf\x02"};
+    for (const char* tail : tails) {
+        std::string bytes = pages(2).post().bytes();
+        bytes.replace(bytes.size() - 4, 4, tail, 4);
+        read(bytes);
+        EXPECT_EQ(dv.totpages, 2) << (int)(unsigned char)tail[0];
+        EXPECT_EQ(err, "[2 pages]\r\n[833 magnification]\r\n");
+    }
+}
+
 TEST_F(postamble, StackDepthLimit) {
     const int accepted[] = {0, 99, 40000, 65535};   // above 32767 it reads as negative
     for (int depth : accepted) {

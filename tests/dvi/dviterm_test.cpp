@@ -1,0 +1,134 @@
+// One DVI file's files from dviinit to dviterm, in each program: the page
+// origin, the files and fonts given back at the end, and necdrv's output
+// file that stays open until the next DVI file opens its own.
+#include <dirent.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/dvi/dviopen.h"
+#include "core/dvi/dvistate.h"
+#include "core/fonts/fontentry.h"
+#include "core/fonts/openfont.h"
+#include "core/front/buildconst.h"
+#include "core/front/switches.h"
+#include "core/render/pagestate.h"
+#include "tests/dvi/dvifix.h"
+#include "tests/support/dviwriter.h"
+#include "tests/support/runprog.h"
+
+namespace {
+
+struct progcase {
+    const char* kind;
+    int16_t hhorigin, vvorigin;   // at the default offsets of one inch
+    bool outputstaysopen;
+};
+
+const progcase progcases[] = {
+    {"tsh", 180, 180, false},
+    {"eps", 240, 216, false},
+    {"nec", 360, 180, true},
+};
+
+const progcase& thisprog() {
+    for (const auto& c : progcases)
+        if (std::strcmp(c.kind, bc.progkind) == 0) return c;
+    ADD_FAILURE() << "no case for " << bc.progkind;
+    return progcases[0];
+}
+
+int openfds() {
+    int n = 0;
+    if (DIR* d = opendir("/proc/self/fd")) {
+        while (dirent* e = readdir(d))
+            if (e->d_name[0] != '.') ++n;
+        closedir(d);
+    }
+    return n - 1;   // the directory stream itself
+}
+
+class dviterm_ : public dvitest {
+protected:
+    std::string err;
+    std::string makedvi(const std::string& base) {
+        dviwriter d;
+        d.bop().eop().post();
+        d.save(dir + "/" + base + ".dvi");
+        return dir + "/" + base;
+    }
+    void init(const std::string& arg) {
+        ::testing::internal::CaptureStderr();
+        dviinit(arg.c_str());
+        err = ::testing::internal::GetCapturedStderr();
+    }
+    void term() {
+        ::testing::internal::CaptureStderr();
+        dviterm();
+        err = ::testing::internal::GetCapturedStderr();
+    }
+    // A font with an open file in slot 1 and one character's raster.
+    FILE* addfont() {
+        FILE* f = std::fopen((dir + "/cmr10.pk").c_str(), "w+");
+        sl.fontfiles[1].stream = f;
+        sl.nopen = 1;
+        font_entry* e = new font_entry();
+        e->fontstrm = f;
+        e->ch['A'].raster = (uint32_t*)std::calloc(4, sizeof(uint32_t));
+        ft.fonthead = e;
+        ft.lastfont = e;
+        ft.fontfp = f;
+        pg.curfont = e;
+        return f;
+    }
+};
+
+TEST_F(dviterm_, OriginFromTheOffsetsInThisProgramsDots) {
+    init(makedvi("paper"));
+    EXPECT_EQ(dv.hhorigin, thisprog().hhorigin);
+    EXPECT_EQ(dv.vvorigin, thisprog().vvorigin);
+}
+
+TEST_F(dviterm_, FilesClosedFontsGivenBackAndTheLineEnded) {
+    init(makedvi("paper"));
+    int withoutfont = openfds();
+    ASSERT_NE(addfont(), nullptr);
+    term();
+    EXPECT_EQ(err, " [OK]\r\n");
+    EXPECT_EQ(dv.dvistream, nullptr);
+    EXPECT_EQ(sl.fontfiles[1].stream, nullptr);
+    EXPECT_EQ(ft.fonthead, nullptr);
+    EXPECT_EQ(ft.fontfp, nullptr);
+    EXPECT_EQ(pg.curfont, nullptr);
+    // The DVI file and the font file are closed; the output file too,
+    // except in necdrv, whose output file stays open.
+    bool open = thisprog().outputstaysopen;
+    EXPECT_EQ(dv.outstream != nullptr, open);
+    EXPECT_EQ(openfds(), withoutfont - 1 - (open ? 0 : 1));
+}
+
+TEST_F(dviterm_, QuietEndsWithoutTheOkMark) {
+    sw.quiet = true;
+    init(makedvi("paper"));
+    term();
+    EXPECT_EQ(err, "");
+}
+
+// Whatever a program keeps open at the end of one file, the next DVI file
+// does not add to it: a long run of files never runs out of handles.
+TEST_F(dviterm_, NextFileLeavesNoHandleBehind) {
+    sw.quiet = true;
+    init(makedvi("one"));
+    term();
+    int after = openfds();
+    for (const char* base : {"two", "three", "four"}) {
+        init(makedvi(base));
+        term();
+        EXPECT_EQ(openfds(), after) << base;
+        EXPECT_TRUE(fileexists(dir + "/" + base + "." + bc.outext)) << base;
+    }
+}
+
+}  // namespace
