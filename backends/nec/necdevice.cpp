@@ -15,14 +15,15 @@ void devsetup() {
 void devend() {}
 
 void devclean(int16_t status) {
-    // The port is drained first, while the log can still take a message;
-    // after a fatal error the run has failed already and the bytes are
-    // simply lost if the port refuses them too.
+    // "bmap.tmp" goes first: a port that refuses the last bytes ends the run
+    // through a fatal error that does not come back here. The port is then
+    // drained while the log can still take that message; after a fatal
+    // error the run has failed already and refused bytes are simply lost.
+    closebmap();
     if (status == 0)
         prtflush();
     else
         prtdrain();
-    closebmap();
     closecorefiles();
     closeprinter();
     std::exit(status);

@@ -11,6 +11,7 @@
 #include "backends/nec/necprint.h"
 #include "backends/nec/necstate.h"
 #include "backends/nec/printerport.h"
+#include "core/front/runseq.h"
 #include "core/front/switches.h"
 #include "core/render/backend.h"
 #include "tools/decode/necdecode.h"
@@ -172,6 +173,24 @@ TEST(necport, refused_write_is_fatal_and_names_the_port) {
             clearbmap();
             setpixel(1979, 0);
             prtbmap();
+        },
+        ::testing::ExitedWithCode(1), "prtbmap\\(\\):  Cannot write to printer port \\[/dev/full\\]");
+    EXPECT_FALSE(fileexists(dir + "/bmap.tmp"));
+}
+
+// Bytes still waiting when a run that went well ends, and the port refuses
+// them: the end is a failure with the port's message, and a fatal error met
+// while the run is being cleaned up must not leave "bmap.tmp" behind.
+TEST(necport, refused_bytes_at_the_end_fail_the_run_and_remove_bmap) {
+    std::string dir = tempdir();
+    EXPECT_EXIT(
+        {
+            if (chdir(dir.c_str()) != 0) std::exit(3);
+            setenv("NECPRINTER", "/dev/full", 1);
+            devsetup();
+            prtbyte(0x0C);
+            run.runstatus = 0;
+            cleanexit();
         },
         ::testing::ExitedWithCode(1), "prtbmap\\(\\):  Cannot write to printer port \\[/dev/full\\]");
     EXPECT_FALSE(fileexists(dir + "/bmap.tmp"));
