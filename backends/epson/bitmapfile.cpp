@@ -16,6 +16,7 @@
 #include "core/front/fileopen.h"
 #include "core/front/messages.h"
 #include "core/front/msgfmt.h"
+#include "core/front/switches.h"
 #include "core/render/backend.h"
 
 bmapstate bm = {nullptr, -1, 0, 5000, -1, std::string(), std::string(), false};
@@ -75,6 +76,19 @@ void refuseopen() {
             fatalerr(strfmt("getbmap():  Temporary file [%s] is %s", bm.bmapname.c_str(), o.what));
 }
 
+// The log is made only at the first diagnostic, by a name that may be this
+// very file: it would empty the page midway and vanish with the store at the
+// end. The file is left to become the log that tells of the refusal.
+void refuselog() {
+    if (!sw.logging || lg.logstream != nullptr || lg.logpath.empty()) return;
+    struct stat made, log;
+    if (fstat(bm.bmapfd, &made) != 0 || stat(osname(lg.logpath).c_str(), &log) != 0) return;
+    if (made.st_dev != log.st_dev || made.st_ino != log.st_ino) return;
+    bm.removable = false;
+    sigtemp(nullptr);
+    fatalerr(strfmt("getbmap():  Temporary file [%s] is the log file", bm.bmapname.c_str()));
+}
+
 // Writes `count` bytes of host-order words to the file at `offset`, as
 // little-endian words; returns the number of bytes written (-1 on error).
 long putwords(const uint32_t* words, long count, long offset) {
@@ -99,6 +113,7 @@ long getwords(uint32_t* words, long count, long offset) {
 void getbmap() {
     if (bm.bmapbuf != nullptr) {
         refuseopen();   // a later document's files, opened since
+        refuselog();
         return;
     }
     bm.bmapbuf = new (std::nothrow) uint32_t[BUFBYTES / 4]();
@@ -112,6 +127,7 @@ void getbmap() {
     openbmap();
     tracopen(bm.bmapfd >= 0, bm.bmapname, "w+b");
     if (bm.bmapfd < 0) fatalerr("getbmap():  Cannot allocate temporary file");
+    refuselog();
     clearbmap();
 }
 

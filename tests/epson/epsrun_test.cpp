@@ -200,6 +200,10 @@ TEST(EpsRunTempFile, NameOfAFileTheRunHasOpenIsRefused)
         {"the DVI file", {dvi}, dvi, "the DVI file", 0},
         {"the output file", {dvi}, d + "/doc.eps", "the output file", 0},
         {"a later document's output file", {other + "/doc.dvi", dvi}, d + "/doc.eps", "the output file", 2},
+        // Made only at the first diagnostic, the log would empty the page
+        // midway and vanish with the store at the end.
+        {"the log file to come", {dvi}, d + "/doc.err", "the log file", 0},
+        {"a later document's log file to come", {other + "/doc.dvi", dvi}, d + "/doc.err", "the log file", 2},
     };
     for (auto& c : cases) {
         runopts o;
@@ -211,6 +215,9 @@ TEST(EpsRunTempFile, NameOfAFileTheRunHasOpenIsRefused)
                   std::string::npos)
             << c.what << "\n" << r.err;
         EXPECT_EQ(readfile(dvi), keep) << c.what;
+        if (c.said == std::string("the log file")) {
+            EXPECT_NE(readfile(d + "/doc.err").find("Temporary file ["), std::string::npos) << "the log was lost";
+        }
         if (c.printed) {
             EXPECT_EQ(readfile(other + "/doc.eps"), reference(c.printed)) << c.what;
         }
