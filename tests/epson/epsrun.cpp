@@ -161,6 +161,10 @@ ttyresult ttyrun(const std::string& prog, const ttyopts& o)
     if (tcgetattr(slave, &t) == 0) {
         r.canon = (t.c_lflag & ICANON) != 0;
         r.echo = (t.c_lflag & ECHO) != 0;
+        // Line editing would count only finished lines as waiting.
+        t.c_lflag &= ~(tcflag_t)ICANON;
+        if (tcsetattr(slave, TCSANOW, &t) == 0)
+            ioctl(slave, FIONREAD, &r.unread);
     }
     close(slave);
     close(master);

@@ -31,6 +31,7 @@ struct ttyresult {
     bool triggered = false;   // `when` was seen and acted on
     bool canon = false;       // the terminal after the run: line editing on
     bool echo = false;        // and echo on
+    int unread = -1;          // bytes typed that nobody read, left for the shell
 };
 
 ttyresult ttyrun(const std::string& prog, const ttyopts& opts);

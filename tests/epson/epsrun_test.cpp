@@ -263,6 +263,7 @@ TEST(EpsRunKey, KeyTypedAheadStopsThePageBeforeAnyByte)
     EXPECT_EQ(r.status, 1) << r.screen;
     EXPECT_NE(r.screen.find("prtbmap(): Operator abort"), std::string::npos) << r.screen;
     EXPECT_EQ(lastmark(r.screen), 1) << r.screen;
+    EXPECT_EQ(r.unread, 0) << "the key was left for the shell";
     EXPECT_EQ(readfile(d + "/doc.eps"), "");
     EXPECT_TRUE(dirempty(t));
     EXPECT_TRUE(r.canon);
