@@ -1,4 +1,4 @@
-// Not yet built.
-#include <cstdlib>
+// The per-document state of the DVI file being processed.
 #include "core/dvi/dvistate.h"
+
 dvistate dv;
