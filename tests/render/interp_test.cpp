@@ -224,19 +224,32 @@ struct fatalcase {
     const char* message;
 };
 
+// The whole report line, as a death test's pattern: the program name, the
+// message with nothing added or missing, and the line end.
+std::string wholeline(const std::string& message) {
+    std::string re = "\ntshdrv: FATAL--";
+    for (char ch : message) {
+        if (std::string("\\^$.|?*+()[]{}").find(ch) != std::string::npos) re += '\\';
+        re += ch;
+    }
+    return re + "\r\n";
+}
+
 TEST_F(Interp, FatalCommands) {
     const fatalcase cases[] = {
         {"101 nested pushes", [](dviwriter& w) { for (int i = 0; i < 101; ++i) w.push(); },
-         "prtpage\\(\\):  stack overflow"},
-        {"pop on an empty stack", [](dviwriter& w) { w.push().pop().pop(); }, "prtpage\\(\\):  stack underflow"},
-        {"opcode 255", [](dviwriter& w) { w.byte(255); }, "prtpage\\(\\):  255 is an undefined command"},
-        {"opcode 250", [](dviwriter& w) { w.byte(250); }, "prtpage\\(\\):  250 is an undefined command"},
-        {"pre", [](dviwriter& w) { w.byte(247); }, "prtpage\\(\\):  PRE occurs within file"},
-        {"post_post", [](dviwriter& w) { w.byte(249); }, "prtpage\\(\\):  POST_POST with no preceding POST"},
-        {"undefined font", [](dviwriter& w) { w.fnt(9); }, "setfntnm\\(\\):  font 9 undefined"},
+         "prtpage():  stack overflow"},
+        {"pop on an empty stack", [](dviwriter& w) { w.push().pop().pop(); }, "prtpage():  stack underflow"},
+        {"opcode 255", [](dviwriter& w) { w.byte(255); }, "prtpage():  255 is an undefined command"},
+        {"opcode 250", [](dviwriter& w) { w.byte(250); }, "prtpage():  250 is an undefined command"},
+        {"pre", [](dviwriter& w) { w.byte(247); }, "prtpage():  PRE occurs within file"},
+        {"post_post", [](dviwriter& w) { w.byte(249); }, "prtpage():  POST_POST with no preceding POST"},
+        {"undefined font", [](dviwriter& w) { w.fnt(9); }, "setfntnm():  font 9 undefined"},
+        {"undefined font number 2^32 - 1", [](dviwriter& w) { w.op(238, 0xffffffffu, 4); },
+         "setfntnm():  font -1 undefined"},
         {"special length of 2^31",
          [](dviwriter& w) { w.xxxlen(0x80000000LL, 4, "abc"); },
-         "prtpage\\(\\):  \\\\special\\{\\} string of 2147483648 characters cannot be read"},
+         "prtpage():  \\special{} string of 2147483648 characters cannot be read -- DVI file is damaged"},
     };
     for (const auto& c : cases) {
         dviwriter w;
@@ -245,7 +258,7 @@ TEST_F(Interp, FatalCommands) {
         c.body(w);
         w.eop();
         opendvi(w.bytes());
-        EXPECT_EXIT(prtpage(at), ExitedWithCode(1), c.message) << c.what;
+        EXPECT_EXIT(prtpage(at), ExitedWithCode(1), wholeline(c.message)) << c.what;
     }
 }
 

@@ -142,12 +142,21 @@ TEST_F(Movement, ThresholdsOfSmallMovements) {
     }
 }
 
+// necdrv's shape: half as many rows as columns per unit. 24 units are 3
+// columns but 1.5 rows, which a small move rounds to 2 rows and a large one
+// to the rounded exact 2; with the columns' factor a small move would add 3.
 TEST_F(Movement, VerticalUsesItsOwnFactor) {
-    resetpage(0.125, 0.0625);   // necdrv's shape: half as many rows as columns per unit
-    movehoriz(16);
-    movevert(16);
-    EXPECT_EQ(pg.hh, 2);
-    EXPECT_EQ(pg.vv, 1);
+    for (int32_t fontspace : {0, 1000}) {
+        resetpage(0.125, 0.0625);
+        font.f->fontspace = fontspace;
+        pg.curfont = fontspace ? font.f.get() : nullptr;
+        movehoriz(24);
+        movevert(24);
+        EXPECT_EQ(pg.hh, 3) << "fontspace " << fontspace;
+        EXPECT_EQ(pg.vv, 2) << "fontspace " << fontspace;
+        movevert(8);   // 0.5 row: a small move adds 1, the exact point is row 2
+        EXPECT_EQ(pg.vv, fontspace ? 3 : 2) << "fontspace " << fontspace;
+    }
 }
 
 TEST_F(Movement, PositionsWrapWithoutOverflow) {

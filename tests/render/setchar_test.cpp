@@ -90,12 +90,25 @@ TEST_F(Setchar, EscapementAppliedOnAndOffThePage) {
     }
 }
 
+// The drift is measured from the page origin: the -x offset is never drift.
 TEST_F(Setchar, EscapementDriftIsHeldAtTwoPixels) {
-    dot(66, 0, 1, 24);   // 1 pixel per character against 3 exact
-    int16_t want[] = {1, 4, 7, 10, 13};   // 2 behind 3, 6, 9, 12, 15
-    for (int16_t w : want) {
-        setchar(66, true);
-        EXPECT_EQ(pg.hh, w);
+    for (int16_t origin : {0, 180, -40}) {
+        resetpage(0.125, 0.125);
+        pg.curfont = font.f.get();
+        dv.hhorigin = origin;
+        pg.hh = origin;
+        dot(66, 0, 1, 24);   // 1 pixel per character against 3 exact
+        int16_t want[] = {1, 4, 7, 10, 13};   // 2 behind 3, 6, 9, 12, 15
+        for (int16_t w : want) {
+            setchar(66, true);
+            EXPECT_EQ(pg.hh, origin + w) << "origin " << origin;
+        }
+        // A rule's escapement goes through the same limit: its 3 pixels for
+        // 24 units keep the position 2 behind; a put_rule does not move.
+        dorule(8, 24, true);
+        EXPECT_EQ(pg.hh, origin + 16) << "origin " << origin;
+        dorule(8, 8, false);
+        EXPECT_EQ(pg.hh, origin + 16) << "origin " << origin;
     }
 }
 

@@ -311,6 +311,38 @@ TEST_F(TosPrint, OtherWriteErrorsStayOnTheStream)
 
 namespace {
 
+// An earlier page whose writes failed for another reason (here into another
+// output file) does not hide a full disk: each page is judged by its own
+// writes.
+TEST(TosPrintDeathTest, FullDiskIsFatalAfterAnEarlierFailure)
+{
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    std::string path = testing::TempDir() + "tsh_readonly2.tos";
+    FILE* w = std::fopen(path.c_str(), "w");
+    ASSERT_NE(w, nullptr);
+    std::fclose(w);
+    EXPECT_EXIT(
+        {
+            getbmap();
+            clearbmap();
+            setdot(5, 1000);
+            dv.outstream = std::fopen(path.c_str(), "r");
+            if (dv.outstream == nullptr)
+                std::exit(3);
+            prtbmap();   // fails with a bad-handle error, not a full disk
+            if (tos.outerrno == 0 || tos.outerrno == ENOSPC)
+                std::exit(4);
+            std::fclose(dv.outstream);
+            dv.outstream = std::fopen("/dev/full", "wb");
+            if (dv.outstream == nullptr)
+                std::exit(3);
+            prtbmap();
+            std::exit(2);
+        },
+        testing::ExitedWithCode(1), "prtbmap\\(\\): Output error -- disk storage probably full");
+    std::remove(path.c_str());
+}
+
 // A full disk ends the run once the page is written, with the output-error
 // message and exit status 1.
 TEST(TosPrintDeathTest, FullDiskIsFatalAfterThePage)
