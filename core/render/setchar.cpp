@@ -66,10 +66,11 @@ void setchar(uint32_t code, bool adv) {
 }
 
 // Rounded up, so that every rule of positive size is at least one pixel.
+// A size beyond 2^63 pixels stays saturated rather than overflow.
 int16_t rulesize(int32_t d, double f) {
     double p = (double)d * f;
     int64_t t = trunc64(p);
-    return wrap16(p > (double)t ? t + 1 : t);
+    return wrap16(p > (double)t && t < INT64_MAX ? t + 1 : t);
 }
 
 void dorule(int32_t a, int32_t b, bool adv) {

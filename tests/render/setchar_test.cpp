@@ -179,6 +179,8 @@ TEST(Rulesize, RoundsUpSoEveryRuleShows) {
         {-8, 0.125, -1},
         {-9, 0.125, -1},   // truncated toward zero, not rounded up
         {600000, 0.125, 9464},   // 75000 pixels kept in 16 bits
+        {INT32_MAX, 1e12, -1},   // beyond 2^63: saturated, nothing added, low 16 bits all ones
+        {INT32_MIN, 1e12, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(rulesize(c.d, c.f), c.want) << c.d << " * " << c.f;
 }
