@@ -442,26 +442,34 @@ TEST(necstorefile, bmap_that_cannot_be_made_stops_the_run) {
 
 // ---- Signals ---------------------------------------------------------------
 
-// The printer port is a FIFO that nobody reads: the run blocks opening it,
-// right after "bmap.tmp" was made, and is stopped there.
+// The printer port is a FIFO that nobody reads yet: the run blocks opening
+// it, right after "bmap.tmp" was made. Returns the child once the file is
+// there (or after ten seconds without it); ignored: a signal the child starts
+// with ignored, as nohup leaves SIGHUP.
+pid_t startblocked(const std::string& dir, const std::string& fifo, int ignored = 0) {
+    std::string prog = progpath("necdrv");
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(126);
+        setenv("NECPRINTER", fifo.c_str(), 1);
+        if (ignored != 0) std::signal(ignored, SIG_IGN);
+        FILE* null = std::freopen("/dev/null", "w", stderr);
+        (void)null;
+        execl(prog.c_str(), "necdrv", "-q", "rule.dvi", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    for (int i = 0; pid > 0 && i < 2000 && !fileexists(dir + "/bmap.tmp"); ++i) usleep(5000);
+    return pid;
+}
+
 class necsignals : public ::testing::TestWithParam<int> {};
 
 TEST_P(necsignals, signal_removes_bmap_and_fails) {
     std::string dir = ruledir();
     std::string fifo = dir + "/port";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    std::string prog = progpath("necdrv");
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        if (chdir(dir.c_str()) != 0) _exit(126);
-        setenv("NECPRINTER", fifo.c_str(), 1);
-        FILE* null = std::freopen("/dev/null", "w", stderr);
-        (void)null;
-        execl(prog.c_str(), "necdrv", "-q", "rule.dvi", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    for (int i = 0; i < 2000 && !fileexists(dir + "/bmap.tmp"); ++i) usleep(5000);
+    pid_t pid = startblocked(dir, fifo);
+    ASSERT_GT(pid, 0);
     bool made = fileexists(dir + "/bmap.tmp");
     kill(pid, GetParam());
     int status = 0;
@@ -469,6 +477,31 @@ TEST_P(necsignals, signal_removes_bmap_and_fails) {
     ASSERT_TRUE(made);
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 128 + GetParam());
+    EXPECT_FALSE(fileexists(dir + "/bmap.tmp"));
+}
+
+// A run started under nohup keeps printing through a hangup: the reader
+// then takes the whole page and the run ends well.
+TEST(necsignal, hangup_ignored_by_the_invoker_stays_ignored) {
+    std::string dir = ruledir();
+    std::string fifo = dir + "/port";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    pid_t pid = startblocked(dir, fifo, SIGHUP);
+    ASSERT_GT(pid, 0);
+    bool made = fileexists(dir + "/bmap.tmp");
+    kill(pid, SIGHUP);
+    std::string got;
+    FILE* port = std::fopen(fifo.c_str(), "rb");   // lets the run open its port
+    for (int c; port != nullptr && (c = std::fgetc(port)) != EOF;) got += char(c);
+    if (port != nullptr) std::fclose(port);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(made);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    necstream s = necdecode(got);
+    EXPECT_TRUE(s.error.empty()) << s.error;
+    EXPECT_EQ(s.pages.size(), 1u);
     EXPECT_FALSE(fileexists(dir + "/bmap.tmp"));
 }
 
