@@ -17,6 +17,7 @@
 #include "core/front/fileopen.h"
 #include "core/front/messages.h"
 #include "core/front/msgfmt.h"
+#include "core/front/switches.h"
 
 namespace {
 
@@ -36,9 +37,19 @@ bool samehandle(int fd, const struct stat& port) {
     return fd >= 0 && fstat(fd, &st) == 0 && st.st_dev == port.st_dev && st.st_ino == port.st_ino;
 }
 
+// The log is made by the first diagnostic, usually after the port is open.
+bool islog(const struct stat& port) {
+    if (!sw.logging) return false;
+    if (lg.logstream != nullptr) return samehandle(fileno(lg.logstream), port);
+    struct stat st;
+    return !lg.logpath.empty() && stat(osname(lg.logpath).c_str(), &st) == 0 &&
+           st.st_dev == port.st_dev && st.st_ino == port.st_ino;
+}
+
 // The sink must not be a file that the run itself needs: the stream would
-// overwrite the DVI file being read, or mix with the bitmap in "bmap.tmp"
-// and vanish with it when the file is removed at the end.
+// overwrite the DVI file being read, mix with the bitmap in "bmap.tmp" and
+// vanish with it when the file is removed at the end, or be cut up by the
+// log's messages.
 void refuseclash(int fd) {
     struct stat port;
     if (fstat(fd, &port) != 0) return;
@@ -47,6 +58,8 @@ void refuseclash(int fd) {
         what = strfmt("the temporary file [%s]", BMAPNAME);
     else if (dv.dvistream != nullptr && samehandle(fileno(dv.dvistream), port))
         what = "the DVI file";
+    else if (islog(port))
+        what = strfmt("the log file [%s]", lg.logpath.c_str());
     else
         return;
     if (!nb.prtstdout) close(fd);

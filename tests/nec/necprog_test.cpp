@@ -394,7 +394,8 @@ INSTANTIATE_TEST_SUITE_P(clash, necportclash,
                          ::testing::Values(portclash{"bmap", "bmap.tmp", "the temporary file [bmap.tmp]"},
                                            portclash{"bmap_by_path", "./bmap.tmp", "the temporary file [bmap.tmp]"},
                                            portclash{"dvi", "rule.dvi", "the DVI file"},
-                                           portclash{"dvi_by_path", "./rule.dvi", "the DVI file"}),
+                                           portclash{"dvi_by_path", "./rule.dvi", "the DVI file"},
+                                           portclash{"log", "rule.err", "the log file [rule.err]"}),
                          [](const ::testing::TestParamInfo<portclash>& i) { return std::string(i.param.name); });
 
 TEST(necport, refused_bytes_stop_the_run) {
