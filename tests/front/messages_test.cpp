@@ -104,6 +104,19 @@ TEST_F(logtest, FirstWarningCreatesTheLogOnce) {
               "\r\nw():  two\r\nCurrent TeX page counters: [3]\r\n");
 }
 
+// The log's own open is traced like every other open, before it is announced.
+TEST_F(logtest, LogOpenIsTracedUnderTheDebugBits) {
+    lg.logpath = dir + "/missing/paper.err";
+    sw.debug = 0x10;
+    EXPECT_EXIT(fatalerr("f():  bad"), ::testing::ExitedWithCode(1),
+                "^%Open \\[" + lg.logpath + "\\] mode \\[w\\+\\]--\\[FAILED\\]\r\nCannot open log file \\[" +
+                    lg.logpath + "\\]\r\n\r\ntshdrv: FATAL--f\\(\\):  bad\r\n");
+    lg.logpath = path;
+    sw.debug = 0x08;
+    EXPECT_EQ(warn("w():  one"), "%Open [" + path + "] mode [w+]--[OK]\r\n[Log file [" + path +
+                                     "] created]\r\n\r\nw():  one\r\nCurrent TeX page counters: [0]\r\n");
+}
+
 TEST_F(logtest, WithoutLoggingNoFileButStillTheCounters) {
     lg.logpath = path;
     sw.logging = false;
