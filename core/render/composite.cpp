@@ -31,7 +31,7 @@ static uint32_t visible(int idx) {
     return first + 32 <= bc.pagew ? 0xffffffffu : ~tail(bc.pagew - first);
 }
 
-// One raster row into one bitmap row. x0 is the raster's left column.
+// The bitmap row that one raster row goes into.
 struct rowtarget {
     int row;
     uint32_t* q = nullptr;   // from the one rd_bitmap call of this row
@@ -49,8 +49,9 @@ static void orword(rowtarget& t, int idx, uint32_t bits) {
     t.q[idx - t.qidx] |= bits;
 }
 
-// A word whose left edge lies 1 to 31 columns left of column 0 contributes
-// nothing, so the next raster word lands whole in word 0.
+// One raster row, its left edge at column x0. A word whose left edge lies
+// 1 to 31 columns left of column 0 contributes nothing, so the next raster
+// word lands whole in word 0.
 static void comprow(const uint32_t* src, int nw, int row, int x0) {
     rowtarget t;
     t.row = row;
