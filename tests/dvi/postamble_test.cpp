@@ -5,6 +5,7 @@
 
 #include "core/dvi/dvistate.h"
 #include "core/dvi/postamble.h"
+#include "core/fonts/fontentry.h"
 #include "core/front/switches.h"
 #include "core/render/pagestate.h"
 #include "tests/dvi/dvifix.h"
@@ -108,6 +109,22 @@ TEST_F(postamble, StackDepthLimit) {
         read(pages(1).post(o).bytes());
         EXPECT_EQ(dv.totpages, 1) << depth;
     }
+}
+
+// fnt_def1 to fnt_def4 carry the font number in 1 to 4 bytes; each
+// definition is read whole, so the next one and post_post are found.
+TEST_F(postamble, FontDefinitionsOfEveryNumberSize) {
+    const int32_t numbers[] = {7, 300, 70000, 0x12345678};
+    dviwriter d;
+    d.bop().eop();
+    for (int32_t k : numbers) d.deffont({k, 0, 655360, 655360, "", "cmr10"});
+    d.post();
+    read(d.bytes());
+    std::vector<int32_t> got;
+    for (font_entry* f = ft.fonthead; f; f = f->next) got.insert(got.begin(), f->fontnum);
+    EXPECT_EQ(got, std::vector<int32_t>(std::begin(numbers), std::end(numbers)));
+    EXPECT_EQ(dv.totpages, 1);
+    releasefonts();
 }
 
 TEST_F(postamble, WithoutPreloadTheFontDefinitionsAreNotRead) {
