@@ -1,7 +1,9 @@
 #include "tests/fonts/fontfixture.h"
 
 #include <dirent.h>
+#include <sys/resource.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -133,4 +135,14 @@ std::vector<std::string> rasterart(const uint32_t* raster, int wp, int rows, int
         out.push_back(line);
     }
     return out;
+}
+
+void tightmemory() {
+    FILE* st = std::fopen("/proc/self/statm", "r");
+    long pages = 0;
+    if (st && std::fscanf(st, "%ld", &pages) != 1) pages = 0;
+    if (st) std::fclose(st);
+    rlim_t limit = static_cast<rlim_t>(pages) * 4096 + (4 << 20);
+    rlimit rl{limit, limit};
+    setrlimit(RLIMIT_AS, &rl);
 }

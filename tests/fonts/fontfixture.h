@@ -52,3 +52,15 @@ int fakeload(int c, void (*store)(int c, int r));
 
 // Rows of a raster as '#' and '.', `cols` columns each, `rows` rows.
 std::vector<std::string> rasterart(const uint32_t* raster, int wp, int rows, int cols);
+
+// Allocation failures can be shown only with the system's allocator: the
+// sanitizers' allocator does not return null.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+
+// Limits this process (a death test's child) to the address space it holds
+// now and a little more, so that a large allocation fails.
+void tightmemory();

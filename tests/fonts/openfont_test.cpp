@@ -1,7 +1,10 @@
 // The open font-file slots of tshdrv (three slots) and its -a copies.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "core/fonts/fontentry.h"
@@ -168,6 +171,30 @@ TEST_F(OpenFont, WholeFileCopyTrace) {
     EXPECT_NE(err.find(rest), std::string::npos) << err;
     EXPECT_NE(err.find("\tnew buffer at 0x"), std::string::npos) << err;
     EXPECT_EQ(err.substr(err.size() - 2), "\r\n");
+}
+
+// No memory for the copy: the trace says so and the font is read from the
+// file itself. The file is sparse: 64 MB long, two bytes written.
+TEST_F(OpenFont, WholeFileCopyWithoutMemoryReadsTheFileItself) {
+    if (sanitized) GTEST_SKIP() << "the sanitizer's allocator does not return null";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::string path = putfont("167/fe.pk", "fe");
+    ASSERT_EQ(truncate(path.c_str(), 64 << 20), 0);
+    font_entry* e = addfont("fe", 833);
+    sw.wholefile = true;
+    sw.debug = 0x40;
+    EXPECT_EXIT(
+        {
+            tightmemory();
+            usefont(e);
+            bool copied = false;
+            for (const wholecopy& w : sl.copies) copied = copied || w.stream != nullptr;
+            std::fprintf(stderr, "[reads %s, copies %d]", current().c_str(), copied ? 1 : 0);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0),
+        "^\r\nopenfont\\(\\): Font file [0-9]+ \\[[^]]*167\\\\fe\\.pk\\] "
+        "cannot callocate buffer for entire file\r\n\\[reads fe, copies 0\\]$");
 }
 
 TEST_F(OpenFont, WholeFileCopiesGivenBackOnEvictionAndAtTheEnd) {

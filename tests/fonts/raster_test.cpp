@@ -168,23 +168,6 @@ TEST_F(Raster, ZerorowClearsTheCurrentRowOnly) {
     for (uint32_t w : rs.rowbuf) EXPECT_EQ(w, 0u);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool sanitized = true;
-#else
-constexpr bool sanitized = false;
-#endif
-
-// Address space for what the process holds now and a little more.
-void tightmemory() {
-    FILE* st = std::fopen("/proc/self/statm", "r");
-    long pages = 0;
-    if (st && std::fscanf(st, "%ld", &pages) != 1) pages = 0;
-    if (st) std::fclose(st);
-    rlim_t limit = static_cast<rlim_t>(pages) * 4096 + (4 << 20);
-    rlimit rl{limit, limit};
-    setrlimit(RLIMIT_AS, &rl);
-}
-
 TEST_F(Raster, NoMemoryIsFatalWithWordsNotBytes) {
     if (sanitized) GTEST_SKIP() << "the sanitizer's allocator does not return null";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
