@@ -25,12 +25,13 @@ struct progcase {
     const char* kind;
     int16_t hhorigin, vvorigin;   // at the default offsets of one inch
     bool outputstaysopen;
+    const char* subext;           // of the substitution file named after the DVI file
 };
 
 const progcase progcases[] = {
-    {"tsh", 180, 180, false},
-    {"eps", 240, 216, false},
-    {"nec", 360, 180, true},
+    {"tsh", 180, 180, false, ".sub"},
+    {"eps", 240, 216, false, ".SUB"},
+    {"nec", 360, 180, true, ".sub"},
 };
 
 const progcase& thisprog() {
@@ -85,10 +86,11 @@ protected:
     }
 };
 
-TEST_F(dviterm_, OriginFromTheOffsetsInThisProgramsDots) {
+TEST_F(dviterm_, OriginAndSubstitutionNameOfThisProgram) {
     init(makedvi("paper"));
     EXPECT_EQ(dv.hhorigin, thisprog().hhorigin);
     EXPECT_EQ(dv.vvorigin, thisprog().vvorigin);
+    EXPECT_EQ(sw.subname, dir + "/paper" + thisprog().subext);
 }
 
 TEST_F(dviterm_, FilesClosedFontsGivenBackAndTheLineEnded) {

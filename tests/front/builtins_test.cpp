@@ -1,0 +1,58 @@
+// What epsdrv and necdrv start with and which of their switches differ from
+// tshdrv's (whose own values defaults_test and switches_test check).
+#include <cstring>
+#include <string>
+
+#include "core/front/buildconst.h"
+#include "core/front/switches.h"
+#include "tests/front/frontfix.h"
+
+namespace {
+
+struct builtins {
+    const char* kind;
+    const char *helpline, *inputdir, *fontdir;
+    int32_t usermag;
+    bool wholefile;   // what -a leaves
+    bool hasres;      // -h is a legal switch
+};
+
+const builtins cases[] = {
+    {"eps", "type \\tex\\dvi.hlp", "\\TEX\\INPUTS\\", "\\TEX\\FONTS\\", 1200, true, false},
+    {"nec", "type d:\\tex\\dvi.hlp", "d:\\tex\\inputs\\", "d:\\tex\\fonts\\", 1800, false, true},
+};
+
+const builtins& thisprog() {
+    for (const auto& c : cases)
+        if (std::strcmp(c.kind, bc.progkind) == 0) return c;
+    ADD_FAILURE() << "no case for " << bc.progkind;
+    return cases[0];
+}
+
+using builtins_ = frontest;
+
+TEST_F(builtins_, DefaultsOfThisProgram) {
+    const builtins& c = thisprog();
+    EXPECT_EQ(sw.helpline, c.helpline);
+    EXPECT_EQ(sw.inputdir, c.inputdir);
+    EXPECT_EQ(sw.fontdir, c.fontdir);
+    EXPECT_EQ(sw.fmtorder, "PK-GF-PXL");
+    EXPECT_EQ(sw.usermag, c.usermag);
+    EXPECT_TRUE(sw.hires);
+}
+
+TEST_F(builtins_, WholeFileSwitchOnlyWhereFontsAreReadWhole) {
+    option("-a");
+    EXPECT_EQ(sw.wholefile, thisprog().wholefile);
+}
+
+TEST_F(builtins_, HiresSwitchOnlyInNecdrv) {
+    if (thisprog().hasres) {
+        option("-h");
+        EXPECT_FALSE(sw.hires);
+    } else {
+        EXPECT_EXIT(option("-h"), ::testing::ExitedWithCode(1), "FATAL--option\\(\\):  -h is not a legal switch");
+    }
+}
+
+}  // namespace
