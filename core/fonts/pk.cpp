@@ -94,7 +94,8 @@ int readpacket(int flag, int32_t flagpos) {
     int64_t pl = readpl(flag);
     pkhead h{};
     readhead(flag, h);
-    if ((flag & 7) == 7 && h.code > 255 && !fateof()) {
+    // A code read at the end of the file is all ones, and too big like any other.
+    if ((flag & 7) == 7 && h.code > 255) {
         warnmsg("readpk():  PK font file character number is too big for me");
         return -1;
     }

@@ -200,6 +200,10 @@ TEST_F(FFSUITE(pk_test), BadPreambleAndPacketsAreRefused) {
     neg.glyphs.push_back({5, 14, false, 1, 1, 0, 0, bytes({0x80}), 7});
     std::string negpl = neg.build();
     negpl.replace(3 + 4 + 16 + 1, 4, be(-40, 4));
+    // The file ends after a long-form flag byte: its code reads as all ones.
+    pkfile cut = good;
+    cut.post = false;
+    std::string cutlong = cut.build() + bytes({0xE7});
     struct {
         const char* what;
         std::string file;
@@ -209,6 +213,7 @@ TEST_F(FFSUITE(pk_test), BadPreambleAndPacketsAreRefused) {
         {"no id", noid, "readpk():  PK font file PRE byte not followed by ID byte"},
         {"long-form code 300", big.build(), "readpk():  PK font file character number is too big for me"},
         {"negative packet length", negpl, "readpk():  PK font file has garbled packet length"},
+        {"end of file in a long-form header", cutlong, "readpk():  PK font file character number is too big for me"},
     };
     for (auto& t : cases) {
         SCOPED_TRACE(t.what);
