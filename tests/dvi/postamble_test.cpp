@@ -82,10 +82,12 @@ TEST_F(postamble, UnitsAndMagnificationGiveTheConversion) {
 }
 
 TEST_F(postamble, LongTrailerAccepted) {
-    dviwriter::postopts o;
-    o.padding = 7;
-    read(pages(2).post(o).bytes());
-    EXPECT_EQ(dv.totpages, 2);
+    for (int padding : {7, 4096, 4097, 10000}) {
+        dviwriter::postopts o;
+        o.padding = padding;
+        read(pages(2).post(o).bytes());
+        EXPECT_EQ(dv.totpages, 2) << padding;
+    }
 }
 
 // The scan for the identification byte starts five bytes from the end:
@@ -183,6 +185,8 @@ std::vector<faultcase> faults() {
     return {
         {"TooShort", "\xf7\x02\xdf\xdf", badend},
         {"TrailerByteNotPadding", withbyte(pages(1).post(opts([](auto& o) { o.padding = 5; })).bytes(), 5, 'x'), badend},
+        // Far back in a long trailer, across the reader's blocks.
+        {"TrailerByteNotPaddingFarBack", withbyte(pages(1).post(opts([](auto& o) { o.padding = 9000; })).bytes(), 6000, 'x'), badend},
         {"IdentificationNot2", pages(1).post(opts([](auto& o) { o.idbyte = 3; })).bytes(), badend},
         {"OnlyPadding", std::string(40, '\xdf'), badend},
         {"NoPost", pages(1).post(opts([](auto& o) { o.nopost = true; })).bytes(), nopost},
