@@ -1,10 +1,12 @@
 // A document made by TeX, interpreted by each program with the character
 // trace on (-d128), against dvitype's independent reading of the same file:
 // the same characters of the same fonts in the same order on the same pages,
-// and the same \special texts.
+// and the same \special texts; in tshdrv, whose pixels per DVI unit are
+// dvitype's at 166.6 dots per inch, also in nearly the same places.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <regex>
 #include <string>
 #include <tuple>
@@ -90,5 +92,88 @@ INSTANTIATE_TEST_SUITE_P(Programs, TexDocument,
                              std::string name = std::string(std::get<0>(info.param)) + std::get<1>(info.param);
                              return name.replace(name.find('-'), 1, "_");
                          });
+
+// Where each character's reference point lies, page by page. dvitype shows
+// the position after each command ("hh:=", "vv:=", and whole "level" lines
+// after push and pop), so a character stands where the command before it
+// left the position.
+struct spot {
+    int hh, vv;
+};
+using spots = std::vector<std::vector<spot>>;
+
+long after(const std::string& line, const std::string& key) {
+    size_t at = line.find(key);
+    return at == std::string::npos ? 0 : std::strtol(line.c_str() + at + key.size(), nullptr, 10);
+}
+
+spots dvitypespots(const std::string& dvi) {
+    std::string typ = shellout("dvitype -output-level=4 -dpi=166.6 '" + dvi + "'");
+    std::regex charcmd(": (setchar\\d+|set1 \\d+|put1 \\d+)");
+    spots s;
+    int hh = 0, vv = 0;
+    size_t start = 0;
+    while (start < typ.size()) {
+        size_t end = typ.find('\n', start);
+        if (end == std::string::npos) end = typ.size();
+        std::string line = typ.substr(start, end - start);
+        start = end + 1;
+        if (line.find("beginning of page") != std::string::npos) {
+            s.emplace_back();
+            hh = vv = 0;
+        }
+        if (line.compare(0, 6, "level ") == 0) {
+            hh = (int)after(line, ",hh=");
+            vv = (int)after(line, ",vv=");
+        }
+        if (!s.empty() && std::regex_search(line, charcmd)) s.back().push_back({hh, vv});
+        if (line.find("hh:=") != std::string::npos) hh = (int)after(line, "hh:=");
+        if (line.find("vv:=") != std::string::npos) vv = (int)after(line, "vv:=");
+    }
+    return s;
+}
+
+// "[1{1}" at each page, "(hh,vv) = (x,y)" for each character; the page
+// origin (1 inch at 180 dots per inch) taken off.
+spots tracespots(const std::string& err) {
+    std::regex item("\\[\\d+\\{|\\(hh,vv\\) = \\((-?\\d+),(-?\\d+)\\)");
+    spots s;
+    for (std::sregex_iterator m(err.begin(), err.end(), item), end; m != end; ++m) {
+        if (!(*m)[1].matched)
+            s.emplace_back();
+        else if (!s.empty())
+            s.back().push_back({std::stoi((*m)[1]) - 180, std::stoi((*m)[2]) - 180});
+    }
+    return s;
+}
+
+// Each keeps its pixel position within 2 pixels of its own rounding of the
+// exact one, and tshdrv moves by the font's pixel widths where dvitype
+// rounds the TFM widths: 4 pixels apart at most.
+TEST(TexDocumentPlaces, CharactersWhereDvitypePutsThem) {
+    std::string dir = tempdir();
+    std::string dvi = dir + "/render_text.dvi";
+    writefile(dvi, readfile(testdata("docs/render_text.dvi")));
+    spots want = dvitypespots(dvi);
+    ASSERT_EQ(want.size(), 2u) << "dvitype gave no pages; is it installed?";
+    runopts o;
+    o.args = {"-l", "-d128", "render_text.dvi"};
+    o.cwd = dir;
+    o.env["TEXFONTS"] = testdata("fonts") + "/";
+    runresult r = runprog("tshdrv", o);
+    ASSERT_EQ(r.status, 0) << r.err;
+    spots got = tracespots(r.err);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t p = 0; p < want.size(); ++p) {
+        ASSERT_EQ(got[p].size(), want[p].size()) << "page " << p + 1;
+        ASSERT_GT(want[p].size(), 20u) << "page " << p + 1;
+        for (size_t k = 0; k < want[p].size(); ++k) {
+            EXPECT_LE(std::abs(got[p][k].hh - want[p][k].hh), 4)
+                << "page " << p + 1 << " character " << k << ": hh " << got[p][k].hh << ", dvitype " << want[p][k].hh;
+            EXPECT_LE(std::abs(got[p][k].vv - want[p][k].vv), 4)
+                << "page " << p + 1 << " character " << k << ": vv " << got[p][k].vv << ", dvitype " << want[p][k].vv;
+        }
+    }
+}
 
 }  // namespace
