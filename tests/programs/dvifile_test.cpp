@@ -143,6 +143,31 @@ TEST(dvifile, OutputImpossibleToCreate) {
     }
 }
 
+// The formats are ranked before the DVI file is opened: nothing is opened,
+// created or logged.
+TEST(dvifile, FontListWithoutAKnownFormat) {
+    struct listcase {
+        const char* env;    // FONTLIST in the environment, or null
+        const char* word;   // a switch, or null
+    };
+    const listcase cases[] = {{"", nullptr}, {"TFM-VF", nullptr}, {nullptr, "-eFONTLIST=P-K"}};
+    for (const char* prog : progs)
+        for (const auto& c : cases) {
+            std::string dir = tempdir();
+            pages(1).post().save(dir + "/paper.dvi");
+            runopts o;
+            if (c.env) o.env["FONTLIST"] = c.env;
+            std::vector<std::string> args = {"-q", "paper"};
+            if (c.word) args.push_back(c.word);
+            runresult r = rundrv(prog, args, dir, o);
+            std::string label = std::string(prog) + " " + (c.env ? c.env : c.word);
+            EXPECT_EQ(r.status, 1) << label;
+            EXPECT_EQ(r.err, fatal(prog, "dvifile():  FONTLIST does not define at least one of GF, PK, or PXL fonts"))
+                << label;
+            EXPECT_EQ(listdir(dir), std::vector<std::string>{"paper.dvi"}) << label;
+        }
+}
+
 TEST(dvifile, MissingDviFile) {
     std::string dir = tempdir();
     runresult r = rundrv("epsdrv", {"-q", "nothere"}, dir);
