@@ -30,8 +30,8 @@ void tosput(const void* bytes, size_t n)
         tos.outerrno = errno != 0 ? errno : EIO;
 }
 
-// Row 1619 is never scanned: a page whose only ink is there prints the same
-// single band as an empty page.
+// Row 1619 is never scanned: with ink there alone the page still prints
+// only its top band, as an empty page does.
 int16_t lowink()
 {
     for (int r = 0; r < TSHROWS - 1; r++) {
