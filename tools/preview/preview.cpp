@@ -20,34 +20,35 @@ int usage() {
     return 1;
 }
 
+// Page `page` (from 1) of a decoded stream whose pages hold '.'/'#' lines.
+template <class doc>
+bool pickpage(const doc& d, int page, std::vector<std::string>& lines, std::string& error) {
+    error = d.error;
+    if (page < 1 || page > (int)d.pages.size()) return false;
+    lines = d.pages[page - 1].lines;
+    return true;
+}
+
+// necdrv's decoder keeps dots as bytes: turned into the same lines.
+bool necpagelines(const std::string& stream, int page, std::vector<std::string>& lines,
+                  std::string& error) {
+    necstream d = necdecode(stream);
+    error = d.error;
+    if (page < 1 || page > (int)d.pages.size()) return false;
+    for (const auto& row : d.pages[page - 1].dots) {
+        std::string line(row.size(), '.');
+        for (size_t c = 0; c < row.size(); ++c)
+            if (row[c]) line[c] = '#';
+        lines.push_back(line);
+    }
+    return true;
+}
+
 bool pagelines(const std::string& kind, const std::string& stream, int page,
                std::vector<std::string>& lines, std::string& error) {
-    if (kind == "tos") {
-        tosdoc d = tosdecode(stream);
-        error = d.error;
-        if (page < 1 || page > (int)d.pages.size()) return false;
-        lines = d.pages[page - 1].lines;
-        return true;
-    }
-    if (kind == "eps") {
-        epsdoc d = epsdecode(stream);
-        error = d.error;
-        if (page < 1 || page > (int)d.pages.size()) return false;
-        lines = d.pages[page - 1].lines;
-        return true;
-    }
-    if (kind == "nec") {
-        necstream d = necdecode(stream);
-        error = d.error;
-        if (page < 1 || page > (int)d.pages.size()) return false;
-        for (const auto& row : d.pages[page - 1].dots) {
-            std::string line(row.size(), '.');
-            for (size_t c = 0; c < row.size(); ++c)
-                if (row[c]) line[c] = '#';
-            lines.push_back(line);
-        }
-        return true;
-    }
+    if (kind == "tos") return pickpage(tosdecode(stream), page, lines, error);
+    if (kind == "eps") return pickpage(epsdecode(stream), page, lines, error);
+    if (kind == "nec") return necpagelines(stream, page, lines, error);
     error = "unknown stream kind " + kind;
     return false;
 }
