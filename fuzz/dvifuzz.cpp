@@ -1,4 +1,5 @@
-// Fuzz target: any bytes as a DVI file printed by tshdrv with the sample fonts.
+// Fuzz target (one per program): any bytes as a DVI file, printed with the
+// fonts of TEXFONTS (the sample fonts unless it is set).
 #include <cstddef>
 #include <cstdint>
 #include <fstream>

@@ -1,7 +1,6 @@
 #include "fuzz/fuzzrun.h"
 
 #include <cstdlib>
-#include <unistd.h>
 
 #include "core/dvi/dviopen.h"
 #include "core/dvi/pageloop.h"
@@ -22,8 +21,11 @@ const std::string& fuzzdir() {
     static const std::string dir = [] {
         char tmpl[] = "/tmp/drvfuzz.XXXXXX";
         std::string d = mkdtemp(tmpl) ? tmpl : "/tmp";
-        setenv("TEXFONTS", DRV_FONTDIR, 1);
+        setenv("TEXFONTS", DRV_FONTDIR, 0);
         setenv("FONTLIST", "PK-GF-PXL", 1);
+        // epsdrv's and necdrv's stores and necdrv's printer port, out of the way.
+        setenv("EPSBMAP", (d + "/BMAP.TMP").c_str(), 1);
+        setenv("NECPRINTER", "/dev/null", 1);
         return d;
     }();
     return dir;

@@ -1,4 +1,4 @@
-// Running tshdrv's core on one fuzz input inside the fuzzing process. The
+// Running a program's core on one fuzz input inside the fuzzing process. The
 // run's end (cleanexit) is wrapped at link time so that a fatal error or a
 // post inside a page returns to the fuzzer instead of ending the process.
 #pragma once
@@ -6,8 +6,10 @@
 
 struct fuzzstop {};
 
-// A scratch directory for the inputs, and TEXFONTS at the sample fonts; made
-// once per process. (Run with -close_fd_mask=2 to silence the warnings.)
+// A scratch directory for the inputs, and TEXFONTS at the sample fonts
+// unless it is set; made once per process. necdrv's bmap.tmp goes into the
+// current directory.
+// (Run with -close_fd_mask=2 to silence the warnings.)
 const std::string& fuzzdir();
 
 // One DVI file through the page loop, quietly and without a log file.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # fuzz.sh [SECONDS]: builds the libFuzzer targets with clang and runs each
-# for SECONDS (default 60) from the seed inputs in fuzz/corpus, with a fixed
+# (DVI files and font files, in each program) for SECONDS (default 60) from
+# the seed inputs in fuzz/corpus, with a fixed
 # seed. New inputs go to build-fuzz/corpus; a crash leaves its input in
 # build-fuzz/ and makes the script fail.
 set -euo pipefail
@@ -9,12 +10,15 @@ cd "$top"
 secs=${1:-60}
 command -v clang++ >/dev/null || { echo "fuzz.sh: clang++ is needed" >&2; exit 1; }
 CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRV_FUZZ=ON -DDRV_TESTS=OFF >/dev/null
-cmake --build build-fuzz -j"$(nproc)" --target dvifuzz fontfuzz
-for t in dvi font; do
-  mkdir -p build-fuzz/corpus/$t
-  (cd build-fuzz && ./fuzz/${t}fuzz -close_fd_mask=2 -seed=1 -max_total_time="$secs" \
-     -artifact_prefix=./ corpus/$t "$top/fuzz/corpus/$t" 2>&1 | grep -E '^(INFO: Seed|Done|==|SUMMARY)' || true)
-  if ls build-fuzz/crash-* build-fuzz/leak-* build-fuzz/timeout-* >/dev/null 2>&1; then
-    echo "fuzz.sh: ${t}fuzz found a failing input" >&2; exit 1
-  fi
+cmake --build build-fuzz -j"$(nproc)"
+for prog in tsh eps nec; do
+  for t in dvi font; do
+    mkdir -p build-fuzz/corpus/$t
+    echo "fuzz.sh: ${t}fuzz_$prog"
+    (cd build-fuzz && ./fuzz/${t}fuzz_$prog -close_fd_mask=2 -seed=1 -max_total_time="$secs" \
+       -artifact_prefix=./ corpus/$t "$top/fuzz/corpus/$t" 2>&1 | grep -E '^(Done|==|SUMMARY)' || true)
+    if ls build-fuzz/crash-* build-fuzz/leak-* build-fuzz/timeout-* >/dev/null 2>&1; then
+      echo "fuzz.sh: ${t}fuzz_$prog found a failing input" >&2; exit 1
+    fi
+  done
 done

@@ -32,7 +32,7 @@ cmake --build build -j"$jobs"
 
 # A short fuzzing run from the seed inputs, where clang is at hand.
 if command -v clang++ >/dev/null; then
-  bash scripts/fuzz.sh 30
+  bash scripts/fuzz.sh 15
 fi
 
 cmake -S . -B build-san -DCMAKE_BUILD_TYPE=Debug -DDRV_SANITIZE=ON -DDRV_TESTDATA="$data" >/dev/null
