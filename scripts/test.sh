@@ -30,10 +30,16 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRV_TESTDATA="$data" >/d
 cmake --build build -j"$jobs"
 (cd build && ctest -j"$jobs" --output-on-failure --timeout 600)
 
-# A short fuzzing run from the seed inputs, where clang is at hand.
-if command -v clang++ >/dev/null; then
+# A short fuzzing run from the seed inputs, where clang and its fuzzer
+# runtime are at hand.
+probe=$(mktemp -d)
+printf 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }\n' > "$probe/p.cpp"
+if command -v clang++ >/dev/null && clang++ -fsanitize=fuzzer "$probe/p.cpp" -o "$probe/p" 2>/dev/null; then
   bash scripts/fuzz.sh 15
+else
+  echo "test.sh: no clang fuzzer runtime here; fuzzing skipped"
 fi
+rm -rf "$probe"
 
 cmake -S . -B build-san -DCMAKE_BUILD_TYPE=Debug -DDRV_SANITIZE=ON -DDRV_TESTDATA="$data" >/dev/null
 cmake --build build-san -j"$jobs"
