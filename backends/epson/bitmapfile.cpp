@@ -29,30 +29,6 @@ uint32_t swapword(uint32_t w) {
     return (w >> 24) | ((w >> 8) & 0xff00u) | ((w << 8) & 0xff0000u) | (w << 24);
 }
 
-// pwrite/pread until done: a regular file may still transfer in pieces when a
-// signal arrives; a short count is final only when the system says no more.
-long fullwrite(const char* p, long n, long off) {
-    long done = 0;
-    while (done < n) {
-        ssize_t k = pwrite(bm.bmapfd, p + done, (size_t)(n - done), (off_t)(off + done));
-        if (k < 0 && errno == EINTR) continue;
-        if (k <= 0) return done > 0 ? done : (k < 0 ? -1 : 0);
-        done += k;
-    }
-    return done;
-}
-
-long fullread(char* p, long n, long off) {
-    long done = 0;
-    while (done < n) {
-        ssize_t k = pread(bm.bmapfd, p + done, (size_t)(n - done), (off_t)(off + done));
-        if (k < 0 && errno == EINTR) continue;
-        if (k <= 0) return done > 0 ? done : (k < 0 ? -1 : 0);
-        done += k;
-    }
-    return done;
-}
-
 // Opens the file with the termination signals held back, so that a Ctrl-C
 // can never fall between the file coming into being and the handler
 // learning that it must remove it.
@@ -92,17 +68,17 @@ void refuselog() {
 // Writes `count` bytes of host-order words to the file at `offset`, as
 // little-endian words; returns the number of bytes written (-1 on error).
 long putwords(const uint32_t* words, long count, long offset) {
-    if (!hostbig) return fullwrite(reinterpret_cast<const char*>(words), count, offset);
+    if (!hostbig) return fullpwrite(bm.bmapfd, words, count, offset);
     static uint32_t swapped[BLKBYTES / 4];
     long n = count / 4 < BLKBYTES / 4 ? count / 4 : BLKBYTES / 4;
     for (long i = 0; i < n; ++i) swapped[i] = swapword(words[i]);
-    return fullwrite(reinterpret_cast<const char*>(swapped), n * 4, offset);
+    return fullpwrite(bm.bmapfd, swapped, n * 4, offset);
 }
 
 // Reads up to `count` bytes of little-endian words from `offset` into host
 // order; returns the number of bytes read (-1 on error).
 long getwords(uint32_t* words, long count, long offset) {
-    long got = fullread(reinterpret_cast<char*>(words), count, offset);
+    long got = fullpread(bm.bmapfd, words, count, offset);
     if (hostbig)
         for (long i = 0; i < got / 4; ++i) words[i] = swapword(words[i]);
     return got;

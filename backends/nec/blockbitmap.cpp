@@ -69,25 +69,13 @@ void unpackblock(const unsigned char* img, uint32_t* buf) {
 
 void writeslot(int v, const char* who) {
     packblock(nb.blkbuf[v], nb.image);
-    off_t at = off_t(BLKBYTES) * nb.blkowner[v];
-    size_t done = 0;
-    while (done < size_t(BLKBYTES)) {
-        ssize_t n = pwrite(nb.bmapfd, nb.image + done, BLKBYTES - done, at + off_t(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ioerror(who, "write");
-        done += size_t(n);
-    }
+    if (fullpwrite(nb.bmapfd, nb.image, BLKBYTES, long(BLKBYTES) * nb.blkowner[v]) != BLKBYTES)
+        ioerror(who, "write");
 }
 
 void readslot(int v, int c, const char* who) {
-    off_t at = off_t(BLKBYTES) * c;
-    size_t done = 0;
-    while (done < size_t(BLKBYTES)) {
-        ssize_t n = pread(nb.bmapfd, nb.image + done, BLKBYTES - done, at + off_t(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ioerror(who, "read");
-        done += size_t(n);
-    }
+    if (fullpread(nb.bmapfd, nb.image, BLKBYTES, long(BLKBYTES) * c) != BLKBYTES)
+        ioerror(who, "read");
     unpackblock(nb.image, nb.blkbuf[v]);
 }
 
