@@ -6,14 +6,19 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 
+# Every Debian package the tests use: TeX Live and its fonts (documents,
+# METAFONT, mktexpk, ps2pk, vptovf, dvitype), kpathsea, libpng and cairo,
+# CUPS for the filter's tests, Ghostscript, dvips, dvipng and poppler as
+# references, clang and its tools, GoogleTest and Google Benchmark.
+pkgs=(cmake g++ clang clang-format clang-tidy libclang-rt-14-dev pkg-config
+  libgtest-dev libbenchmark-dev libkpathsea-dev libpng-dev libcairo2-dev
+  texlive-binaries texlive-base texlive-latex-base texlive-latex-recommended
+  texlive-fonts-recommended lmodern ghostscript dvipng poppler-utils
+  cups cups-client cups-bsd)
 need=()
-command -v cmake >/dev/null || need+=(cmake)
-command -v g++ >/dev/null || need+=(g++)
-[ -e /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
-command -v tex >/dev/null || need+=(texlive-binaries texlive-base)
-command -v mf >/dev/null || need+=(texlive-binaries texlive-base)
-command -v latex >/dev/null || need+=(texlive-latex-base)
-command -v dvitype >/dev/null || need+=(texlive-binaries)
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || need+=("$p")
+done
 if [ ${#need[@]} -gt 0 ]; then
   if [ "$(id -u)" -ne 0 ]; then
     echo "test.sh: missing packages: ${need[*]} (run as root to install them)" >&2
