@@ -18,6 +18,7 @@
 
 #include "core/fonts/fontentry.h"
 #include "core/fonts/fontfind.h"
+#include "core/fonts/fontname.h"
 #include "core/front/buildconst.h"
 #include "core/front/magfamily.h"
 #include "core/front/messages.h"
@@ -169,6 +170,29 @@ void nofile(font_entry* f) {
                    f->fontname, stdmagnum(stdmagidx), sl.nopen));
 }
 
+// A name that could reach outside the font directory is never looked up:
+// the font is missing, and the user learns why.
+bool refused(const font_entry* f) {
+    if (validfontname(f->fontname)) return false;
+    warnmsg(strfmt("openfont():  Font name [%s] holds a directory or \"..\"--not looked up",
+                   f->fontname));
+    return true;
+}
+
+// A slot holding the font's newly opened file, or 0 when none opens.
+int openslot(font_entry* f) {
+    if (refused(f)) return 0;
+    int slot = takeslot();
+    FILE* fp = fontwalk(f);
+    if (!fp) {
+        dropslot(slot);
+        return 0;
+    }
+    if (sw.wholefile && bc.wholefileok) fp = makecopy(fp, f);
+    sl.fontfiles[slot] = fontslot{fp, 0};
+    return slot;
+}
+
 }  // namespace
 
 void openfont(const char*) {
@@ -179,19 +203,13 @@ void openfont(const char*) {
     }
     if (ft.lastfont == f) return;
     int slot = findslot(f->fontstrm);
+    if (slot == 0) slot = openslot(f);
     if (slot == 0) {
-        slot = takeslot();
-        FILE* fp = fontwalk(f);
-        if (!fp) {
-            dropslot(slot);
-            nofile(f);
-            ft.fontfp = nullptr;
-            ft.lastfont = f;
-            f->fontstrm = nullptr;
-            return;
-        }
-        if (sw.wholefile && bc.wholefileok) fp = makecopy(fp, f);
-        sl.fontfiles[slot] = fontslot{fp, 0};
+        nofile(f);
+        ft.fontfp = nullptr;
+        ft.lastfont = f;
+        f->fontstrm = nullptr;
+        return;
     }
     ft.fontfp = sl.fontfiles[slot].stream;
     ft.lastfont = f;

@@ -133,15 +133,14 @@ TEST_F(FontWalk, FarEndOfTheFamilyIsFound) {
         << err;
 }
 
-TEST_F(FontWalk, AreaNamesAreRelativeToTheCurrentDirectory) {
+TEST_F(FontWalk, AreaNamesAreNotLookedUp) {
+    // A DVI font area is a directory from outside input: no name is tried.
     sw.debug = 0x10;
     font_entry* f = addfont("myfonts\\cmr10", 833, 8);
     std::string err = stderrof([&] { usefont(f); });
-    std::vector<std::string> names = tried(err);
-    ASSERT_GE(names.size(), 3u);
-    EXPECT_EQ(names[0], "167\\myfonts\\cmr10.pk");
-    EXPECT_EQ(names[1], "167\\myfonts\\cmr10.gf");
-    EXPECT_EQ(names[2], "833\\myfonts\\cmr10.pxl");
+    EXPECT_EQ(tried(err), std::vector<std::string>{});
+    EXPECT_NE(err.find("Font name [myfonts\\cmr10] holds a directory"), std::string::npos) << err;
+    EXPECT_EQ(ft.fontfp, nullptr);
 }
 
 TEST_F(FontWalk, SubstituteAtTheSameMagnification) {
