@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# makefonts.sh OUTDIR: Computer Modern fonts made by METAFONT, as GF files and
+# makefonts.sh OUTDIR [JOBFILE]: Computer Modern fonts made by METAFONT, as GF files and
 # as the PK files gftopk makes from them, in the layout the programs search:
 # OUTDIR/<dpi>/<name>.gf and OUTDIR/<dpi>/<name>.pk, where <dpi> is the
 # integer nearest to the magnification number / 5.
@@ -9,10 +9,14 @@
 #   360  necdrv's base (1800: mode nechi)
 #   200, 288, 432: cmr10 at magstep 1 for each (1000, 1440, 2160)
 #
+# A JOBFILE replaces the list below with its own lines "dpi mode mag font"
+# (mode tshdrv, epson or nechi; mag a METAFONT expression such as 1.2).
 # Fonts already present (both files) are not made again. METAFONT runs from
 # plain.mf and modes.mf found by kpsewhich, so no preloaded base is needed.
 set -euo pipefail
-out=${1:?usage: makefonts.sh OUTDIR}
+out=${1:?usage: makefonts.sh OUTDIR [JOBFILE]}
+joblist=${2:-}
+[ -z "$joblist" ] || joblist=$(cd "$(dirname "$joblist")" && pwd)/$(basename "$joblist")
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
@@ -29,6 +33,7 @@ base="cmr10 cmmi10 cmsy10 cmex10 cmbx10 cmti10 cmr7 cmmi7 cmsy7 cmr5 cmmi5 cmsy5
 
 # One job a line: dpi mode mag font
 jobs() {
+  if [ -n "$joblist" ]; then cat "$joblist"; return; fi
   for f in $base; do
     echo "167 tshdrv 1 $f"
     echo "240 epson 1 $f"

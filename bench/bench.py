@@ -1,0 +1,317 @@
+#!/usr/bin/env python3
+"""Whole-program benchmark of tshdrv, epsdrv and necdrv against the pipelines
+a user would run instead (dvips and Ghostscript, dvipng) and against the
+floor: the same output bytes written in 1 MB blocks to the same file system.
+
+bench.py BUILDDIR [--runs N] [--docs a,b] [--competitor-docs a,b] [--no-competitors]
+         [--no-strace] [--strace-competitors] [--fresh]
+
+BUILDDIR holds the Release build (programs/, tools/); documents, fonts,
+outputs and the results (bench-results.md, bench-results.json) go to
+BUILDDIR/benchdata. run.sh builds and then calls this script.
+
+Each round runs every program and pipeline once, interleaved, after a
+warm-up round that makes the pipelines' fonts (mktexpk) and fills the page
+cache. Outputs stay in place from run to run, as when a user prints again:
+every program, pipeline and the floor write over their own previous output
+(truncating it); --fresh removes them first instead. System calls and the
+bytes moved through each file come from one extra run under strace.
+"""
+import argparse
+import json
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import time
+
+sys.dont_write_bytecode = True   # nothing written into the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import benchfonts  # noqa: E402
+import report  # noqa: E402
+
+SRC = os.path.dirname(os.path.abspath(__file__))
+
+# name: (source, engine, pages)
+DOCS = {
+    "plain30": ("plain.tex", "tex", 30),
+    "plain300": ("plain.tex", "tex", 300),
+    "plain900": ("plain.tex", "tex", 900),
+    "article300": ("article.ltx", "latex", 300),
+    "dense300": ("dense.tex", "tex", 300),
+}
+
+# Our programs: output extension and the pipelines each one is held against.
+PROGS = {
+    "tshdrv": ("tos", ["epson180-pipe", "epson180-psfile"]),
+    "epsdrv": ("eps", ["eps9high-pipe", "eps9high-psfile", "dvipng240"]),
+    "necdrv": ("nec", ["necp6-pipe", "necp6-psfile", "dvipng360"]),
+}
+
+GS = "gs -q -dSAFER -dBATCH -dNOPAUSE"
+PIPES = {
+    "eps9high": ("dvips -q -u /dev/null -mode epson -X 240 -Y 216",
+                 "-sDEVICE=eps9high -r240x216"),
+    "necp6": ("dvips -q -mode lqmed -X 360 -Y 180", "-sDEVICE=necp6 -r360x180"),
+    "epson180": ("dvips -q -mode toshiba -D 180", "-sDEVICE=epson -r180x180"),
+}
+
+
+def competitor(name, dvi, out):
+    """The shell command of one competitor writing to out."""
+    if name.startswith("dvipng"):
+        return f"dvipng -q -D {name[6:]} -o '{out}%d.png' '{dvi}' >/dev/null"
+    dev, how = name.split("-")
+    dvips, gs = PIPES[dev]
+    if how == "pipe":
+        return f"{dvips} -o - '{dvi}' | {GS} {gs} -sOutputFile='{out}' -"
+    return f"{dvips} -o '{out}.ps' '{dvi}' && {GS} {gs} -sOutputFile='{out}' '{out}.ps'"
+
+
+def dvipages(path):
+    """Total pages from the postamble (post p[4] num den mag l u s[2] t[2])."""
+    with open(path, "rb") as f:
+        data = f.read()
+    q = len(data) - 1
+    while data[q] == 223:
+        q -= 1
+    post = int.from_bytes(data[q - 4:q], "big")
+    return int.from_bytes(data[post + 27:post + 29], "big")
+
+
+def makedocs(names, docdir):
+    os.makedirs(docdir, exist_ok=True)
+    for name in names:
+        src, engine, pages = DOCS[name]
+        dvi = os.path.join(docdir, name + ".dvi")
+        srcpath = os.path.join(SRC, "docs", src)
+        if os.path.exists(dvi) and os.path.getmtime(dvi) > os.path.getmtime(srcpath):
+            continue
+        cmd = [engine, "-interaction=batchmode", "-jobname=" + name,
+               "\\def\\benchpages{%d}\\input %s" % (pages, srcpath)]
+        if subprocess.run(cmd, cwd=docdir, stdout=subprocess.DEVNULL).returncode != 0:
+            sys.exit(f"bench: {engine} failed on {name}; see {docdir}/{name}.log")
+
+
+def timed(cmd, cwd, env, runstat):
+    """Runs one command under runstat: wall seconds, CPU and peak memory of it
+    and its children."""
+    argv = ["/bin/bash", "-c", cmd] if isinstance(cmd, str) else cmd
+    stat = os.path.join(cwd, "runstat.txt")
+    subprocess.run([runstat, stat] + argv, cwd=cwd, env=env, stdin=subprocess.DEVNULL,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+    with open(stat) as f:
+        wall, user, sys_, rss, code = f.read().split()
+    if int(code) != 0:
+        sys.exit(f"bench: {cmd} failed with status {code}")
+    return {"wall": float(wall), "user": float(user), "sys": float(sys_), "rss": int(rss)}
+
+
+def floorrun(data, path, fresh):
+    """Writes data in 1 MB blocks to the file, as the programs write theirs:
+    over the previous run's file, or to a new one with --fresh."""
+    if fresh and os.path.exists(path):
+        os.remove(path)
+    view = memoryview(data)
+    t0 = time.perf_counter()
+    fd = os.open(path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
+    for i in range(0, len(data), 1 << 20):
+        os.write(fd, view[i:i + (1 << 20)])
+    os.close(fd)
+    wall = time.perf_counter() - t0
+    return {"wall": wall, "user": 0.0, "sys": 0.0, "rss": 0}
+
+
+SYSCALL = re.compile(r"^(?:\d+\s+)?(\w+)\((.*)")
+TRANSFER = re.compile(r"^(?:\d+\s+)?(p?read(?:64|v)?|p?write(?:64|v)?)\(\d+<([^>]*)>.*=\s+(\d+)")
+
+
+def straced(cmd, cwd, env, trace):
+    """System calls, and bytes per file read and written, from one traced run."""
+    full = ["strace", "-f", "-qq", "-y", "-s", "0", "-o", trace]
+    full += ["/bin/bash", "-c", cmd] if isinstance(cmd, str) else cmd
+    subprocess.run(full, cwd=cwd, env=env, stdin=subprocess.DEVNULL,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+    calls, files = 0, {}
+    with open(trace, errors="replace") as f:
+        for line in f:
+            if "resumed>" in line or not SYSCALL.match(line):
+                continue
+            calls += 1
+            m = TRANSFER.match(line)
+            if m:
+                way = "read" if "read" in m.group(1) else "write"
+                files.setdefault(m.group(2), {"read": 0, "write": 0})[way] += int(m.group(3))
+    os.remove(trace)
+    return calls, files
+
+
+class tool:
+    """One program or pipeline on one document: how to run it, what it made."""
+
+    def __init__(self, name, doc, cmd, cwd, env, outputs, ours):
+        self.name, self.doc, self.cmd, self.cwd, self.env = name, doc, cmd, cwd, env
+        self.outputs, self.ours, self.samples = outputs, ours, []
+        self.extra = {}
+
+    def clean(self):
+        for o in self.outputs:
+            if os.path.isdir(o):
+                shutil.rmtree(o)
+            elif os.path.exists(o):
+                os.remove(o)
+
+    def run(self, runstat, fresh):
+        if fresh:
+            self.clean()
+        return timed(self.cmd, self.cwd, self.env, runstat)
+
+
+def fontproblems(t):
+    """A font not found would make the run cheaper than it should be."""
+    if not os.path.exists(t.outputs[1]):
+        return
+    with open(t.outputs[1], errors="replace") as f:
+        log = f.read()
+    if "ont file" in log or "FATAL" in log:
+        sys.exit(f"bench: {t.name} reported problems on {t.doc}: {t.outputs[1]}")
+
+
+def ourtool(prog, doc, bindir, work, fontdir):
+    ext = PROGS[prog][0]
+    d = os.path.join(work, prog)
+    os.makedirs(d, exist_ok=True)
+    dvi = os.path.join(d, doc + ".dvi")
+    shutil.copy(os.path.join(work, "docs", doc + ".dvi"), dvi)
+    env = dict(os.environ, TEXFONTS=fontdir + "/", FONTLIST="PK")
+    env.pop("EPSBMAP", None)
+    out = os.path.join(d, doc + "." + ext)
+    outputs = [out, os.path.join(d, doc + ".err")]
+    if prog == "necdrv":
+        env["NECPRINTER"] = os.path.join(d, doc + ".prn")
+        outputs.append(env["NECPRINTER"])
+    t = tool(prog, doc, [os.path.join(bindir, prog), dvi], d, env, outputs, True)
+    t.stream = outputs[-1] if prog == "necdrv" else out
+    return t
+
+
+def pipetool(name, doc, work, texenv):
+    d = os.path.join(work, "competitors")
+    os.makedirs(d, exist_ok=True)
+    dvi = os.path.join(work, "docs", doc + ".dvi")
+    out = os.path.join(d, doc + "." + name)
+    t = tool(name, doc, competitor(name, dvi, out), d, texenv, [out, out + ".ps"], False)
+    if name.startswith("dvipng"):
+        t.outputs = []
+        t.pngdir = out
+        t.cmd = f"mkdir -p '{out}' && " + competitor(name, dvi, out + "/p")
+        t.outputs = [out]
+    return t
+
+
+def summarize(t, pages):
+    walls = sorted(s["wall"] for s in t.samples)
+    med = statistics.median(walls)
+    r = {"tool": t.name, "doc": t.doc, "pages": pages, "runs": len(walls),
+         "wall_min": walls[0], "wall_median": med, "pages_per_s": pages / med,
+         "user": statistics.median(s["user"] for s in t.samples),
+         "sys": statistics.median(s["sys"] for s in t.samples),
+         "rss_kib": max(s["rss"] for s in t.samples)}
+    r.update(t.extra)
+    return r
+
+
+def outbytes(t):
+    if hasattr(t, "pngdir"):
+        return sum(os.path.getsize(os.path.join(t.pngdir, f)) for f in os.listdir(t.pngdir))
+    path = t.stream if t.ours else t.outputs[0]
+    return os.path.getsize(path)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("build")
+    ap.add_argument("--runs", type=int, default=5)
+    ap.add_argument("--docs", default="plain30,plain300,plain900,article300,dense300")
+    ap.add_argument("--competitor-docs", default="plain300,article300,dense300",
+                    help="documents on which the pipelines also run")
+    ap.add_argument("--no-competitors", action="store_true")
+    ap.add_argument("--no-strace", action="store_true")
+    ap.add_argument("--strace-competitors", action="store_true",
+                    help="count the pipelines' system calls too (slow: Ghostscript reads a pipe in tiny pieces)")
+    ap.add_argument("--fresh", action="store_true",
+                    help="remove every output before each run (and the floor's file before each write)")
+    a = ap.parse_args()
+
+    build = os.path.abspath(a.build)
+    work = os.path.join(build, "benchdata")
+    docs = a.docs.split(",")
+    makedocs(docs, os.path.join(work, "docs"))
+    fontdir = os.path.join(work, "fonts")
+    benchfonts.makefonts([os.path.join(work, "docs", d + ".dvi") for d in docs], fontdir,
+                         os.path.join(os.path.dirname(SRC), "tests", "data", "makefonts.sh"))
+    texenv = dict(os.environ, TEXMFVAR=os.path.join(work, "texmf-var"),
+                  VARTEXFONTS=os.path.join(work, "texmf-var", "fonts"))
+
+    runstat = os.path.join(build, "bench", "runstat")
+    tools, floors = [], {}
+    for doc in docs:
+        for prog, (_, rivals) in PROGS.items():
+            tools.append(ourtool(prog, doc, os.path.join(build, "programs"), work, fontdir))
+            if not a.no_competitors and doc in a.competitor_docs.split(","):
+                tools += [pipetool(r, doc, work, texenv) for r in rivals]
+
+    for t in tools:
+        t.clean()
+    # Round 0 is the warm-up (fonts made by mktexpk, files in the page cache).
+    for rnd in range(a.runs + 1):
+        for t in tools:
+            s = t.run(runstat, a.fresh)
+            if rnd == 0:
+                t.extra["out_bytes"] = outbytes(t)
+                if t.ours:
+                    with open(t.stream, "rb") as f:
+                        floors[(t.name, t.doc)] = f.read()
+                    fontproblems(t)
+            else:
+                t.samples.append(s)
+            if t.ours:
+                key = (t.name, t.doc)
+                fs = floorrun(floors[key], os.path.join(t.cwd, t.doc + ".floor"), a.fresh)
+                if rnd > 0:
+                    floors.setdefault(("floor",) + key, []).append(fs)
+        print(f"bench: round {rnd} of {a.runs} done", file=sys.stderr)
+
+    if not a.no_strace:
+        for t in tools:
+            if not t.ours and not a.strace_competitors:
+                continue
+            t.clean()
+            calls, files = straced(t.cmd, t.cwd, t.env, os.path.join(work, "trace.txt"))
+            t.extra["syscalls"] = calls
+            if t.ours:
+                tmp = {k: v for k, v in files.items() if k.lower().endswith("bmap.tmp")}
+                t.extra["tmp_write"] = sum(v["write"] for v in tmp.values())
+                t.extra["tmp_read"] = sum(v["read"] for v in tmp.values())
+
+    rows = []
+    for t in tools:
+        pages = dvipages(os.path.join(work, "docs", t.doc + ".dvi"))
+        r = summarize(t, pages)
+        if t.ours:
+            fl = tool("floor", t.doc, None, None, None, [], False)
+            fl.samples = floors[("floor", t.name, t.doc)]
+            r["floor_median"] = statistics.median(s["wall"] for s in fl.samples)
+            r["floor_min"] = min(s["wall"] for s in fl.samples)
+        rows.append(r)
+    for t in tools:
+        t.clean()
+        if t.ours and os.path.exists(os.path.join(t.cwd, t.doc + ".floor")):
+            os.remove(os.path.join(t.cwd, t.doc + ".floor"))
+    report.write(rows, PROGS, work)
+
+
+if __name__ == "__main__":
+    main()

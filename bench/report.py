@@ -1,0 +1,92 @@
+"""The benchmark's table: printed, and written as Markdown and JSON, with the
+ratios of each program to its floor and to its pipelines and the checks of
+the goals (within 2x the floor, the speed-ups over the pipelines, memory and
+growth from 300 to 900 pages)."""
+import json
+import os
+
+# Minimum speed-up of each program over its pipeline through a pipe.
+PIPEGOAL = {"tshdrv": ("epson180-pipe", 10), "epsdrv": ("eps9high-pipe", 20),
+            "necdrv": ("necp6-pipe", 12)}
+PSGOAL = {"tshdrv": "epson180-psfile", "epsdrv": "eps9high-psfile", "necdrv": "necp6-psfile"}
+
+
+def mb(n):
+    return "" if n is None else f"{n / 1e6:.1f}"
+
+
+def cell(v, fmt):
+    return "" if v is None else fmt.format(v)
+
+
+HEAD = ["document", "program", "pages", "wall min s", "wall median s", "pages/s", "user s",
+        "sys s", "peak RSS MiB", "out MB", "tmp write MB", "tmp read MB", "syscalls/page",
+        "floor s", "x floor", "x pipe", "x PS file"]
+
+
+def ratios(rows, progs):
+    by = {(r["doc"], r["tool"]): r for r in rows}
+    for r in rows:
+        if r["tool"] not in progs:
+            continue
+        r["x_floor"] = r["wall_median"] / r["floor_median"]
+        pipe = by.get((r["doc"], PIPEGOAL[r["tool"]][0]))
+        ps = by.get((r["doc"], PSGOAL[r["tool"]]))
+        r["x_pipe"] = pipe["wall_median"] / r["wall_median"] if pipe else None
+        r["x_psfile"] = ps["wall_median"] / r["wall_median"] if ps else None
+    return by
+
+
+def line(r):
+    sc = r.get("syscalls")
+    return [r["doc"], r["tool"], str(r["pages"]), f"{r['wall_min']:.3f}",
+            f"{r['wall_median']:.3f}", f"{r['pages_per_s']:.0f}", f"{r['user']:.3f}",
+            f"{r['sys']:.3f}", f"{r['rss_kib'] / 1024:.1f}", mb(r.get("out_bytes")),
+            mb(r.get("tmp_write")), mb(r.get("tmp_read")),
+            cell(sc / r["pages"] if sc is not None else None, "{:.1f}"),
+            cell(r.get("floor_median"), "{:.3f}"), cell(r.get("x_floor"), "{:.2f}"),
+            cell(r.get("x_pipe"), "{:.1f}"), cell(r.get("x_psfile"), "{:.1f}")]
+
+
+def checks(rows, by, progs):
+    out = []
+    for r in rows:
+        if r["tool"] not in progs:
+            continue
+        if r["doc"].endswith("300"):
+            out.append((f"{r['tool']} on {r['doc']}: within 2x its floor "
+                        f"({r['x_floor']:.2f})", r["x_floor"] <= 2.0))
+            goal = PIPEGOAL[r["tool"]]
+            if r.get("x_pipe") is not None:
+                out.append((f"{r['tool']} on {r['doc']}: >= {goal[1]}x {goal[0]} "
+                            f"({r['x_pipe']:.1f})", r["x_pipe"] >= goal[1]))
+            if r.get("x_psfile") is not None:
+                out.append((f"{r['tool']} on {r['doc']}: >= 5x {PSGOAL[r['tool']]} "
+                            f"({r['x_psfile']:.1f})", r["x_psfile"] >= 5))
+        if r["doc"] == "plain900":
+            out.append((f"{r['tool']} on plain900: peak memory < 8 MiB "
+                        f"({r['rss_kib'] / 1024:.1f} MiB)", r["rss_kib"] < 8 * 1024))
+            base = by.get(("plain300", r["tool"]))
+            if base:
+                g = (r["wall_median"] / r["pages"]) / (base["wall_median"] / base["pages"])
+                out.append((f"{r['tool']}: time per page at 900 pages / at 300 ({g:.3f})",
+                            g <= 1.10))
+    return out
+
+
+def write(rows, progs, work):
+    by = ratios(rows, progs)
+    md = ["| " + " | ".join(HEAD) + " |", "|" + "---|" * len(HEAD)]
+    md += ["| " + " | ".join(line(r)) + " |" for r in rows]
+    goals = checks(rows, by, progs)
+    if goals:
+        md += ["", "| goal | met |", "|---|---|"]
+        md += [f"| {text} | {'yes' if ok else 'NO'} |" for text, ok in goals]
+    text = "\n".join(md) + "\n"
+    print(text)
+    with open(os.path.join(work, "bench-results.md"), "w") as f:
+        f.write(text)
+    with open(os.path.join(work, "bench-results.json"), "w") as f:
+        json.dump({"rows": rows, "goals": [{"goal": t, "met": ok} for t, ok in goals]}, f,
+                  indent=1)
+    print(f"bench: results in {work}/bench-results.md and .json")

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# bench/run.sh [--quick] [bench.py options]: builds the programs and the
+# micro-benchmarks in Release (build-bench), makes the documents and fonts,
+# times tshdrv, epsdrv and necdrv against dvips + Ghostscript, dvipng and the
+# floor, and prints the table (also build-bench/benchdata/bench-results.md
+# and .json). --quick: one run on the 30-page document, no pipelines, the
+# micro-benchmarks briefly; what the test command runs to show it works.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+cd "$top"
+
+pkgs=(cmake g++ libbenchmark-dev texlive-binaries texlive-base texlive-latex-base
+  texlive-fonts-recommended ghostscript dvipng strace python3)
+need=()
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || need+=("$p")
+done
+if [ ${#need[@]} -gt 0 ]; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "run.sh: missing packages: ${need[*]} (run as root to install them)" >&2
+    exit 1
+  fi
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}" >/dev/null
+fi
+
+quick=0
+args=()
+for a in "$@"; do
+  if [ "$a" = --quick ]; then quick=1; else args+=("$a"); fi
+done
+
+build=$top/build-bench
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DDRV_BENCH=ON -DDRV_TESTS=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)" >/dev/null
+
+if [ $quick = 1 ]; then
+  python3 bench/bench.py "$build" --runs 1 --docs plain30 --no-competitors "${args[@]}"
+  "$build/bench/tshbench" --benchmark_min_time=0.01 >/dev/null
+  echo "run.sh: micro-benchmarks ran"
+else
+  python3 bench/bench.py "$build" "${args[@]}"
+  "$build/bench/tshbench" --benchmark_out="$build/benchdata/micro.json" --benchmark_out_format=json
+fi
