@@ -143,8 +143,11 @@ double inch(const char* text) {
     double value = 0;
     for (; *p >= '0' && *p <= '9'; ++p) value = value * 10 + (*p - '0');
     if (*p == '.') {
-        double scale = 1;
-        for (++p; *p >= '0' && *p <= '9'; ++p) value += (*p - '0') * (scale /= 10);
+        // Each digit divided by its power of ten: .7 is 7 / 10, the double
+        // nearest 0.7, where 7 * 0.1 would be one unit above it and could
+        // move the page origin by a row.
+        double div = 1;
+        for (++p; *p >= '0' && *p <= '9'; ++p) value += (*p - '0') / (div *= 10);
     }
     for (const unit& u : units)
         if (casecmp(p, u.name) == 0) {

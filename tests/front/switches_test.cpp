@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/dvi/dviopen.h"
 #include "core/front/switches.h"
 #include "tests/front/frontfix.h"
 
@@ -41,6 +42,21 @@ TEST(inch, EveryUnitAndSignForm) {
         {"-0.25In", -0.25},
     };
     for (const auto& c : cases) EXPECT_NEAR(inch(c.text), c.want, 1e-12) << c.text;
+}
+
+// The page origin in pixels: each fraction digit is divided by its power of
+// ten and the product with the resolution truncated, so .7in at 180 dpi is
+// 0.7 (the double just below 7/10) x 180 = 125.99999999999999, row 125; a
+// digit multiplied by 0.1 instead gives 0.7000000000000001 and row 126.
+TEST(inch, FractionDigitsAsDivisionsAtEachResolution) {
+    struct { const char* text; int dpi, px; } cases[] = {
+        {".7in", 180, 125},   {".7in", 240, 168},   {".7in", 216, 151},   {".7in", 360, 251},
+        {".35in", 180, 62},   {".35in", 240, 84},   {".35in", 216, 75},   {".35in", 360, 125},
+        {".675in", 180, 121}, {".675in", 240, 161}, {".675in", 216, 145}, {".675in", 360, 242},
+        {"0.5in", 180, 90},   {"1.25in", 216, 270}, {"-.7in", 180, -125},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(offsetpx(inch(c.text), c.dpi), c.px) << c.text << " at " << c.dpi;
 }
 
 class inchbad : public frontest, public ::testing::WithParamInterface<const char*> {};
