@@ -3,8 +3,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
-constexpr int MAXPAGE = 999;
+// The most pages the table holds: every page that the 16-bit page numbers
+// of -o can name.
+constexpr int MAXPAGE = 32767;
 
 struct dvistate {
     std::string dvidir, dvibase, dviext, dvipath, outpath;
@@ -13,7 +16,7 @@ struct dvistate {
     int16_t hhorigin, vvorigin;        // page origin in pixels
     uint32_t dvinum, dviden, dvimag;   // from the postamble
     double conv;                       // horizontal pixels per DVI unit
-    int32_t bopaddr[MAXPAGE];
+    std::vector<int32_t> bopaddr;      // bop of each page in file order, as many as the file has
     int16_t totpages;
     int16_t gfpos, pkpos, pxlpos;      // font format ranks from FONTLIST
 };

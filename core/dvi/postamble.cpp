@@ -6,6 +6,7 @@
 // post_post q[4] i[1] 223 223 223 223 ...
 #include "core/dvi/postamble.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/dvi/dviread.h"
@@ -94,25 +95,22 @@ void getfntdf() {
 }
 
 // bop c0[4] ... c9[4] p[4]: p is the previous bop, -1 on the first page. The
-// table is filled from its top end because the chain runs last page first.
-// Each pointer must lie before the bop it came from, so a looping chain
-// cannot fill the table with repeated pages.
+// chain runs last page first; the table grows as it is followed and is
+// turned round at the end. Each pointer must lie before the bop it came
+// from, so a looping chain cannot fill the table with repeated pages.
 void getpgtab(int32_t p) {
-    int n = 0;
+    dv.bopaddr.clear();
     int64_t limit = INT64_MAX;
-    while (p != -1 && n < MAXPAGE) {
+    while (p != -1 && dv.bopaddr.size() < (size_t)MAXPAGE) {
         if (p >= limit || !seekto(p)) badchain();
-        dv.bopaddr[MAXPAGE - 1 - n] = p;
+        dv.bopaddr.push_back(p);
         if (getuint(dv.dvistream, 1) != 139) badchain();
         for (int i = 0; i < 10; ++i) getuint(dv.dvistream, 4);
         limit = p;
         p = getsint(dv.dvistream, 4);
-        ++n;
     }
-    dv.totpages = (int16_t)n;
-    if (n == MAXPAGE) {
-        warnmsg("getpgtab():  Page table full...rebuild driver with larger MAXPAGE");
-        return;
-    }
-    for (int i = 0; i < n; ++i) dv.bopaddr[i] = dv.bopaddr[MAXPAGE - n + i];
+    std::reverse(dv.bopaddr.begin(), dv.bopaddr.end());
+    dv.totpages = (int16_t)dv.bopaddr.size();
+    // Only a file with pages before the last MAXPAGE loses any.
+    if (p != -1) warnmsg("getpgtab():  Page table full...rebuild driver with larger MAXPAGE");
 }

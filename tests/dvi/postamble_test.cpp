@@ -138,22 +138,31 @@ TEST_F(postamble, WithoutPreloadTheFontDefinitionsAreNotRead) {
     EXPECT_EQ(dv.totpages, 1);
 }
 
-TEST_F(postamble, FullPageTableKeepsTheLast999) {
+TEST_F(postamble, FullPageTableKeepsTheLastPages) {
     std::vector<int32_t> starts;
-    read(pages(1000, &starts).post().bytes());
-    EXPECT_EQ(dv.totpages, 999);
+    read(pages(MAXPAGE + 1, &starts).post().bytes());
+    EXPECT_EQ(dv.totpages, MAXPAGE);
     EXPECT_EQ(dv.bopaddr[0], starts[1]);
-    EXPECT_EQ(dv.bopaddr[998], starts[999]);
+    EXPECT_EQ(dv.bopaddr[MAXPAGE - 1], starts[MAXPAGE]);
     EXPECT_NE(err.find("\r\ngetpgtab():  Page table full...rebuild driver with larger MAXPAGE\r\n"),
               std::string::npos);
 }
 
-TEST_F(postamble, ExactlyFullTableWarnsButHoldsEveryPage) {
+TEST_F(postamble, ExactlyFullTableHoldsEveryPageWithoutWarning) {
     std::vector<int32_t> starts;
-    read(pages(999, &starts).post().bytes());
-    EXPECT_EQ(dv.totpages, 999);
+    read(pages(MAXPAGE, &starts).post().bytes());
+    EXPECT_EQ(dv.totpages, MAXPAGE);
     EXPECT_EQ(dv.bopaddr[0], starts[0]);
-    EXPECT_NE(err.find("Page table full"), std::string::npos);
+    EXPECT_EQ(dv.bopaddr[MAXPAGE - 1], starts[MAXPAGE - 1]);
+    EXPECT_EQ(err.find("Page table full"), std::string::npos) << err;
+}
+
+TEST_F(postamble, MoreThanTheOldLimitOfPages) {
+    std::vector<int32_t> starts;
+    read(pages(1500, &starts).post().bytes());
+    EXPECT_EQ(dv.totpages, 1500);
+    EXPECT_EQ(dv.bopaddr, starts);
+    EXPECT_EQ(err.find("Page table full"), std::string::npos) << err;
 }
 
 struct faultcase {

@@ -4,6 +4,7 @@
 
 #include "tests/programs/progfix.h"
 #include "tests/support/dviwriter.h"
+#include "tools/decode/tosdecode.h"
 
 namespace {
 
@@ -74,6 +75,35 @@ TEST(pages, NegativeRangesFollowTheFirstFile) {
     ASSERT_NE(second, std::string::npos);
     EXPECT_NE(r.err.find("[9{90}] [10{100}]  [OK]\r\n[Input from DVI file doc12.dvi]"), std::string::npos);
     EXPECT_NE(r.err.find("[9{90}] [10{100}]  [OK]\r\n", second), std::string::npos);
+}
+
+// More pages than the table once held: every one is printed, each with
+// its own rule, and nothing is said about a full table.
+TEST(pages, FifteenHundredPagesAllPrinted) {
+    std::string dir = tempdir();
+    dviwriter d;
+    const int n = 1500;
+    for (int k = 1; k <= n; ++k) d.bop({k}).down(65536 * (k % 50) * 10).putrule(65536 * 2, 65536 * 20).eop();
+    d.post();
+    d.save(dir + "/many.dvi");
+    runresult r = rundrv("tshdrv", {"many"}, dir);
+    ASSERT_EQ(r.status, 0) << r.err.substr(0, 400);
+    EXPECT_EQ(r.err.find("Page table full"), std::string::npos);
+    EXPECT_NE(r.err.find("[1{1}] [2{2}] "), std::string::npos);
+    EXPECT_NE(r.err.find("[1500{1500}]  [OK]"), std::string::npos);
+    tosdoc doc = tosdecode(readfile(dir + "/many.tos"));
+    ASSERT_EQ(doc.error, "");
+    ASSERT_EQ(doc.pages.size(), (size_t)n);
+    // Each page's rule stands where its own page put it: 10pt lower for
+    // each step of k mod 50, the same on pages 50 apart.
+    auto firstink = [&](int k) {
+        const tospage& pg = doc.pages[k - 1];
+        for (int line = 0; line < (int)pg.lines.size(); ++line)
+            if (pg.lines[line].find('#') != std::string::npos) return line;
+        return -1;
+    };
+    for (int k = 51; k <= n; ++k) ASSERT_EQ(firstink(k), firstink(k - 50)) << "page " << k;
+    for (int k = 1; k < 49; ++k) EXPECT_GT(firstink(k + 1), firstink(k) + 20) << "page " << k;
 }
 
 TEST(pages, QuietRunPrintsNothing) {
