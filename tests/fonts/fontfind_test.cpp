@@ -2,6 +2,7 @@
 // base magnification 833, so a font at design size is looked for at 167 dpi).
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "core/dvi/dvistate.h"
 #include "core/fonts/fontentry.h"
 #include "core/fonts/fontfind.h"
+#include "core/fonts/subfile.h"
 #include "core/fonts/openfont.h"
 #include "core/front/switches.h"
 #include "tests/fonts/fontfixture.h"
@@ -280,6 +282,88 @@ TEST_F(FontSub, NoFileTurnsSubstitutionOffForTheRun) {
     a = ask("cmr10", 833);
     EXPECT_FALSE(a.found);
     EXPECT_EQ(a.err, "");
+}
+
+// What the substitution file can hold without harm: anything. Devices and
+// FIFOs are not read, size and line length are bounded, and its warnings stop.
+TEST_F(FontSub, OnlyRegularFilesAreRead) {
+    std::string fifo = tmp + "/fifo.sub";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string zero = tmp + "/zero.sub";
+    ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+    writefile(inputdir + "texfonts.sub", "cmr10 -> cmr12\n");
+    for (const std::string& name : {fifo, zero, std::string("/dev/urandom"), tmp}) {
+        closesubfile();
+        sb = substate{};
+        sw.subname = name;
+        answer a = ask("cmr10", 833);   // must neither hang nor grow
+        EXPECT_EQ(a.err, "\r\nfontsub():  Substitution file [" + name + "] is not a regular file--not read\r\n")
+            << name;
+        // The next name of the search is still tried.
+        EXPECT_TRUE(a.found) << name;
+        EXPECT_EQ(a.name, "cmr12") << name;
+        EXPECT_EQ(sb.subpath, inputdir + "texfonts.sub");
+    }
+}
+
+TEST_F(FontSub, ReadOnceForEveryLookupOfTheRun) {
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += "font" + std::to_string(i) + " -> other" + std::to_string(i) + "\n";
+    text += "cmr10 -> cmr12\n";
+    writefile(sw.subname, text);
+    sw.debug = 0x08;
+    answer a = ask("cmr10", 833);
+    EXPECT_TRUE(a.found);
+    EXPECT_EQ(tracednames(a.err, "OK"), std::vector<std::string>{sw.subname});
+    std::string err = stderrof([&] {
+        std::string n;
+        int m;
+        for (int i = 0; i < 2000; ++i) EXPECT_FALSE(fontsub("nofont", 833 + i, n, m));
+        EXPECT_TRUE(fontsub("font19999", 1000, n, m));
+        EXPECT_EQ(n, "other19999");
+    });
+    EXPECT_EQ(err, "");   // not opened again
+}
+
+TEST_F(FontSub, SizeIsBoundedAndTheCutLineDropped) {
+    std::string line = "cmr9 -> cmr9x %" + std::string(80, 'c') + "\n";
+    std::string text;
+    while (text.size() + 2 * line.size() <= (size_t)SUBMAXBYTES) text += line;
+    text += "%" + std::string(SUBMAXBYTES - 5 - text.size() - 2, 'p') + "\n";   // up to 5 bytes before the limit
+    text += "cmr10 -> cmr12\n";   // straddles the limit: not read
+    text += "cmr11 -> cmr12\n";   // beyond it
+    writefile(sw.subname, text);
+    answer a = ask("cmr10", 833);
+    EXPECT_FALSE(a.found);
+    EXPECT_FALSE(ask("cmr11", 833).found);
+    EXPECT_TRUE(ask("cmr9", 833).found);
+    EXPECT_EQ(a.err, "\r\nfontsub():  Substitution file [" + sw.subname + "] is larger than " +
+                         std::to_string(SUBMAXBYTES) + " bytes--the rest is not read\r\n");
+}
+
+TEST_F(FontSub, OverlongLineSkippedWithItsNumber) {
+    writefile(sw.subname, "cmr8 -> cmr9\ncmr10 -> " + std::string(SUBMAXLINE, 'x') + "\ncmr10 -> cmr12\n");
+    answer a = ask("cmr10", 833);
+    EXPECT_EQ(a.name, "cmr12");
+    EXPECT_EQ(a.err, "\r\nfontsub():  Line 2 in file [" + sw.subname + "] is longer than " +
+                         std::to_string(SUBMAXLINE) + " characters--skipped\r\n");
+}
+
+TEST_F(FontSub, WarningsStopAfterAFewDozen) {
+    std::string text;
+    for (int i = 1; i <= 1000; ++i) text += "bad line " + std::to_string(i) + "\n";
+    text += "cmr10 -> cmr12\n";
+    writefile(sw.subname, text);
+    answer a = ask("cmr10", 833);
+    EXPECT_TRUE(a.found);
+    size_t n = 0;
+    for (size_t at = 0; (at = a.err.find("Bad font substitution", at)) != std::string::npos; ++at) ++n;
+    EXPECT_EQ(n, (size_t)SUBMAXWARN);
+    EXPECT_NE(a.err.find("at line " + std::to_string(SUBMAXWARN) + " in"), std::string::npos);
+    std::string last = "\r\nfontsub():  Further warnings about file [" + sw.subname + "] suppressed\r\n";
+    ASSERT_GE(a.err.size(), last.size());
+    EXPECT_EQ(a.err.substr(a.err.size() - last.size()), last);
+    EXPECT_EQ(ask("cmr11", 833).err, "");   // and the file is not read again
 }
 
 }  // namespace

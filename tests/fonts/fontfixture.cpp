@@ -10,6 +10,7 @@
 #include "core/dvi/dvistate.h"
 #include "core/fonts/fontentry.h"
 #include "core/fonts/fontfind.h"
+#include "core/fonts/subfile.h"
 #include "core/fonts/openfont.h"
 #include "core/fonts/raster.h"
 #include "core/front/buildconst.h"

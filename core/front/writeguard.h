@@ -1,0 +1,17 @@
+// The files a run writes in place, the temporary page bitmap and the
+// printer port, known by device and inode rather than by name: whatever
+// name later leads to one of them (a font, the substitution file, a DVI
+// file) must not be read as input, and a store must not be set up over a
+// file the run reads.
+#pragma once
+#include <sys/stat.h>
+
+#include <string>
+
+void guardwrite(int fd, const std::string& what);   // what: "the temporary file [bmap.tmp]"
+void unguardwrite(int fd);                          // before the handle is closed
+// What a file open as fd, or with the status st, is to the run as one of
+// its written files; empty when it is none of them.
+std::string writtenfile(int fd);
+std::string writtenfile(const struct stat& st);
+bool sameid(const struct stat& a, const struct stat& b);
