@@ -17,7 +17,7 @@ constexpr int BLKWORDS = BLKBYTES / 4;
 // that the spill word that compositing writes one past the row (word 90) can
 // never land on the next row's left edge. 45 rows of 91 words fit the buffer.
 constexpr int ROWSTRIDE = ROWW + 1;
-constexpr int PRTBUFSIZE = 8192;     // bytes held before a write to the port
+constexpr int PRTBUFSIZE = 1 << 20;  // bytes held before a write: a whole page, mostly
 
 struct necstate {
     // The page bitmap store.

@@ -3,6 +3,7 @@
 #include "core/dvi/dviopen.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "core/dvi/dviread.h"
 #include "core/dvi/dvistate.h"
@@ -58,6 +59,11 @@ static FILE* tryopen(const std::string& path, const char* mode) {
     return f;
 }
 
+// A page of printer stream is up to some 700 KB, sent in commands of a few
+// bytes each: held whole, each page goes out in one or two large writes at
+// its end instead of a write every 4 KB. One stream is open at a time.
+static char outbuf[1 << 20];
+
 // Beside the DVI file, else the same name in the current directory. Neither
 // may be the DVI file itself: opening it for writing would empty it.
 static void openoutput() {
@@ -72,7 +78,10 @@ static void openoutput() {
             fatalerr(strfmt("dviinit(): %s: output file [%s] is the DVI file",
                             run.pgmname.c_str(), dv.outpath.c_str()));
         dv.outstream = tryopen(dv.outpath, "wb");
-        if (dv.outstream != nullptr) return;
+        if (dv.outstream != nullptr) {
+            std::setvbuf(dv.outstream, outbuf, _IOFBF, sizeof outbuf);
+            return;
+        }
     }
     cantopen(dv.outpath);
 }
