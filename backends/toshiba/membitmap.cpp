@@ -35,13 +35,20 @@ void getbmap()
             fatalerr("getbmap():  Cannot allocate space for page image bitmap");
         mb.rowtable[r] = static_cast<uint32_t*>(row);
     }
+    mb.drawlo = TSHROWS;
+    mb.drawhi = -1;
 }
 
+// Only rows that were handed out for drawing can hold ink, so only those
+// are cleared: a blank page costs nothing, a page of text its own rows.
 void clearbmap()
 {
-    for (int r = 0; r < TSHROWS; r++)
-        if (mb.rowtable[r] != nullptr)
-            std::memset(mb.rowtable[r], 0, TSHWORDS * sizeof(uint32_t));
+    if (mb.rowtable[0] == nullptr)
+        return;
+    for (int r = mb.drawlo; r <= mb.drawhi; r++)
+        std::memset(mb.rowtable[r], 0, TSHWORDS * sizeof(uint32_t));
+    mb.drawlo = TSHROWS;
+    mb.drawhi = -1;
 }
 
 // Callers keep y in 0..1619 and xw in 0..39. Anything else (or a call before
@@ -52,6 +59,10 @@ uint32_t* rd_bitmap(int16_t y, int16_t xw)
 {
     if (y < 0 || y >= TSHROWS || xw < 0 || xw >= TSHWORDS || mb.rowtable[y] == nullptr)
         return mb.spill;
+    if (y < mb.drawlo)
+        mb.drawlo = y;
+    if (y > mb.drawhi)
+        mb.drawhi = y;
     return mb.rowtable[y] + xw;
 }
 

@@ -9,6 +9,7 @@
 #include "backends/toshiba/tosprint.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "core/front/switches.h"
 
@@ -30,7 +31,11 @@ static void sendskip(size_t m)
 // The bytes up to the last one with ink, in whole columns (at least one).
 static size_t trimband(uint8_t* bandbuf)
 {
+    const uint64_t blank = 0x4040404040404040u;
     size_t n = 4 * TSHCOLS;
+    uint64_t tail8;
+    while (n > 8 && (std::memcpy(&tail8, bandbuf + n - 8, 8), tail8 == blank))
+        n -= 8;
     while (n > 1 && bandbuf[n - 1] == 0x40)
         n--;
     n = (n + 3) / 4 * 4;
@@ -41,10 +46,17 @@ static size_t trimband(uint8_t* bandbuf)
 // The print head cannot fire a pin in two neighbouring columns: each column
 // loses the dots that the column before it (already filtered) prints, so a
 // run of dots in one pin row comes out dot, gap, dot, gap.
+// A column's four bytes are filtered together, as one word.
 static void adjfilter(uint8_t* bandbuf, size_t n)
 {
-    for (size_t i = 4; i < n; i++)
-        bandbuf[i] = uint8_t((bandbuf[i] & ~bandbuf[i - 4]) | 0x40);
+    uint32_t prev;
+    std::memcpy(&prev, bandbuf, 4);
+    for (size_t i = 4; i < n; i += 4) {
+        uint32_t col;
+        std::memcpy(&col, bandbuf + i, 4);
+        prev = (col & ~prev) | 0x40404040u;
+        std::memcpy(bandbuf + i, &prev, 4);
+    }
 }
 
 // s: start of the columns not yet sent; p: the scan. A blank run counts

@@ -31,10 +31,11 @@ void tosput(const void* bytes, size_t n)
 }
 
 // Row 1619 is never scanned: with ink there alone the page still prints
-// only its top band, as an empty page does.
+// only its top band, as an empty page does. Rows never drawn are blank.
 int16_t lowink()
 {
-    for (int r = 0; r < TSHROWS - 1; r++) {
+    int hi = mb.drawhi < TSHROWS - 2 ? mb.drawhi : TSHROWS - 2;
+    for (int r = mb.drawlo; r <= hi; r++) {
         const uint32_t* row = mb.rowtable[r];
         for (int w = TSHWORDS - 1; w >= 0; w--)
             if (row[w] != 0)
@@ -43,21 +44,68 @@ int16_t lowink()
     return TSHROWS - 2;
 }
 
-// Rows below row 0 (the lowest band reaches down to row -12) are blank.
+namespace {
+
+// Lane i (byte i) of spread[v] is 1 when bit 7 - i of v is set: eight
+// columns of one row, each in the byte of its own column.
+struct spreadtable {
+    uint64_t lane[256];
+    spreadtable()
+    {
+        for (int v = 0; v < 256; v++) {
+            lane[v] = 0;
+            for (int i = 0; i < 8; i++)
+                if (v & (0x80 >> i))
+                    lane[v] |= uint64_t(1) << (8 * i);
+        }
+    }
+};
+const spreadtable spread;
+
+// Group g of the band: the six rows 6g to 6g + 5 (row pointers, null for
+// rows below row 0), turned a word column at a time into byte g of each of
+// its 32 columns; blank word columns keep their 0x40.
+void buildgroup(const uint32_t* const* rows, int g, uint8_t* bandbuf)
+{
+    for (int w = 0; w < TSHWORDS; w++) {
+        uint32_t word[6], any = 0;
+        for (int k = 0; k < 6; k++) {
+            word[k] = rows[k] != nullptr ? rows[k][w] : 0;
+            any |= word[k];
+        }
+        if (any == 0)
+            continue;
+        for (int b = 0; b < 4; b++) {
+            int shift = 24 - 8 * b;
+            if (((any >> shift) & 0xff) == 0)
+                continue;
+            uint64_t acc = 0;
+            for (int k = 0; k < 6; k++)
+                acc |= spread.lane[(word[k] >> shift) & 0xff] << (5 - k);
+            uint8_t* col = bandbuf + 4 * (32 * w + 8 * b) + g;
+            for (int i = 0; i < 8; i++)
+                col[4 * i] = uint8_t(0x40 | (acc >> (8 * i)));
+        }
+    }
+}
+
+} // namespace
+
+// Rows below row 0 (the lowest band reaches down to row -12) are blank, and
+// so are rows never drawn since the clear.
 void buildband(int16_t top, uint8_t* bandbuf)
 {
     std::memset(bandbuf, 0x40, 4 * TSHCOLS);
     bandbuf[4 * TSHCOLS] = 0;
-    for (int j = 0; j < 24 && top - j >= 0; j++) {
-        const uint32_t* row = mb.rowtable[top - j];
-        uint8_t* grp = bandbuf + j / 6;
-        const uint8_t bit = uint8_t(0x20 >> (j % 6));
-        for (int w = 0; w < TSHWORDS; w++) {
-            for (uint32_t word = row[w]; word != 0; word &= word - 1) {
-                int c = 32 * w + 31 - __builtin_ctz(word);
-                grp[4 * c] |= bit;
-            }
+    if (top < mb.drawlo || top - 23 > mb.drawhi)
+        return;
+    for (int g = 0; g < 4; g++) {
+        const uint32_t* rows[6];
+        for (int k = 0; k < 6; k++) {
+            int r = top - 6 * g - k;
+            rows[k] = r >= 0 ? mb.rowtable[r] : nullptr;
         }
+        buildgroup(rows, g, bandbuf);
     }
 }
 
