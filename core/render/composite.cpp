@@ -74,6 +74,38 @@ static void comprow(const uint32_t* src, int nw, int row, int x0) {
     }
 }
 
+// Whether every word that a raster row of nw words at column x0 reaches lies
+// whole on the page and inside the store's row: then no word needs a mask or
+// a test, and the row can be ORed in straight.
+static bool wholeinside(int x0, int nw) {
+    if (x0 < 0) return false;
+    int last = (x0 + 32 * (nw - 1)) / 32 + (x0 % 32 != 0 ? 1 : 0);
+    return last <= bc.lastword && 32 * last + 32 <= bc.pagew;
+}
+
+static bool blankrow(const uint32_t* src, int nw) {
+    for (int i = 0; i < nw; ++i)
+        if (src[i] != 0) return false;
+    return true;
+}
+
+// comprow for a row that lies whole inside (wholeinside): the same words
+// ORed into the same places. A store that keeps glyphs inside itself is not
+// asked for a row that receives no ink, as comprow does not ask either.
+static void fastrow(const uint32_t* src, int nw, int row, int x0) {
+    if (bc.clipglyphs && blankrow(src, nw)) return;
+    uint32_t* q = rd_bitmap((int16_t)row, (int16_t)(x0 / 32));
+    int s = x0 % 32;
+    if (s == 0) {
+        for (int i = 0; i < nw; ++i) q[i] |= src[i];
+        return;
+    }
+    for (int i = 0; i < nw; ++i) {
+        q[i] |= src[i] >> s;
+        q[i + 1] |= src[i] << (32 - s);
+    }
+}
+
 static void tracechar(const char_entry& e, int xcorner, int ycorner) {
     std::string out = strfmt("\r\ndispchar(): (xcp,ycp) = (%d,%d) (xcorner,ycorner) = (%d,%d)\r\n",
                              pg.xcp, pg.ycp, xcorner, ycorner);
@@ -99,10 +131,14 @@ void dispchar(uint8_t c) {
     if (sw.debug & DBG_DISPCHAR) tracechar(e, xcorner, ycorner);
     int nw = (e.wp + 31) / 32;
     if (nw <= 0) return;
+    bool fast = wholeinside(xcorner, nw);
     for (int k = 0; k < nrows; ++k) {
         int row = ycorner + nrows - 1 - k;
         if (bc.clipglyphs && (row < 0 || row >= bc.pageh)) continue;
-        comprow(e.raster + (long)k * nw, nw, row, xcorner);
+        if (fast && row >= INT16_MIN && row <= INT16_MAX)
+            fastrow(e.raster + (long)k * nw, nw, row, xcorner);
+        else
+            comprow(e.raster + (long)k * nw, nw, row, xcorner);
     }
 }
 
