@@ -8,13 +8,13 @@ cd "$top"
 
 # Every Debian package the tests use: TeX Live and its fonts (documents,
 # METAFONT, mktexpk, ps2pk, vptovf, dvitype), kpathsea, libpng and cairo,
-# CUPS for the filter's tests, Ghostscript, dvips, dvipng and poppler as
+# CUPS and libcups for the filter and its tests, Ghostscript, dvips, dvipng and poppler as
 # references, clang and its tools, GoogleTest and Google Benchmark.
 pkgs=(cmake g++ clang clang-format clang-tidy libclang-rt-14-dev pkg-config
   libgtest-dev libbenchmark-dev libkpathsea-dev libpng-dev libcairo2-dev
   texlive-binaries texlive-base texlive-latex-base texlive-latex-recommended
   texlive-fonts-recommended lmodern ghostscript dvipng poppler-utils
-  cups cups-client cups-bsd)
+  cups cups-client cups-bsd libcups2-dev)
 need=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || need+=("$p")

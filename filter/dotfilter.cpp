@@ -1,0 +1,186 @@
+// dotfilter: the CUPS filter that prints a DVI job with the queue's printer
+// program (tshdrv, epsdrv or necdrv, named by its PPD file).
+//
+//   dotfilter job user title copies options [file]
+//
+// The job (the file, else standard input) is copied into a private
+// directory, the program renders it there, and only a complete stream goes
+// to standard output: a job the program cannot print leaves nothing on the
+// printer. The directory is removed on every way out, also after SIGTERM.
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "filter/jobdir.h"
+#include "filter/jobsetup.h"
+#include "filter/progenv.h"
+#include "filter/progmsgs.h"
+#include "filter/progrun.h"
+
+namespace {
+
+int failjob(const std::string& why) {
+    std::fputs(cupsline("ERROR: ", why).c_str(), stderr);
+    return 1;
+}
+
+void say(const char* prefix, const std::string& text) {
+    std::fputs(cupsline(prefix, text).c_str(), stderr);
+    std::fflush(stderr);
+}
+
+struct job {
+    jobsetup setup;
+    std::string program;       // the program's file
+    std::string dir;           // the private directory
+    int runs = 0;              // programs run so far, for unique output names
+};
+
+// One printer stream made from the job.
+struct stream {
+    std::string path;          // the stream's file
+    std::vector<int> pages;    // pages printed, by their number in the file
+};
+
+std::string outext(const std::string& prog) {
+    return prog == "tshdrv" ? ".tos" : prog == "epsdrv" ? ".eps" : ".prn";
+}
+
+progrun runfor(const job& j, const std::vector<std::string>& switches) {
+    progrun r;
+    r.path = j.program;
+    r.argv.push_back(j.setup.prog);
+    r.argv.insert(r.argv.end(), switches.begin(), switches.end());
+    r.argv.push_back("job.dvi");
+    r.env = progenv(j.dir);
+    r.dir = j.dir;
+    return r;
+}
+
+// Runs the program with the switches given on job.dvi. The first run of a
+// job speaks for it; later runs (single pages of the same job) say nothing
+// more. Empty string, or why the job fails.
+std::string render(job& j, const std::vector<std::string>& switches, stream& s) {
+    progrun r = runfor(j, switches);
+    bool nec = j.setup.prog == "necdrv";
+    std::string out = j.dir + "/stream" + std::to_string(++j.runs) + outext(j.setup.prog);
+    if (nec) r.outpath = out;
+    progmsgs m;
+    m.prog = j.setup.prog;
+    m.quiet = j.runs > 1;
+    int st = runprogram(r, m);
+    if (stopsignal) return "stopped by a signal";
+    if (st != 0 && st != 2) {   // 2: printed, with fonts missing (the program said which)
+        if (!m.fatal.empty()) return m.fatal;
+        return j.setup.prog + (st < 0 || st == 127 ? std::string(" could not be started")
+                                                   : " ended with status " + std::to_string(st));
+    }
+    if (!nec && std::rename((j.dir + "/job" + outext(j.setup.prog)).c_str(), out.c_str()) != 0)
+        return j.setup.prog + " wrote no printer stream";
+    s.path = out;
+    s.pages = m.pages;
+    return "";
+}
+
+// "PAGE: n copies", for the scheduler's page accounting.
+void pageline(int page, int copies) {
+    std::fprintf(stderr, "PAGE: %d %d\n", page, copies);
+    std::fflush(stderr);
+}
+
+// Collated copies (each pass "PAGE: k 1"), and a single copy or a single
+// page ("PAGE: k copies" once): the whole stream again for each copy.
+std::string sendwhole(const job& j, const stream& s) {
+    for (int c = 0; c < j.setup.copies; ++c) {
+        if (std::string why = sendout(s.path); !why.empty()) return why;
+        if (j.setup.collate)
+            for (int k : s.pages) pageline(k, 1);
+    }
+    if (!j.setup.collate)
+        for (int k : s.pages) pageline(k, j.setup.copies);
+    return "";
+}
+
+// Uncollated copies: each page as often as asked before the next. A program
+// prints each page once per run, so each page is rendered alone; all are
+// made before anything is sent.
+std::string sendpages(job& j, const stream& whole) {
+    std::vector<std::string> base;
+    for (const auto& w : j.setup.switches)
+        if (w.compare(0, 2, "-o") != 0 && w != "-b") base.push_back(w);
+    std::vector<stream> pages(whole.pages.size());
+    for (size_t i = 0; i < pages.size(); ++i) {
+        std::vector<std::string> sw = base;
+        sw.push_back("-o" + std::to_string(whole.pages[i]));
+        if (std::string why = render(j, sw, pages[i]); !why.empty()) return why;
+    }
+    for (size_t i = 0; i < pages.size(); ++i) {
+        for (int c = 0; c < j.setup.copies; ++c)
+            if (std::string why = sendout(pages[i].path); !why.empty()) return why;
+        pageline(whole.pages[i], j.setup.copies);
+    }
+    return "";
+}
+
+// The virtual printer: the pages as they would look on paper, one PDF file.
+std::string sendpdf(job& j, const stream& s) {
+    std::string viewer = findprogram("dotpreview");
+    if (viewer.empty()) return "dotpreview, which makes the PDF file, is not installed";
+    std::string printer = j.setup.prog == "tshdrv" ? "tos" : j.setup.prog == "epsdrv" ? "eps"
+                          : j.setup.draft ? "nec180" : "nec";
+    progrun r;
+    r.path = viewer;
+    r.argv = {"dotpreview", "--printer", printer, "--pdf", "job.pdf", s.path};
+    r.env = progenv(j.dir);
+    r.dir = j.dir;
+    progmsgs m;
+    m.prog = "dotpreview";
+    m.quiet = true;
+    int st = runprogram(r, m);
+    if (stopsignal) return "stopped by a signal";
+    if (st != 0) return "dotpreview could not make the PDF file (status " + std::to_string(st) + ")";
+    if (std::string why = sendout(j.dir + "/job.pdf"); !why.empty()) return why;
+    for (int k : s.pages) pageline(k, 1);
+    return "";
+}
+
+std::string printjob(job& j, const char* file) {
+    if (std::string why = copyjob(file, j.dir + "/job.dvi"); !why.empty()) return why;
+    stream whole;
+    if (std::string why = render(j, j.setup.switches, whole); !why.empty()) return why;
+    if (j.setup.pdf) return sendpdf(j, whole);
+    if (j.setup.copies > 1 && !j.setup.collate && whole.pages.size() > 1) return sendpages(j, whole);
+    return sendwhole(j, whole);
+}
+
+int filterjob(int argc, char** argv) {
+    if (argc < 6 || argc > 7) {
+        std::fputs("Usage: dotfilter job user title copies options [file]\n", stderr);
+        return 1;
+    }
+    job j;
+    if (std::string why = readsetup(std::getenv("PPD"), argv[4], argv[5], j.setup); !why.empty())
+        return failjob(why);
+    for (const auto& w : j.setup.warnings) say("WARNING: ", w);
+    j.program = findprogram(j.setup.prog);
+    if (j.program.empty()) return failjob(j.setup.prog + " is not installed beside dotfilter or in " DRV_PROGDIR);
+    jobdir d;
+    if (std::string why = makejobdir(d); !why.empty()) return failjob(why);
+    j.dir = d.path;
+    std::string why = printjob(j, argc == 7 ? argv[6] : nullptr);
+    return why.empty() ? 0 : failjob(why);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    catchstops();
+    int status = filterjob(argc, argv);
+    if (stopsignal) {
+        // The directory is gone; end as the signal would have ended us.
+        signal(stopsignal, SIG_DFL);
+        raise(stopsignal);
+    }
+    return status;
+}

@@ -1,0 +1,11 @@
+// A job's page-ranges option as the programs' -o switches.
+#pragma once
+#include <string>
+#include <vector>
+
+// CUPS counts pages from 1 in document order, as -o does; the ranges are
+// "N", "N-M", "-M" (pages 1 to M) and "N-" (page N to the end), separated by
+// commas. A range whose end lies before its start selects nothing in CUPS
+// (where -o would swap the two), so it is left out. Returns false when the
+// text is not a list of ranges; words then stays empty.
+bool rangeswitches(const std::string& text, std::vector<std::string>& words);

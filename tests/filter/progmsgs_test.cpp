@@ -1,0 +1,85 @@
+// The programs' own screen output, read as the filter reads it: whole, and
+// in the smallest pieces a pipe can deliver.
+#include <gtest/gtest.h>
+
+#include "filter/progmsgs.h"
+#include "tests/filter/filterfix.h"
+
+namespace {
+
+struct heard {
+    std::vector<std::string> out;
+    std::vector<int> pages;
+    std::string fatal;
+};
+
+heard hear(const std::string& prog, const std::string& err, size_t piece) {
+    progmsgs m;
+    m.prog = prog;
+    heard h;
+    for (size_t at = 0; at < err.size(); at += piece) {
+        msgfeed(m, err.data() + at, std::min(piece, err.size() - at));
+        h.out.insert(h.out.end(), m.out.begin(), m.out.end());
+        m.out.clear();
+    }
+    msgend(m);
+    h.out.insert(h.out.end(), m.out.begin(), m.out.end());
+    h.pages = m.pages;
+    h.fatal = m.fatal;
+    return h;
+}
+
+// What a program wrote on its screen for a DVI file.
+std::string screen(const std::string& prog, const std::vector<std::string>& args, const std::string& dvi) {
+    std::string dir = tempdir();
+    writefile(dir + "/job.dvi", dvi);
+    runopts o;
+    o.args = args;
+    o.args.push_back("job.dvi");
+    o.argv0 = prog;
+    o.cwd = dir;
+    o.env = {{"TEXFONTS", testdata("fonts") + "/"}, {"NECPRINTER", dir + "/out.prn"}};
+    return runprog(prog, o).err;
+}
+
+class programscreen : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(programscreen, PagesWarningsAndTheFatalReportInAnyPieces) {
+    std::string prog = GetParam();
+    std::string missing = screen(prog, {"-l"}, readfile(testdata("docs/fonts_missing.dvi")));
+    std::string bad = screen(prog, {"-l"}, badlastpage(3));
+    for (size_t piece : {size_t(1), size_t(3), size_t(4096)}) {
+        heard h = hear(prog, missing, piece);
+        EXPECT_EQ(h.pages, std::vector<int>{1}) << piece;
+        EXPECT_EQ(h.fatal, "");
+        ASSERT_EQ(h.out.size(), 2u) << missing;
+        // The font is looked for when the postamble is read, before the page.
+        std::string mag = std::to_string(prog == "tshdrv" ? 833 : prog == "epsdrv" ? 1200 : 1800);
+        std::string head = "WARNING: Font file [cmss10 [mag " + mag + "]] could not be opened";
+        EXPECT_EQ(h.out[0].substr(0, head.size()), head) << piece;
+        EXPECT_NE(h.out[0].find(" open Proceeding with zero size characters for this font\n"), std::string::npos);
+        EXPECT_EQ(h.out[1], "INFO: Rendering page 1\n");
+
+        heard b = hear(prog, bad, piece);
+        EXPECT_EQ(b.pages, (std::vector<int>{1, 2, 3})) << piece;
+        EXPECT_EQ(b.out.size(), 3u) << bad;
+        EXPECT_NE(b.fatal.find("():  "), std::string::npos) << bad;
+        EXPECT_EQ(bad.find(prog + ": FATAL--" + b.fatal + "\r\n"), bad.find(prog + ": FATAL--")) << b.fatal;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(each, programscreen, ::testing::Values("tshdrv", "epsdrv", "necdrv"));
+
+TEST(progmsgs, TextFromTheDviFileCannotStartALineOfItsOwn) {
+    progmsgs m;
+    m.prog = "tshdrv";
+    std::string err = "[1{1}\r\nspecial():  TeX \\special{x\rPPD: evil\x1b} not implemented\r\n"
+                      "Current TeX page counters: [1]\r\n] ";
+    msgfeed(m, err.data(), err.size());
+    msgend(m);
+    ASSERT_EQ(m.out.size(), 2u);
+    EXPECT_EQ(m.out[1], "WARNING: special():  TeX \\special{x PPD: evil } not implemented\n");
+    EXPECT_EQ(cupsline("INFO: ", std::string(5000, 'a')).size(), 6u + 1024u + 1u);
+}
+
+}  // namespace
