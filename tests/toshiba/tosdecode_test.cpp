@@ -39,12 +39,18 @@ TEST(TosDecode, RefusesWhatThePrinterWouldNotTake)
         {PS + "\033;0000\n" + PE, "graphics count 0"},
         {PS + "\033;1281" + std::string(5124, '@') + "\n" + PE, "graphics count 1281"},
         {PS + "\033;0001@@\x80@\n" + PE, "out of 0x40-0x7F"},
-        {PS + "\033;0001@@@" , "out of 0x40-0x7F"},
+        {PS + "\033;0001@@@", "stream truncated in graphics data"},
+        {PS + "\033;00", "stream truncated in a graphics count"},
+        {PS + "\033;0001@@@@\n\0334\f\033", "stream truncated in page end"},
+        {PS + "\033;0001@@@@", "stream truncated in a band"},
+        {"\033\032I\033", "stream truncated in page start"},
         {PS + "\033HDON\033;0003" + std::string(12, '@') + "\n" + PE, "graphics count 3 at column 1278"},
         {PS + "\033H@@\x50\n" + PE, "blank skip count"},
         {PS + "\033X\n" + PE, "unknown command"},
         {PS + "@\n" + PE, "expected ESC or LF"},
         {PS + PE, "page without a band"},
+        {PS + [] { std::string b; for (int k = 0; k < 69; k++) b += "\033;0001@@@@\n"; return b; }() + PE,
+         "more than 68 print lines"},
     };
     for (auto& c : cases) {
         tosdoc doc = tosdecode(c.stream);

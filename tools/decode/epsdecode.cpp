@@ -10,8 +10,8 @@ namespace {
 
 struct reader {
     const std::string& s;
-    size_t at = 0;
-    std::string error;
+    size_t& at;
+    std::string& error;
 
     int peek(size_t ahead = 0) const { return at + ahead < s.size() ? (unsigned char)s[at + ahead] : -1; }
     bool fail(const std::string& what)
@@ -19,6 +19,10 @@ struct reader {
         if (error.empty())
             error = "offset " + std::to_string(at) + ": " + what;
         return false;
+    }
+    bool cut(size_t need, const char* what)
+    {
+        return at + need <= s.size() || fail(std::string("stream truncated in ") + what);
     }
 };
 
@@ -29,31 +33,36 @@ struct head {
     bool started = false;
 };
 
-void setdot(epspage& pg, int line, int col)
+bool setdot(reader& rd, epspage& pg, int line, int col)
 {
+    if (line >= EPSLINES)
+        return rd.fail("dot below the end of the page, line " + std::to_string(line));
     if ((int)pg.lines.size() <= line)
         pg.lines.resize(line + 1, std::string(EPSCOLS, '.'));
     pg.lines[line][col] = '#';
+    return true;
 }
 
 bool graphics(reader& rd, epspage& pg, head& hd)
 {
+    if (!rd.cut(3, "a bit-image mode"))
+        return false;
     if (rd.peek(2) != 3)
         return rd.fail("bit-image mode " + std::to_string(rd.peek(2)) + ", not 3");
+    if (!rd.cut(5, "a graphics count"))
+        return false;
     int lo = rd.peek(3), hi = rd.peek(4);
-    if (lo < 0 || hi < 0)
-        return rd.fail("graphics count cut off");
     int n = lo + 256 * hi;
     if (n == 0 || hd.col + n > EPSCOLS)
         return rd.fail("graphics count " + std::to_string(n) + " at column " + std::to_string(hd.col));
     if (rd.at + 5 + n > rd.s.size())
-        return rd.fail("graphics data cut off");
+        return rd.fail("stream truncated in graphics data");
     rd.at += 5;
     for (int c = 0; c < n; c++, rd.at++) {
         int b = rd.peek();
         for (int pin = 0; pin < 8; pin++)
-            if (b & (0x80 >> pin))
-                setdot(pg, hd.y + 3 * pin, hd.col + c);
+            if ((b & (0x80 >> pin)) && !setdot(rd, pg, hd.y + 3 * pin, hd.col + c))
+                return false;
     }
     hd.col += n;
     return true;
@@ -61,17 +70,21 @@ bool graphics(reader& rd, epspage& pg, head& hd)
 
 bool escape(reader& rd, epspage& pg, head& hd)
 {
+    if (!rd.cut(2, "an escape"))
+        return false;
     int c = rd.peek(1);
     if (c == '*')
         return graphics(rd, pg, hd);
     if (c == '3' || c == 'J') {
+        if (!rd.cut(3, "a parameter"))
+            return false;
         int n = rd.peek(2);
-        if (n < 0)
-            return rd.fail("parameter cut off");
         if (c == '3')
             hd.spacing = n;
         else if (n == 0)
             return rd.fail("ESC J 0 moves nothing");
+        else if (hd.y + n > EPSLINES)
+            return rd.fail("paper advance past the end of the page");
         else {
             hd.y += n;
             pg.advance += n;
@@ -94,34 +107,45 @@ bool epspage::dot(int col, int line) const
     return line >= 0 && line < (int)lines.size() && col >= 0 && col < EPSCOLS && lines[line][col] == '#';
 }
 
-epsdoc epsdecode(const std::string& stream)
+bool epsreader::next(epspage& pg)
 {
-    epsdoc doc;
-    reader rd{stream, 0, ""};
-    epspage pg;
+    pg = epspage();
+    if (!error.empty() || at >= s.size())
+        return false;
+    reader rd{s, at, error};
     head hd;
-    while (rd.error.empty() && rd.at < stream.size()) {
+    pg.begin = at;
+    while (rd.error.empty()) {
         int b = rd.peek();
+        if (b < 0)
+            return rd.fail("stream truncated: page without its form feed");
         if (b == 0x1B)
             escape(rd, pg, hd);
         else if (b == '\r') {
             hd.col = 0;
             rd.at++;
         } else if (b == '\n') {
+            if (hd.y + hd.spacing > EPSLINES)
+                return rd.fail("paper advance past the end of the page");
             hd.y += hd.spacing;
             pg.advance += hd.spacing;
             rd.at++;
         } else if (b == '\f') {
-            pg.end = rd.at + 1;
-            doc.pages.push_back(pg);
-            pg = epspage();
-            hd = head();
-            rd.at++;
+            pg.end = ++rd.at;
+            return true;
         } else
             rd.fail("stray byte " + std::to_string(b));
     }
-    if (rd.error.empty() && (!pg.lines.empty() || pg.advance != 0))
-        rd.fail("ink or advance after the last form feed");
+    return false;
+}
+
+epsdoc epsdecode(const std::string& stream)
+{
+    epsdoc doc;
+    epsreader rd(stream);
+    epspage pg;
+    while (rd.next(pg))
+        doc.pages.push_back(std::move(pg));
     doc.error = rd.error;
     return doc;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 constexpr int EPSCOLS = 1920;
+constexpr int EPSLINES = 2376;   // the 11-inch page of epsdrv, in 1/216 inch
 
 // One page: dot lines by paper position in 1/216 inch from where printing
 // started (line 0 is where the first pass's top pin stands before any
@@ -13,6 +14,7 @@ constexpr int EPSCOLS = 1920;
 struct epspage {
     std::vector<std::string> lines;
     int advance = 0;        // paper advance sent on this page, 1/216 inch
+    size_t begin = 0;       // stream offset of the page's first byte
     size_t end = 0;         // stream offset just past the page's FF
     bool dot(int col, int line) const;
 };
@@ -23,6 +25,18 @@ struct epsdoc {
 };
 
 epsdoc epsdecode(const std::string& stream);
+
+// The same, one page at a time, so that a long document needs the dots of
+// one page only. next() is false at the end of the stream and after an
+// error (then error says what and where).
+struct epsreader {
+    const std::string& s;
+    size_t at = 0;
+    std::string error;
+
+    explicit epsreader(const std::string& stream) : s(stream) {}
+    bool next(epspage& pg);
+};
 
 // An excerpt as ASCII art, one text line per dot line.
 std::string epsart(const std::vector<std::string>& lines, int col, int line, int w, int h);

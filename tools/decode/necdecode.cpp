@@ -6,38 +6,42 @@ necpage::necpage() : dots(PAGELINES, std::vector<uint8_t>(PAGECOLS, 0)) {}
 
 namespace {
 
+// One page: the printer's head and paper position, from the top of form.
 struct decoder {
-    const std::string& s;
-    size_t at = 0;
-    necstream out;
-    necpage page;
-    bool inpage = false;
+    necreader& rd;
+    necpage& page;
+    size_t cmd = 0;                   // where the command being read starts
     int line = 0, x = 0, spacing = 30;
 
-    explicit decoder(const std::string& bytes) : s(bytes) {}
-
-    int byte() { return at < s.size() ? static_cast<unsigned char>(s[at++]) : -1; }
+    int byte() { return rd.at < rd.s.size() ? static_cast<unsigned char>(rd.s[rd.at++]) : -1; }
     bool fail(const std::string& why) {
-        char where[64];
-        std::snprintf(where, sizeof where, " at byte %zu (page %zu)", at, out.pages.size() + 1);
-        out.error = why + where;
+        if (rd.error.empty()) rd.error = "offset " + std::to_string(cmd) + ": " + why;
         return false;
+    }
+    bool cut(int b, const char* what) { return b >= 0 || fail(std::string("stream truncated in ") + what); }
+    bool advance(int n) {
+        line += n;
+        return line <= 2 * PAGELINES || fail("paper advance past the end of the page");
     }
     bool graphics(int mode);
     bool escape();
-    bool step();
+    bool step(bool& pageend);
 };
 
 bool decoder::graphics(int mode) {
+    if (!cut(mode, "a bit-image mode")) return false;
     int width = mode == 0x28 ? 1 : mode == 0x27 ? 2 : 0;
-    if (width == 0) return fail("unknown bit-image mode");
+    if (width == 0) return fail("unknown bit-image mode " + std::to_string(mode));
     int hres = width == 1 ? 360 : 180;
+    if (rd.hres != 0 && rd.hres != hres)
+        return fail("bit-image mode " + std::to_string(mode) + " (" + std::to_string(hres) +
+                    " dpi) in a stream of " + std::to_string(rd.hres) + " dpi");
     if (page.hres != 0 && page.hres != hres) return fail("two bit-image modes on one page");
     page.hres = hres;
     int lo = byte(), hi = byte();
-    if (lo < 0 || hi < 0) return fail("cut bit-image count");
+    if (!cut(lo, "a bit-image count") || !cut(hi, "a bit-image count")) return false;
     int cols = lo + 256 * hi;
-    if (at + 3 * size_t(cols) > s.size()) return fail("cut bit-image data");
+    if (rd.at + 3 * size_t(cols) > rd.s.size()) return fail("stream truncated in bit-image data");
     for (int c = 0; c < cols; ++c, x += width) {
         for (int k = 0; k < 3; ++k) {
             int b = byte();
@@ -55,46 +59,56 @@ bool decoder::graphics(int mode) {
 bool decoder::escape() {
     int c = byte(), n;
     switch (c) {
-    case 'x': return byte() >= 0 || fail("cut ESC x");
+    case -1: return cut(c, "an escape");
+    case 'x': return cut(byte(), "ESC x");
     case '@': spacing = 30; return true;
-    case '3': n = byte(); spacing = n; return n >= 0 || fail("cut ESC 3");
-    case 'J': n = byte(); line += n; return n >= 0 || fail("cut ESC J");
+    case '3': n = byte(); spacing = n; return cut(n, "ESC 3");
+    case 'J': n = byte(); return cut(n, "ESC J") && advance(n);
     case '\\': {
         int lo = byte(), hi = byte();
-        if (lo < 0 || hi < 0) return fail("cut ESC \\");
+        if (!cut(lo, "ESC \\") || !cut(hi, "ESC \\")) return false;
         x += 2 * (lo + 256 * hi);
-        return true;
+        return x <= PAGECOLS || fail("head move past the right edge");
     }
     case '*': return graphics(byte());
-    default: return fail("unknown escape sequence");
+    default: return fail("unknown escape sequence " + std::to_string(c));
     }
 }
 
-bool decoder::step() {
+bool decoder::step(bool& pageend) {
+    cmd = rd.at;
     int c = byte();
-    inpage = true;
     switch (c) {
+    case -1: return fail("stream truncated: page without its form feed");
     case 0x1B: return escape();
     case 0x0D: x = 0; return true;
-    case 0x0A: line += spacing; return true;
-    case 0x0C:
-        out.pages.push_back(page);
-        page = necpage();
-        line = x = 0;
-        inpage = false;
-        return true;
-    default: return fail("unknown byte");
+    case 0x0A: return advance(spacing);
+    case 0x0C: pageend = true; return true;
+    default: return fail("unknown byte " + std::to_string(c));
     }
 }
 
 }  // namespace
 
+bool necreader::next(necpage& pg) {
+    pg = necpage();
+    if (!error.empty() || at >= s.size()) return false;
+    pg.begin = at;
+    decoder d{*this, pg};
+    bool pageend = false;
+    while (!pageend)
+        if (!d.step(pageend)) return false;
+    pg.end = at;
+    return true;
+}
+
 necstream necdecode(const std::string& bytes) {
-    decoder d(bytes);
-    while (d.at < bytes.size())
-        if (!d.step()) return d.out;
-    if (d.inpage) d.fail("stream ends inside a page");
-    return d.out;
+    necstream out;
+    necreader rd(bytes);
+    necpage pg;
+    while (rd.next(pg)) out.pages.push_back(std::move(pg));
+    out.error = rd.error;
+    return out;
 }
 
 necpage expectpage(const bitmaprows& rows, bool hires) {

@@ -12,6 +12,7 @@ constexpr int PAGECOLS = 2880;    // columns of 1/360 inch from the left margin
 struct necpage {
     int hres = 0;                                // 360 or 180; 0: no graphics
     std::vector<std::vector<uint8_t>> dots;      // PAGELINES x PAGECOLS
+    size_t begin = 0, end = 0;                   // the page's bytes in the stream
     necpage();
 };
 
@@ -21,6 +22,21 @@ struct necstream {
 };
 
 necstream necdecode(const std::string& bytes);
+
+// The same, one page at a time, so that a long document needs the dots of
+// one page only. hres 360 or 180 refuses graphics of the other resolution
+// (necdrv sends one kind for a whole run); 0 takes either. next() is false
+// at the end of the stream and after an error (then error says what and
+// where).
+struct necreader {
+    const std::string& s;
+    int hres = 0;
+    size_t at = 0;
+    std::string error;
+
+    explicit necreader(const std::string& bytes, int wanthres = 0) : s(bytes), hres(wanthres) {}
+    bool next(necpage& pg);
+};
 
 // A page bitmap as the store holds it: 1980 rows of 90 words, row 0 at the
 // bottom, bit 31 the leftmost pixel.

@@ -14,10 +14,11 @@ const std::string pagestart = "\033\032I\033G\033L07";
 const std::string pageend = std::string("\0334\f\033\032I\n") +
                             "\0332\033(09,17,25,33,41,49,57,65,73,81,89,97,A5,B3,C1,C9,D7,E5,F3.";
 
+// Where the reading stands; a stream that ends early says so.
 struct reader {
     const std::string& s;
-    size_t at = 0;
-    std::string error;
+    size_t& at;
+    std::string& error;
 
     bool more() const { return at < s.size(); }
     int peek(size_t ahead = 0) const { return at + ahead < s.size() ? (unsigned char)s[at + ahead] : -1; }
@@ -27,10 +28,17 @@ struct reader {
             error = "offset " + std::to_string(at) + ": " + what;
         return false;
     }
+    bool cut(size_t need, const char* what)
+    {
+        return at + need <= s.size() || fail(std::string("stream truncated in ") + what);
+    }
     bool literal(const std::string& text, const char* what)
     {
-        if (s.compare(at, text.size(), text) != 0)
+        size_t have = std::min(text.size(), s.size() - at);
+        if (s.compare(at, have, text, 0, have) != 0)
             return fail(std::string("expected ") + what);
+        if (have < text.size())
+            return fail(std::string("stream truncated in ") + what);
         at += text.size();
         return true;
     }
@@ -38,6 +46,8 @@ struct reader {
 
 bool graphics(reader& rd, tospage& pg, int& col)
 {
+    if (!rd.cut(6, "a graphics count"))
+        return false;
     int n = 0;
     for (int k = 2; k < 6; k++) {
         int d = rd.peek(k);
@@ -52,6 +62,8 @@ bool graphics(reader& rd, tospage& pg, int& col)
     for (int c = col; c < col + n; c++) {
         for (int g = 0; g < 4; g++) {
             int b = rd.peek();
+            if (b < 0)
+                return rd.fail("stream truncated in graphics data");
             if (b < 0x40 || b > 0x7F)
                 return rd.fail("graphics byte out of 0x40-0x7F");
             for (int k = 0; k < 6; k++)
@@ -66,6 +78,8 @@ bool graphics(reader& rd, tospage& pg, int& col)
 
 bool skip(reader& rd, int& col)
 {
+    if (!rd.cut(5, "a blank skip"))
+        return false;
     int m1 = rd.peek(2), m2 = rd.peek(3), m3 = rd.peek(4);
     if (m1 < 0x40 || m2 < 0x40 || m2 > 0x4F || m3 < 0x40 || m3 > 0x4F)
         return rd.fail("blank skip count bytes out of range");
@@ -79,11 +93,17 @@ bool skip(reader& rd, int& col)
 
 bool band(reader& rd, tospage& pg)
 {
+    if (pg.bands == TOSBANDS)
+        return rd.fail("more than " + std::to_string(TOSBANDS) + " print lines on a page");
     pg.lines.resize(pg.lines.size() + 24, std::string(TOSCOLS, '.'));
     int col = 0;
     while (rd.peek() != '\n') {
+        if (!rd.more())
+            return rd.fail("stream truncated in a band");
         if (rd.peek() != 0x1B)
             return rd.fail("expected ESC or LF in a band");
+        if (!rd.cut(2, "a band"))
+            return false;
         bool ok = rd.peek(1) == ';' ? graphics(rd, pg, col) : rd.peek(1) == 'H' ? skip(rd, col)
                                                                                : rd.fail("unknown command in a band");
         if (!ok)
@@ -96,14 +116,21 @@ bool band(reader& rd, tospage& pg)
 
 bool page(reader& rd, tospage& pg)
 {
+    pg.begin = rd.at;
     if (!rd.literal(pagestart, "page start"))
         return false;
-    while (rd.more() && !(rd.peek() == 0x1B && rd.peek(1) == '4'))
+    while (!(rd.peek() == 0x1B && rd.peek(1) == '4')) {
+        if (!rd.more())
+            return rd.fail("stream truncated: expected page end");
         if (!band(rd, pg))
             return false;
+    }
     if (pg.bands == 0)
         return rd.fail("page without a band");
-    return rd.literal(pageend, "page end");
+    if (!rd.literal(pageend, "page end"))
+        return false;
+    pg.end = rd.at;
+    return true;
 }
 
 } // namespace
@@ -115,16 +142,22 @@ bool tospage::dot(int col, int line) const
     return lines[line][col] == '#';
 }
 
+bool tosreader::next(tospage& pg)
+{
+    pg = tospage();
+    if (!error.empty() || at >= s.size())
+        return false;
+    reader rd{s, at, error};
+    return page(rd, pg);
+}
+
 tosdoc tosdecode(const std::string& stream)
 {
     tosdoc doc;
-    reader rd{stream, 0, ""};
-    while (rd.more()) {
-        tospage pg;
-        if (!page(rd, pg))
-            break;
+    tosreader rd(stream);
+    tospage pg;
+    while (rd.next(pg))
         doc.pages.push_back(std::move(pg));
-    }
     doc.error = rd.error;
     return doc;
 }

@@ -6,12 +6,14 @@
 #include <vector>
 
 constexpr int TOSCOLS = 1280;
+constexpr int TOSBANDS = 68;   // tshdrv's band tops 1619 down to 11: 68 print lines at most
 
 // One page: dot lines from the top of the paper, each TOSCOLS characters of
 // '.' (no dot) or '#' (dot). Band b fills lines 24b to 24b + 23.
 struct tospage {
     int bands = 0;
     std::vector<std::string> lines;
+    size_t begin = 0, end = 0;           // the page's bytes in the stream
     bool dot(int col, int line) const;   // false outside what was printed
 };
 
@@ -21,6 +23,18 @@ struct tosdoc {
 };
 
 tosdoc tosdecode(const std::string& stream);
+
+// The same, one page at a time, so that a long document needs the dots of
+// one page only. next() is false at the end of the stream and after an
+// error (then error says what and where).
+struct tosreader {
+    const std::string& s;
+    size_t at = 0;
+    std::string error;
+
+    explicit tosreader(const std::string& stream) : s(stream) {}
+    bool next(tospage& pg);
+};
 
 // The dots a bitmap prints: along each line a dot is dropped when the dot
 // printed just left of it is there.

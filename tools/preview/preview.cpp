@@ -1,81 +1,161 @@
-// dotpreview: what the printer puts on paper. Reads a printer stream written by
+// dotpreview: what a printer stream puts on paper. Reads a stream written by
 // tshdrv (.tos) or epsdrv (.eps), or captured from necdrv's printer port
-// (NECPRINTER=file), and writes one page of the dots it prints as a PNG file.
+// (NECPRINTER=file), and draws every page on its sheet, as PNG files or as
+// one PDF file; `dotpreview --help` tells the whole story.
+#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
-#include <vector>
 
-#include "tools/decode/epsdecode.h"
-#include "tools/decode/necdecode.h"
-#include "tools/decode/tosdecode.h"
-#include "tools/preview/pngwrite.h"
+#include "tools/preview/options.h"
+#include "tools/preview/pagesource.h"
+#include "tools/preview/pagestats.h"
+#include "tools/preview/pdfout.h"
+#include "tools/preview/pngout.h"
+#include "tools/preview/views.h"
 
 namespace {
 
-int usage() {
-    std::fprintf(stderr, "Usage: dotpreview tos|eps|nec STREAMFILE PNGFILE [page]\r\n");
+int failed(const std::string& msg)
+{
+    std::fprintf(stderr, "dotpreview: %s\r\n", msg.c_str());
     return 1;
 }
 
-// Page `page` (from 1) of a decoded stream whose pages hold '.'/'#' lines.
-template <class doc>
-bool pickpage(const doc& d, int page, std::vector<std::string>& lines, std::string& error) {
-    error = d.error;
-    if (page < 1 || page > (int)d.pages.size()) return false;
-    lines = d.pages[page - 1].lines;
+bool readstream(const std::string& path, std::string& bytes)
+{
+    std::ostringstream s;
+    if (path == "-")
+        s << std::cin.rdbuf();
+    else {
+        std::ifstream in(path, std::ios::binary);
+        if (!in)
+            return false;
+        s << in.rdbuf();
+    }
+    bytes = s.str();
     return true;
 }
 
-// necdrv's decoder keeps dots as bytes: turned into the same lines.
-bool necpagelines(const std::string& stream, int page, std::vector<std::string>& lines,
-                  std::string& error) {
-    necstream d = necdecode(stream);
-    error = d.error;
-    if (page < 1 || page > (int)d.pages.size()) return false;
-    for (const auto& row : d.pages[page - 1].dots) {
-        std::string line(row.size(), '.');
-        for (size_t c = 0; c < row.size(); ++c)
-            if (row[c]) line[c] = '#';
-        lines.push_back(line);
+// The stream's file name without its folder and extension.
+std::string basename(const std::string& path)
+{
+    if (path == "-")
+        return "stdin";
+    std::string b = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+    size_t dot = b.rfind('.');
+    return dot == std::string::npos || dot == 0 ? b : b.substr(0, dot);
+}
+
+// Everything one run keeps while it goes through the pages.
+struct run {
+    const options& opt;
+    std::string base;
+    stamps st;
+    std::unique_ptr<pdfdoc> pdf;
+    greyimage img;
+    int written = 0;
+};
+
+bool drawpage(run& r, const dotpage& pg)
+{
+    const options& o = r.opt;
+    if (o.dotsview)
+        dotsview(pg, *o.pr, *o.paper, r.img);
+    else
+        paperview(pg, *o.pr, *o.paper, o.dpi, r.st, r.img);
+    return true;
+}
+
+// One chosen page: its statistics, its PNG file, its PDF page.
+bool onepage(run& r, int n, const dotpage& pg, std::string& error)
+{
+    const options& o = r.opt;
+    if (o.stats)
+        std::printf("%s\n", statsline(n, statsof(pg, *o.pr)).c_str());
+    if (!o.wantpng() && o.pdf.empty())
+        return true;
+    drawpage(r, pg);
+    if (o.wantpng()) {
+        std::string path = o.outdir + "/" + r.base + "-" + std::to_string(n) + ".png";
+        if (!writepng(path, r.img, error)) {
+            error = "cannot write [" + path + "]: " + error;
+            return false;
+        }
+    }
+    if (!o.pdf.empty()) {
+        if (!r.pdf) {
+            r.pdf.reset(new pdfdoc);
+            if (!pdfopen(*r.pdf, o.pdf, *o.paper)) {
+                error = "cannot write [" + o.pdf + "]: " + r.pdf->error;
+                return false;
+            }
+        }
+        if (!pdfpage(*r.pdf, r.img)) {
+            error = "cannot write [" + o.pdf + "]: " + r.pdf->error;
+            return false;
+        }
+    }
+    r.written++;
+    return true;
+}
+
+// Every page of the stream in turn; false with error set at the first
+// damaged page or output failure.
+bool allpages(run& r, const std::string& stream, std::string& error)
+{
+    const options& o = r.opt;
+    pagesource src(*o.pr, stream);
+    dotpage pg;
+    int n = 0;
+    while (src.next(pg)) {
+        if (!o.pages.has(++n))
+            continue;
+        if (!o.quiet)
+            std::fprintf(stderr, "[%d]%s", n, n % 10 == 0 ? "\r\n" : " ");
+        if (!onepage(r, n, pg, error))
+            return false;
+    }
+    if (!src.error().empty()) {
+        error = "[" + o.stream + "] page " + std::to_string(n + 1) + ": " + src.error();
+        return false;
+    }
+    if (n == 0 || o.pages.highestfirst() > n) {
+        error = "[" + o.stream + "] holds " + std::to_string(n) + (n == 1 ? " page" : " pages");
+        return false;
     }
     return true;
-}
-
-bool pagelines(const std::string& kind, const std::string& stream, int page,
-               std::vector<std::string>& lines, std::string& error) {
-    if (kind == "tos") return pickpage(tosdecode(stream), page, lines, error);
-    if (kind == "eps") return pickpage(epsdecode(stream), page, lines, error);
-    if (kind == "nec") return necpagelines(stream, page, lines, error);
-    error = "unknown stream kind " + kind;
-    return false;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (argc < 4) return usage();
-    std::ifstream in(argv[2], std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "dotpreview: cannot read [%s]\r\n", argv[2]);
-        return 1;
-    }
-    std::ostringstream s;
-    s << in.rdbuf();
-    int page = argc > 4 ? std::atoi(argv[4]) : 1;
-    std::vector<std::string> lines;
+int main(int argc, char** argv)
+{
+    options opt;
     std::string error;
-    bool ok = pagelines(argv[1], s.str(), page, lines, error);
-    if (!error.empty()) std::fprintf(stderr, "dotpreview: %s\r\n", error.c_str());
-    if (!ok) {
-        std::fprintf(stderr, "dotpreview: no page %d in [%s]\r\n", page, argv[2]);
-        return 1;
+    if (!parseoptions(argc, argv, opt, error))
+        return failed(error + " (dotpreview --help tells more)");
+    if (opt.help) {
+        std::fputs(helptext().c_str(), stdout);
+        return 0;
     }
-    if (!pngwrite(argv[3], lines)) {
-        std::fprintf(stderr, "dotpreview: cannot write [%s]\r\n", argv[3]);
-        return 1;
+    std::string stream;
+    if (!readstream(opt.stream, stream))
+        return failed("cannot read [" + opt.stream + "]: " + std::strerror(errno));
+    run r{opt, basename(opt.stream), {}, nullptr, {}, 0};
+    if (!opt.dotsview)
+        r.st = makestamps((opt.dotmm > 0 ? opt.dotmm : opt.pr->dotmm) / 25.4 * opt.dpi);
+    bool ok = allpages(r, stream, error);
+    if (!opt.quiet)
+        std::fprintf(stderr, "\r\n");
+    if (r.pdf && !pdfclose(*r.pdf) && ok) {
+        error = "cannot write [" + opt.pdf + "]: " + r.pdf->error;
+        ok = false;
     }
-    return 0;
+    return ok ? 0 : failed(error);
 }

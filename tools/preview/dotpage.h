@@ -1,0 +1,17 @@
+// One printed page as the dots the pins struck, on the printer's dot grid:
+// column 0 is where a carriage return puts the head (the left edge of the
+// paper), line 0 is the top pin's line at the top of form.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+struct dotpage {
+    int cols = 0, lines = 0;
+    std::vector<uint8_t> dots;    // lines x cols, 1 where a pin struck
+    size_t begin = 0, end = 0;    // the page's bytes in the stream
+
+    void resize(int c, int l);    // all blank
+    bool at(int c, int l) const { return dots[size_t(l) * size_t(cols) + size_t(c)] != 0; }
+    void set(int c, int l) { dots[size_t(l) * size_t(cols) + size_t(c)] = 1; }
+};

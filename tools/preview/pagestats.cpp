@@ -1,0 +1,34 @@
+#include "tools/preview/pagestats.h"
+
+#include <algorithm>
+#include <cstdio>
+
+pagestats statsof(const dotpage& pg, const printer& pr)
+{
+    pagestats st;
+    int c0 = pg.cols, c1 = -1, l0 = pg.lines, l1 = -1;
+    for (int l = 0; l < pg.lines; l++)
+        for (int c = 0; c < pg.cols; c++)
+            if (pg.at(c, l)) {
+                st.dots++;
+                c0 = std::min(c0, c), c1 = std::max(c1, c);
+                l0 = std::min(l0, l), l1 = std::max(l1, l);
+            }
+    if (st.dots > 0) {
+        st.left = double(c0) / pr.xdpi, st.right = double(c1 + 1) / pr.xdpi;
+        st.top = double(l0) / pr.ydpi, st.bottom = double(l1 + 1) / pr.ydpi;
+    }
+    st.bytes = pg.end - pg.begin;
+    return st;
+}
+
+std::string statsline(int page, const pagestats& st)
+{
+    char line[160];
+    if (st.dots == 0)
+        std::snprintf(line, sizeof line, "page %d: 0 dots, no ink, %zu bytes", page, st.bytes);
+    else
+        std::snprintf(line, sizeof line, "page %d: %ld dots, ink %.3f-%.3f in across, %.3f-%.3f in down, %zu bytes",
+                      page, st.dots, st.left, st.right, st.top, st.bottom, st.bytes);
+    return line;
+}
