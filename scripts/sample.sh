@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the three programs and prints the repository's sample document with
 # tshdrv, using the PK fonts that samples/fonts holds. The printer stream
-# lands in build-sample/sample/sample.tos, a preview of each page in
-# build-sample/sample/sample-N.png.
+# lands in build-sample/sample/sample.tos, a preview of each page as it will
+# look on paper in build-sample/sample/sample-N.png, all pages in
+# build-sample/sample/sample.pdf.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -12,8 +13,7 @@ mkdir -p build-sample/sample
 cp samples/sample.dvi build-sample/sample/
 TEXFONTS="$top/samples/fonts/" FONTLIST=PK build-sample/programs/tshdrv build-sample/sample/sample
 ls -l build-sample/sample/sample.tos
-# What the printer puts on paper, page by page.
-for page in 1 2; do
-  build-sample/tools/dotpreview tos build-sample/sample/sample.tos build-sample/sample/sample-$page.png $page
-done
-ls build-sample/sample/*.png
+# What the printer puts on paper: every page on a letter sheet at 300 dpi.
+build-sample/tools/dotpreview --pdf build-sample/sample/sample.pdf \
+  build-sample/sample/sample.tos build-sample/sample
+ls build-sample/sample/*.png build-sample/sample/sample.pdf

@@ -1,0 +1,107 @@
+// The dots view: a stream whose dots are known, written by hand in each
+// printer's commands, comes back from the PNG file (read with libpng) as
+// exactly those dots on the whole sheet at the printer's grid, with the
+// grid's resolution in the pHYs chunk; --stats counts and places them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/preview/previewfix.h"
+
+namespace {
+
+using dotset = std::set<std::pair<int, int>>;   // (column, line)
+
+const std::string TOSSTART = "\033\032I\033G\033L07";
+const std::string TOSEND = std::string("\0334\f\033\032I\n") +
+                           "\0332\033(09,17,25,33,41,49,57,65,73,81,89,97,A5,B3,C1,C9,D7,E5,F3.";
+const std::string NECSTART = "\033x\001\033@\0333\030";
+
+struct knowncase {
+    const char* printer;
+    std::string stream;
+    dotset dots;
+    int w, h;                // the letter sheet on the printer's grid
+    int xdpi, ydpi;
+};
+
+std::vector<knowncase> knowncases()
+{
+    // Toshiba: band 0 skips 3 columns, then column 3 with band rows 0 and
+    // 23; band 1 has column 0 with band row 6.
+    std::string tos = TOSSTART + "\033H@@C" + "\033;0001\x60@@\x41" + "\n" + "\033;0001@\x60@@\n" + TOSEND;
+    // Epson: column 0 top pin at line 0, column 1 bottom pin (line 21);
+    // after 5/216 inch, column 2 second pin (line 8).
+    std::string eps = std::string("\0333\0", 3) + std::string("\033*\003\002\000\x80\x01\r", 8) + "\033J\005" +
+                      std::string("\033*\003\003\000\000\000\x40\r", 9) + "\0332\f";
+    // NEC: 10 lines down, the head 2/180 inch in; the first column fires
+    // pins 1 and 24, the second pin 9. Mode 40 columns are 1/360 inch,
+    // mode 39 columns 1/180 inch.
+    auto nec = [](char mode) {
+        return NECSTART + "\033J\012" + std::string("\r\033\\\002\000", 5) + "\033*" + mode + std::string("\002\000", 2) +
+               std::string("\x80\x00\x01\x00\x80\x00", 6) + "\n\f";
+    };
+    return {
+        {"tos", tos, {{3, 0}, {3, 23}, {0, 30}}, 1530, 1980, 180, 180},
+        {"eps", eps, {{0, 0}, {1, 21}, {2, 8}}, 2040, 2376, 240, 216},
+        {"nec", nec('\x28'), {{4, 10}, {4, 33}, {5, 18}}, 3060, 1980, 360, 180},
+        {"nec180", nec('\x27'), {{2, 10}, {2, 33}, {3, 18}}, 1530, 1980, 180, 180},
+    };
+}
+
+dotset blackof(const pngpicture& p)
+{
+    dotset got;
+    for (int y = 0; y < p.h; y++)
+        for (int x = 0; x < p.w; x++)
+            if (p.at(x, y) != 255)
+                got.insert({x, y});
+    return got;
+}
+
+TEST(DotsView, KnownDotsOfEachPrinterExactlyWithTheirResolution)
+{
+    for (const knowncase& c : knowncases()) {
+        SCOPED_TRACE(c.printer);
+        std::string dir = tempdir();
+        writefile(dir + "/known.bin", c.stream);
+        runresult r = dotpreview({"-q", "--printer", c.printer, "--view", "dots", "known.bin"}, dir);
+        ASSERT_EQ(r.status, 0) << r.err;
+        pngpicture p = readpng(dir + "/known-1.png");
+        EXPECT_EQ(p.w, c.w);
+        EXPECT_EQ(p.h, c.h);
+        EXPECT_EQ(p.depth, 1);
+        EXPECT_EQ(blackof(p), c.dots);
+        ASSERT_TRUE(p.phys);
+        EXPECT_EQ(p.xppm, uint32_t(std::lround(c.xdpi / 0.0254)));
+        EXPECT_EQ(p.yppm, uint32_t(std::lround(c.ydpi / 0.0254)));
+        EXPECT_FALSE(fileexists(dir + "/known-2.png"));
+    }
+}
+
+TEST(DotsView, StatsCountAndPlaceTheDots)
+{
+    struct want { const char* printer; const char* line; };
+    // Extents run from a dot's cell edge to the far edge of the last one.
+    const want wants[] = {
+        {"tos", "page 1: 3 dots, ink 0.000-0.022 in across, 0.000-0.172 in down, "},
+        {"eps", "page 1: 3 dots, ink 0.000-0.013 in across, 0.000-0.102 in down, "},
+        {"nec", "page 1: 3 dots, ink 0.011-0.017 in across, 0.056-0.189 in down, "},
+        {"nec180", "page 1: 3 dots, ink 0.011-0.022 in across, 0.056-0.189 in down, "},
+    };
+    std::vector<knowncase> cases = knowncases();
+    for (size_t i = 0; i < cases.size(); i++) {
+        std::string dir = tempdir();
+        writefile(dir + "/known.bin", cases[i].stream);
+        runresult r = dotpreview({"--stats", "--printer", cases[i].printer, "known.bin"}, dir);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, wants[i].line + std::to_string(cases[i].stream.size()) + " bytes\n");
+        EXPECT_FALSE(fileexists(dir + "/known-1.png")) << "--stats alone draws nothing";
+    }
+}
+
+}  // namespace
