@@ -1,1 +1,218 @@
+// Whole documents: every page of a stream becomes a picture of the whole
+// sheet, --pages picks, an empty page is a white sheet, --pdf makes one PDF
+// page of the sheet's size per page (read back with poppler's pdfinfo); a
+// damaged stream of each printer stops at its offset without a picture for
+// the damaged page; the command line and --help.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/preview/previewfix.h"
+
+namespace {
+
+const std::string DOC = "preview_marks";   // 3 pages, the second empty
+
+bool allwhite(const pngpicture& p)
+{
+    for (uint8_t g : p.grey)
+        if (g != 255)
+            return false;
+    return true;
+}
+
+std::string pdfinfo(const std::string& path, const std::string& field)
+{
+    std::string out = shellout("pdfinfo -f 1 -l 999 '" + path + "' 2>&1");
+    std::string all;
+    for (size_t at = 0, nl; (nl = out.find('\n', at)) != std::string::npos; at = nl + 1) {
+        std::string line = out.substr(at, nl - at);
+        if (line.rfind(field, 0) == 0)
+            all += line.substr(line.find(':') + 1) + "|";
+    }
+    return all;
+}
+
+std::string squeeze(std::string s)
+{
+    std::string out;
+    for (char c : s)
+        if (c != ' ')
+            out += c;
+    return out;
+}
+
+TEST(Documents, EveryPageOfEachProgramWrittenAndTheEmptyOneWhite)
+{
+    for (const printerrun& p : printerruns) {
+        SCOPED_TRACE(p.name);
+        std::string stream = printdoc(p, DOC), out = tempdir();
+        runresult r = dotpreview({"--printer", p.name, stream, out});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.err.find("[1] [2] [3]"), std::string::npos) << "progress: " << r.err;
+        for (int n = 1; n <= 3; n++) {
+            pngpicture pic = readpng(out + "/" + DOC + "-" + std::to_string(n) + ".png");
+            EXPECT_EQ(pic.w, 2550);
+            EXPECT_EQ(pic.h, 3300);
+            EXPECT_EQ(allwhite(pic), n == 2) << "page " << n;
+        }
+        EXPECT_FALSE(fileexists(out + "/" + DOC + "-4.png"));
+        // The dots view of the empty page is a white sheet too.
+        r = dotpreview({"-q", "--printer", p.name, "--view", "dots", "--pages", "2", stream, out});
+        ASSERT_EQ(r.status, 0) << r.err;
+        pngpicture dots = readpng(out + "/" + DOC + "-2.png");
+        EXPECT_EQ(dots.w, int(8.5 * p.xdpi + 0.5));
+        EXPECT_EQ(dots.h, 11 * p.ydpi);
+        EXPECT_TRUE(allwhite(dots));
+    }
+}
+
+TEST(Documents, PagesPicksAndNamesByThePagesOfTheStream)
+{
+    std::string stream = printdoc(printerruns[0], DOC);
+    struct pick { const char* list; std::vector<int> pages; };
+    const pick picks[] = {{"2", {2}}, {"1,3", {1, 3}}, {"2-", {2, 3}}, {"1-2", {1, 2}}, {"3,1-1", {1, 3}}};
+    for (const pick& k : picks) {
+        std::string out = tempdir();
+        runresult r = dotpreview({"-q", "--pages", k.list, stream, out});
+        ASSERT_EQ(r.status, 0) << k.list << ": " << r.err;
+        for (int n = 1; n <= 3; n++) {
+            bool want = std::find(k.pages.begin(), k.pages.end(), n) != k.pages.end();
+            EXPECT_EQ(fileexists(out + "/" + DOC + "-" + std::to_string(n) + ".png"), want) << k.list << " page " << n;
+        }
+    }
+    // A page the stream does not have is an error, after the pages it has.
+    std::string out = tempdir();
+    runresult r = dotpreview({"-q", "--pages", "2,4", stream, out});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("holds 3 pages"), std::string::npos) << r.err;
+    EXPECT_TRUE(fileexists(out + "/" + DOC + "-2.png"));
+    r = dotpreview({"-q", "--pages", "4", stream, out});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("holds 3 pages"), std::string::npos) << r.err;
+}
+
+TEST(Documents, PdfHasOnePageOfTheSheetPerPage)
+{
+    for (const printerrun& p : printerruns) {
+        SCOPED_TRACE(p.name);
+        std::string stream = printdoc(p, DOC), out = tempdir();
+        runresult r = dotpreview({"-q", "--printer", p.name, "--pdf", out + "/all.pdf", stream});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(squeeze(pdfinfo(out + "/all.pdf", "Pages:")), "3|");
+        EXPECT_EQ(squeeze(pdfinfo(out + "/all.pdf", "Page    1 size:") + pdfinfo(out + "/all.pdf", "Page    3 size:")),
+                  "612x792pts(letter)|612x792pts(letter)|");
+        EXPECT_FALSE(fileexists(out + "/" + DOC + "-1.png")) << "--pdf alone writes no PNG file";
+    }
+    // Chosen pages on A4, and PNG files as well when OUTDIR is named.
+    std::string stream = printdoc(printerruns[1], DOC), out = tempdir();
+    runresult r = dotpreview({"-q", "--paper", "a4", "--pages", "2-3", "--pdf", out + "/a4.pdf", stream, out});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(squeeze(pdfinfo(out + "/a4.pdf", "Pages:")), "2|");
+    EXPECT_EQ(squeeze(pdfinfo(out + "/a4.pdf", "Page    1 size:")), "595.276x841.89pts(A4)|");
+    EXPECT_EQ(readpng(out + "/" + DOC + "-2.png").w, 2480);
+    EXPECT_FALSE(fileexists(out + "/" + DOC + "-1.png"));
+}
+
+// A byte of page 2 changed, or the stream cut inside page 2: page 1 is
+// written, page 2 is not, and the message names the page and the offset.
+TEST(Documents, DamagedStreamOfEachPrinterStopsAtItsOffset)
+{
+    for (const printerrun& p : printerruns) {
+        SCOPED_TRACE(p.name);
+        std::string good = readfile(printdoc(p, DOC));
+        // Where page 2 starts.
+        size_t end1 = std::string::npos;
+        if (p.name == std::string("tos"))
+            end1 = good.find("\033\032I\033G\033L07", 1);
+        else
+            end1 = good.find("\f") + 1;
+        ASSERT_NE(end1, std::string::npos);
+        struct damage { std::string stream; std::string says; };
+        std::string stray = good;
+        stray[end1] = '\x07';
+        const damage damages[] = {
+            {stray, "offset " + std::to_string(end1) + ": "},
+            {good.substr(0, end1 + 2), "truncated"},
+        };
+        for (const damage& d : damages) {
+            std::string dir = tempdir();
+            writefile(dir + "/bad.bin", d.stream);
+            runresult r = dotpreview({"-q", "--printer", p.name, "bad.bin"}, dir);
+            EXPECT_EQ(r.status, 1) << r.err;
+            EXPECT_NE(r.err.find("dotpreview: [bad.bin] page 2: "), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find(d.says), std::string::npos) << r.err;
+            EXPECT_TRUE(fileexists(dir + "/bad-1.png"));
+            EXPECT_FALSE(fileexists(dir + "/bad-2.png"));
+        }
+    }
+}
+
+TEST(CommandLine, HelpDescribesEveryOptionAndPrinter)
+{
+    runresult r = dotpreview({"--help"});
+    EXPECT_EQ(r.status, 0);
+    for (const char* word : {"--printer", "--view", "--dpi", "--dot", "--paper", "--pages", "--pdf", "--stats",
+                             "--quiet", "--help", "OUTDIR", "<base>-<n>.png", "letter", "a4", "legal", "tos",
+                             "eps", "nec180", "0.30 mm", "0.35 mm", "top of form", "Exit status"})
+        EXPECT_NE(r.out.find(word), std::string::npos) << word;
+}
+
+TEST(CommandLine, MistakesSayWhatAndExit1)
+{
+    std::string dir = tempdir();
+    writefile(dir + "/s.xyz", "");
+    writefile(dir + "/s.tos", "");
+    struct bad { std::vector<std::string> args; const char* says; };
+    const bad bads[] = {
+        {{}, "no stream file named"},
+        {{"s.xyz"}, "which printer is [s.xyz] for?"},
+        {{"--printer", "ibm", "s.xyz"}, "bad value [ibm] for --printer"},
+        {{"--view", "ink", "s.tos"}, "bad value [ink] for --view"},
+        {{"--dpi", "0", "s.tos"}, "bad value [0] for --dpi"},
+        {{"--dpi=5000", "s.tos"}, "bad value [5000] for --dpi"},
+        {{"--dot", "x", "s.tos"}, "bad value [x] for --dot"},
+        {{"--paper", "a3", "s.tos"}, "bad value [a3] for --paper"},
+        {{"--pages", "2-1", "s.tos"}, "bad value [2-1] for --pages"},
+        {{"--pages", "1,", "s.tos"}, "bad value [1,] for --pages"},
+        {{"--pages", "0", "s.tos"}, "bad value [0] for --pages"},
+        {{"--pages"}, "--pages needs a value"},
+        {{"--stats=1", "s.tos"}, "--stats takes no value"},
+        {{"--colour", "s.tos"}, "unknown option --colour"},
+        {{"s.tos", "a", "b"}, "more than a stream file and an output folder"},
+        {{"missing.tos"}, "cannot read [missing.tos]"},
+        {{"s.tos"}, "[s.tos] holds 0 pages"},
+        {{"s.tos", "nofolder"}, "holds 0 pages"},
+    };
+    for (const bad& b : bads) {
+        runresult r = dotpreview(b.args, dir);
+        EXPECT_EQ(r.status, 1) << b.says;
+        EXPECT_EQ(r.err.rfind("dotpreview: ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(b.says), std::string::npos) << r.err;
+    }
+    // An output folder that is not there.
+    std::string stream = printdoc(printerruns[0], DOC);
+    runresult r = dotpreview({"-q", stream, dir + "/nofolder"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("cannot write [" + dir + "/nofolder/" + DOC + "-1.png]"), std::string::npos) << r.err;
+}
+
+TEST(CommandLine, StreamFromStandardInputPdfToStandardOutput)
+{
+    std::string stream = readfile(printdoc(printerruns[0], DOC)), dir = tempdir();
+    runopts o;
+    o.args = {"-q", "--printer", "tos", "--pdf", "-", "-"};
+    o.input = stream;
+    o.cwd = dir;
+    runresult r = runprog(DOTPREVIEW, o);
+    ASSERT_EQ(r.status, 0) << r.err;
+    writefile(dir + "/out.pdf", r.out);
+    EXPECT_EQ(squeeze(pdfinfo(dir + "/out.pdf", "Pages:")), "3|");
+    o.args = {"-q", "--printer", "tos", "--pages", "1", "-", "."};
+    r = runprog(DOTPREVIEW, o);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fileexists(dir + "/stdin-1.png"));
+}
+
+}  // namespace

@@ -32,14 +32,17 @@ struct reader {
     {
         return at + need <= s.size() || fail(std::string("stream truncated in ") + what);
     }
+    // A fixed string of commands; a wrong byte is reported where it stands.
     bool literal(const std::string& text, const char* what)
     {
-        size_t have = std::min(text.size(), s.size() - at);
-        if (s.compare(at, have, text, 0, have) != 0)
-            return fail(std::string("expected ") + what);
-        if (have < text.size())
-            return fail(std::string("stream truncated in ") + what);
-        at += text.size();
+        size_t k = 0;
+        while (k < text.size() && at + k < s.size() && s[at + k] == text[k])
+            k++;
+        if (k < text.size()) {
+            at += k;
+            return fail(std::string(at < s.size() ? "expected " : "stream truncated in ") + what);
+        }
+        at += k;
         return true;
     }
 };

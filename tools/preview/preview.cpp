@@ -59,17 +59,32 @@ struct run {
     stamps st;
     std::unique_ptr<pdfdoc> pdf;
     greyimage img;
-    int written = 0;
+    int shown = 0;      // progress marks on the current line of standard error
 };
 
-bool drawpage(run& r, const dotpage& pg)
+// "[n]" for each page, ten to a line, as the programs show their pages.
+void progress(run& r, int n)
+{
+    if (r.opt.quiet)
+        return;
+    std::fprintf(stderr, "[%d]%s", n, ++r.shown == 10 ? "\r\n" : " ");
+    r.shown %= 10;
+}
+
+void endprogress(run& r)
+{
+    if (r.shown > 0)
+        std::fprintf(stderr, "\r\n");
+    r.shown = 0;
+}
+
+void drawpage(run& r, const dotpage& pg)
 {
     const options& o = r.opt;
     if (o.dotsview)
         dotsview(pg, *o.pr, *o.paper, r.img);
     else
         paperview(pg, *o.pr, *o.paper, o.dpi, r.st, r.img);
-    return true;
 }
 
 // One chosen page: its statistics, its PNG file, its PDF page.
@@ -101,7 +116,6 @@ bool onepage(run& r, int n, const dotpage& pg, std::string& error)
             return false;
         }
     }
-    r.written++;
     return true;
 }
 
@@ -116,8 +130,7 @@ bool allpages(run& r, const std::string& stream, std::string& error)
     while (src.next(pg)) {
         if (!o.pages.has(++n))
             continue;
-        if (!o.quiet)
-            std::fprintf(stderr, "[%d]%s", n, n % 10 == 0 ? "\r\n" : " ");
+        progress(r, n);
         if (!onepage(r, n, pg, error))
             return false;
     }
@@ -151,8 +164,7 @@ int main(int argc, char** argv)
     if (!opt.dotsview)
         r.st = makestamps((opt.dotmm > 0 ? opt.dotmm : opt.pr->dotmm) / 25.4 * opt.dpi);
     bool ok = allpages(r, stream, error);
-    if (!opt.quiet)
-        std::fprintf(stderr, "\r\n");
+    endprogress(r);
     if (r.pdf && !pdfclose(*r.pdf) && ok) {
         error = "cannot write [" + opt.pdf + "]: " + r.pdf->error;
         ok = false;
