@@ -107,33 +107,68 @@ void getbmap() {
     clearbmap();
 }
 
+// Writes the file's rows lo to hi from the zeroed window, a window's worth
+// at a time; false when the file takes fewer bytes.
+static bool zerorows(int lo, int hi) {
+    for (int r = lo; r <= hi; r += WINROWS) {
+        long n = (long)ROWBYTES * ((hi - r + 1) < WINROWS ? (hi - r + 1) : WINROWS);
+        if (putwords(bm.bmapbuf, n, (long)ROWBYTES * r) != n) return false;
+    }
+    return true;
+}
+
+// The first clear writes the whole file, so that it has its size and a disk
+// without room is found before the first page. After that only the rows
+// written since the last clear can hold ink: a blank page clears for free.
 void clearbmap() {
     if (bm.bmapbuf == nullptr) getbmap();   // a page begun before any document set up the store
-    for (int b = 0; b < FILEBLOCKS; ++b) {
-        std::memset(bm.bmapbuf, 0, BLKBYTES);
-        if (putwords(bm.bmapbuf, BLKBYTES, (long)b * BLKBYTES) != BLKBYTES)
-            fatalerr("getbmap():  Cannot clear temporary file");
-    }
     std::memset(bm.bmapbuf, 0, BLKBYTES);
+    bool ok = bm.sized ? zerorows(bm.filelo, bm.filehi) : zerorows(0, FILEBLOCKS * WINROWS - 1);
+    if (!ok) fatalerr("getbmap():  Cannot clear temporary file");
+    bm.sized = true;
+    bm.filelo = 5000;
+    bm.filehi = -1;
+    bm.drawlo = 5000;
+    bm.drawhi = -1;
     bm.blkrow = 0;
     bm.blklo = 5000;
     bm.blkhi = -1;
 }
 
-// Moves the window so that row y lies 30 rows above its bottom, writing the
-// old window back first. There is no dirty flag: every move writes back.
-static void loadwindow(int16_t y) {
-    if (putwords(bm.bmapbuf, BLKBYTES, (long)ROWBYTES * bm.blkrow) != BLKBYTES)
-        fatalerr("rd_bitmap():  Cannot flush bitmap");
-    int16_t c = (int16_t)(y - WINBELOW < 0 ? 0 : y - WINBELOW);
-    bm.blklo = c;
-    bm.blkhi = (int16_t)(c + WINROWS - 1);
-    long got = getwords(bm.bmapbuf, BLKBYTES, (long)ROWBYTES * c);
-    if (got != BLKBYTES) {
+// The rows of the window that were drawn into go back to the file.
+static void writeback() {
+    if (bm.drawlo > bm.drawhi) return;
+    long n = (long)ROWBYTES * (bm.drawhi - bm.drawlo + 1);
+    const uint32_t* from = bm.bmapbuf + (ROWBYTES / 4) * (bm.drawlo - bm.blkrow);
+    if (putwords(from, n, (long)ROWBYTES * bm.drawlo) != n) fatalerr("rd_bitmap():  Cannot flush bitmap");
+    if (bm.drawlo < bm.filelo) bm.filelo = bm.drawlo;
+    if (bm.drawhi > bm.filehi) bm.filehi = bm.drawhi;
+    bm.drawlo = 5000;
+    bm.drawhi = -1;
+}
+
+// Fills the window with rows c to c + 99: those the file holds since the
+// clear are read, the others are zero.
+static void fillwindow(int16_t c) {
+    std::memset(bm.bmapbuf, 0, BLKBYTES);
+    int lo = c > bm.filelo ? c : bm.filelo;
+    int hi = c + WINROWS - 1 < bm.filehi ? c + WINROWS - 1 : bm.filehi;
+    if (lo > hi) return;
+    long n = (long)ROWBYTES * (hi - lo + 1);
+    long got = getwords(bm.bmapbuf + (ROWBYTES / 4) * (lo - c), n, (long)ROWBYTES * lo);
+    if (got != n) {
         std::fputs(strfmt("\r\n<%ld bytes read, should be 24000>", got).c_str(), stdout);
         std::fflush(stdout);
         fatalerr("rd_bitmap():  Cannot read bitmap");
     }
+}
+
+// Moves the window so that it starts at row c.
+static void loadwindow(int16_t c) {
+    writeback();
+    bm.blklo = c;
+    bm.blkhi = (int16_t)(c + WINROWS - 1);
+    fillwindow(c);
     bm.blkrow = c;
 }
 
@@ -143,6 +178,16 @@ uint32_t* rd_bitmap(int16_t y, int16_t xw) {
         std::fflush(stdout);
         fatalerr("rd_bitmap():  Out of range pointer");
     }
-    if (y < bm.blklo || y > bm.blkhi) loadwindow(y);
+    // Drawing places the row 30 rows above the window's bottom.
+    if (y < bm.blklo || y > bm.blkhi) loadwindow((int16_t)(y - WINBELOW < 0 ? 0 : y - WINBELOW));
+    // What is written may reach word 0 of the row above (word 60 of this one).
+    if (y < bm.drawlo) bm.drawlo = y;
+    int16_t top = y < bm.blkhi ? (int16_t)(y + 1) : y;
+    if (top > bm.drawhi) bm.drawhi = top;
     return bm.bmapbuf + (ROWBYTES / 4) * (y - bm.blkrow) + xw;
+}
+
+const uint32_t* rd_prtrow(int16_t y) {
+    if (y < bm.blklo || y > bm.blkhi) loadwindow((int16_t)(y - (WINROWS - 1) < 0 ? 0 : y - (WINROWS - 1)));
+    return bm.bmapbuf + (ROWBYTES / 4) * (y - bm.blkrow);
 }

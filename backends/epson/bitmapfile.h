@@ -26,5 +26,17 @@ struct bmapstate {
     std::string bmapname;    // EPSBMAP or "BMAP.TMP", as given
     std::string bmapos;      // the same name as the operating system sees it
     bool removable;          // the handle is a regular file, so the run may remove it
+
+    // How little has to move: only rows drawn into go back to the file, and
+    // only rows written to the file since the clear come back from it (the
+    // others are zero there). None when lo > hi.
+    int16_t drawlo = 5000, drawhi = -1;   // window rows handed out for drawing since the load
+    int16_t filelo = 5000, filehi = -1;   // file rows written since the last clear
+    bool sized = false;                   // the whole file has been written once
 };
 extern bmapstate bm;
+
+// Row y for reading only (the printer's walk down the page): the window is
+// written back first if it was drawn into, and a new one holds y as its top
+// row, so that the rows below y follow without a move.
+const uint32_t* rd_prtrow(int16_t y);

@@ -11,11 +11,13 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "backends/epson/bitmapfile.h"
 #include "backends/epson/keypoll.h"
 #include "core/dvi/dvistate.h"
 #include "core/front/messages.h"
+#include "core/render/bitspread.h"
 #include "core/render/backend.h"
 
 epsprint ep = {0};
@@ -33,21 +35,26 @@ void putcmd(uint8_t a, uint8_t b) {
     putout(cmd, 3);
 }
 
-// Spreads the 24 rows below and including row t over the three passes.
+// Spreads the 24 rows below and including row t over the three passes: pass
+// p takes band rows p, p + 3, ..., p + 21, one pin each, top pin first.
 void fillpasses(int16_t t, uint8_t (*pass)[PAGECOLS]) {
-    for (int r = 0; r < BANDROWS; ++r) {
-        const uint32_t* row = rd_bitmap((int16_t)(t - r), 0);
-        uint8_t* dst = pass[r % 3];
-        const uint8_t pin = (uint8_t)(0x80 >> (r / 3));
+    // The band's rows are copied out first: the window may move between them.
+    uint32_t rows[BANDROWS][ROWWORDS];
+    for (int r = 0; r < BANDROWS; ++r) std::memcpy(rows[r], rd_prtrow((int16_t)(t - r)), sizeof rows[r]);
+    for (int p = 0; p < 3; ++p)
         for (int k = 0; k < ROWWORDS; ++k) {
-            // Only set bits cost anything: a page is mostly white.
-            for (uint32_t w = row[k]; w != 0;) {
-                int b = __builtin_clz(w);
-                dst[32 * k + b] |= pin;
-                w &= ~(0x80000000u >> b);
+            uint32_t word[8], any = 0;
+            for (int q = 0; q < 8; ++q) any |= word[q] = rows[p + 3 * q][k];
+            if (any == 0) continue;   // a page is mostly white
+            for (int b = 0; b < 4; ++b) {
+                int shift = 24 - 8 * b;
+                if (((any >> shift) & 0xff) == 0) continue;
+                uint64_t acc = 0;
+                for (int q = 0; q < 8; ++q) acc |= spread.lane[(word[q] >> shift) & 0xff] << (7 - q);
+                uint8_t* dst = pass[p] + 32 * k + 8 * b;
+                for (int i = 0; i < 8; ++i) dst[i] = laneof(acc, i);
             }
         }
-    }
 }
 
 void printband(int16_t t) {
@@ -75,6 +82,8 @@ void outfeed(int16_t n) {
 
 void outpass(const uint8_t* pass) {
     int n = PAGECOLS;
+    uint64_t tail8;
+    while (n >= 8 && (std::memcpy(&tail8, pass + n - 8, 8), tail8 == 0)) n -= 8;
     while (n > 0 && pass[n - 1] == 0) --n;
     if (n == 0) return;
     outfeed(0);

@@ -15,6 +15,7 @@
 
 #include "backends/toshiba/membitmap.h"
 #include "core/dvi/dvistate.h"
+#include "core/render/bitspread.h"
 #include "core/front/messages.h"
 #include "core/render/backend.h"
 
@@ -46,22 +47,6 @@ int16_t lowink()
 
 namespace {
 
-// Lane i (byte i) of spread[v] is 1 when bit 7 - i of v is set: eight
-// columns of one row, each in the byte of its own column.
-struct spreadtable {
-    uint64_t lane[256];
-    spreadtable()
-    {
-        for (int v = 0; v < 256; v++) {
-            lane[v] = 0;
-            for (int i = 0; i < 8; i++)
-                if (v & (0x80 >> i))
-                    lane[v] |= uint64_t(1) << (8 * i);
-        }
-    }
-};
-const spreadtable spread;
-
 // Group g of the band: the six rows 6g to 6g + 5 (row pointers, null for
 // rows below row 0), turned a word column at a time into byte g of each of
 // its 32 columns; blank word columns keep their 0x40.
@@ -84,7 +69,7 @@ void buildgroup(const uint32_t* const* rows, int g, uint8_t* bandbuf)
                 acc |= spread.lane[(word[k] >> shift) & 0xff] << (5 - k);
             uint8_t* col = bandbuf + 4 * (32 * w + 8 * b) + g;
             for (int i = 0; i < 8; i++)
-                col[4 * i] = uint8_t(0x40 | (acc >> (8 * i)));
+                col[4 * i] = uint8_t(0x40 | laneof(acc, i));
         }
     }
 }

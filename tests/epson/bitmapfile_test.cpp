@@ -168,14 +168,18 @@ TEST(BitmapFileDeath, RangeTestStopsTheRunXFirst)
     }
 }
 
-TEST(BitmapFileDeath, ADeviceThatReadsNothingStopsTheFirstLoad)
+// Rows are read back only once they went to the file: the first load that
+// needs the device's bytes stops the run.
+TEST(BitmapFileDeath, ADeviceThatReadsNothingStopsTheFirstLoadFromIt)
 {
     storeup();
     EXPECT_EXIT(
         {
             dup2(2, 1);
             freshstore("/dev/null");
-            rd_bitmap(500, 0);
+            setpixel(500, 0);
+            rd_bitmap(2000, 0);   // row 500 goes to the device
+            rd_bitmap(500, 0);    // and must come back
         },
         testing::ExitedWithCode(1), "\r\n<0 bytes read, should be 24000>(.|\r|\n)*rd_bitmap\\(\\):  Cannot read bitmap");
     struct stat st;
@@ -188,7 +192,8 @@ TEST(BitmapFileDeath, WindowMovesThatTheFileRefuses)
     storeup();
     std::string child = tempdir() + "/child.tmp";
     // The store's handle is put back open for reading only, or for writing
-    // only, once the file is made: the next move of the window fails.
+    // only, once a drawn row is in the file and another in the window: the
+    // next move, which must write the one and read the other, fails.
     struct { int mode; const char* said; } cases[] = {
         {O_RDONLY, "FATAL--rd_bitmap\\(\\):  Cannot flush bitmap"},
         {O_WRONLY, "\r\n<-1 bytes read, should be 24000>(.|\r|\n)*FATAL--rd_bitmap\\(\\):  Cannot read bitmap"},
@@ -198,6 +203,8 @@ TEST(BitmapFileDeath, WindowMovesThatTheFileRefuses)
             {
                 dup2(2, 1);
                 freshstore(child.c_str());
+                setpixel(700, 0);
+                setpixel(2000, 0);
                 int fd = ::open(child.c_str(), c.mode);
                 dup2(fd, bm.bmapfd);
                 rd_bitmap(700, 0);
