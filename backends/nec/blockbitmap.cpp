@@ -80,15 +80,17 @@ void readslot(int v, int c, const char* who) {
 }
 
 // Makes block c resident in the buffer that blknext names (first in, first
-// out). Drawing writes the replaced block back every time; printing, which
+// out). Drawing writes the replaced block back when it was drawn into (a
+// block only read is the same in the file, or known zero); printing, which
 // changes nothing, only drops it.
 void loadblock(int c, bool writeback, const char* who) {
     int v = nb.blknext;
     int old = nb.blkowner[v];
-    if (writeback) {
+    if (writeback && nb.blkdirty[v]) {
         writeslot(v, who);
         nb.blkzero[old] = 0;
     }
+    nb.blkdirty[v] = false;
     nb.blkaddr[old] = nullptr;
     if (nb.blkzero[c])
         std::memset(nb.blkbuf[v], 0, BLKBYTES);
@@ -110,6 +112,9 @@ uint32_t* rowword(int16_t y, int16_t xw, bool writeback, const char* who) {
     if (!nb.bmapopen || y < 0 || y >= NROWS || xw < 0 || xw > ROWW) return outside(xw);
     int c = y / BLKROWS;
     if (nb.blkaddr[c] == nullptr) loadblock(c, writeback, who);
+    if (writeback)
+        for (int v = 0; v < NBUFS; ++v)
+            if (nb.blkbuf[v] == nb.blkaddr[c]) nb.blkdirty[v] = true;
     return nb.blkaddr[c] + (y % BLKROWS) * ROWSTRIDE + xw;
 }
 
@@ -148,6 +153,7 @@ void clearbmap() {
         nb.blkowner[i] = int16_t(i);
         std::memset(nb.blkbuf[i], 0, BLKBYTES);
         nb.blkzero[i] = 1;
+        nb.blkdirty[i] = false;
     }
     for (int c = NBUFS; c < NBLOCKS; ++c) {
         nb.blkaddr[c] = nullptr;
@@ -163,8 +169,11 @@ const uint32_t* rd_prtrow(int16_t y, int16_t xw) { return rowword(y, xw, false, 
 void flushbmap() {
     if (!nb.bmapopen) return;
     for (int i = 0; i < NBUFS; ++i) {
-        writeslot(i, "flushbmap");
-        nb.blkzero[nb.blkowner[i]] = 0;
+        if (nb.blkdirty[i]) {
+            writeslot(i, "flushbmap");
+            nb.blkzero[nb.blkowner[i]] = 0;
+            nb.blkdirty[i] = false;
+        }
         nb.blkaddr[nb.blkowner[i]] = nullptr;
     }
 }

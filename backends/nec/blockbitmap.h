@@ -7,7 +7,7 @@
 
 extern const char* const BMAPNAME;   // "bmap.tmp", in the current directory
 
-// Writes the four buffers to their file slots; no block stays resident.
+// Writes the buffers drawn into to their file slots; no block stays resident.
 void flushbmap();
 
 // Row y, word xw, for reading only, after flushbmap: a replaced buffer is

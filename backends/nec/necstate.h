@@ -28,6 +28,7 @@ struct necstate {
     uint32_t* blkbuf[NBUFS];          // the four block buffers
     int16_t blkowner[NBUFS];          // the block each buffer holds (or held last)
     int16_t blknext;                  // the buffer the next load replaces
+    bool blkdirty[NBUFS];             // drawn into since it was loaded: must go to the file
     uint32_t spare[2 * ROWSTRIDE];    // target of accesses outside the page
     unsigned char image[BLKBYTES];    // one block as it lies in the file
 

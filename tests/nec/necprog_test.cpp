@@ -422,10 +422,10 @@ TEST(necstorefile, bmap_that_cannot_grow_stops_the_run) {
     o.args = {"rule.dvi"};
     o.cwd = dir;
     o.env["NECPRINTER"] = SINK;
-    o.fsizelimit = 40000;   // block 3 is written at 49152 when the rule needs block 40
+    o.fsizelimit = 40000;   // the rule's blocks, 37 to 40, go to the file at 606208 and up
     runresult r = runprog("necdrv", o);
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("rd_bitmap():  Cannot write temporary file [bmap.tmp]"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("flushbmap():  Cannot write temporary file [bmap.tmp]"), std::string::npos) << r.err;
     EXPECT_FALSE(fileexists(dir + "/bmap.tmp"));
 }
 

@@ -227,14 +227,15 @@ using necstoredeath = necstore;
 
 TEST_F(necstoredeath, write_back_that_cannot_grow_the_file_is_fatal) {
     getbmap();
-    EXPECT_EXIT({ limitfile(2 * BLKBYTES); rd_bitmap(180, 0); },
+    // Block 3 is drawn into, so block 4 must write it back, at 49152.
+    EXPECT_EXIT({ limitfile(2 * BLKBYTES); *rd_bitmap(179, 0) = 1; rd_bitmap(180, 0); },
                 ::testing::ExitedWithCode(1), "rd_bitmap\\(\\):  Cannot write temporary file \\[bmap.tmp\\]");
     EXPECT_FALSE(fileexists(dir + "/bmap.tmp"));   // removed on the way out
 }
 
 TEST_F(necstoredeath, flush_that_cannot_write_is_fatal) {
     getbmap();
-    EXPECT_EXIT({ limitfile(4096); flushbmap(); },
+    EXPECT_EXIT({ limitfile(4096); *rd_bitmap(0, 0) = 1; flushbmap(); },
                 ::testing::ExitedWithCode(1), "flushbmap\\(\\):  Cannot write temporary file \\[bmap.tmp\\]");
 }
 
