@@ -16,6 +16,7 @@
 #include "backends/nec/necstate.h"
 #include "backends/nec/printerport.h"
 #include "core/front/switches.h"
+#include "core/render/bitspread.h"
 #include "core/render/backend.h"
 
 namespace {
@@ -95,29 +96,55 @@ bool anyinked(const band& bd, int from, int to) {
     return false;
 }
 
-// One graphics byte: pins base to base + 7 of the dot column whose pixels
-// are picked by bits (one bit at 360 dpi, two adjacent ones at 180).
-unsigned char pinbyte(const band& bd, int base, int word, uint32_t bits) {
-    unsigned char b = 0;
-    for (int q = 0; q < 8; ++q)
-        if (bd.rows[base + q][word] & bits) b |= static_cast<unsigned char>(0x80 >> q);
-    return b;
+// At 180 dpi two neighbouring pixels make one dot: the four pairs of a byte
+// become four bits, the leftmost pair the highest.
+struct pairtable {
+    uint8_t bits[256];
+};
+constexpr pairtable makepairs() {
+    pairtable t{};
+    for (int v = 0; v < 256; ++v)
+        for (int m = 0; m < 4; ++m)
+            if (v & (0xC0 >> (2 * m))) t.bits[v] |= uint8_t(0x08 >> m);
+    return t;
+}
+constexpr pairtable pairs = makepairs();
+
+// Byte cb of a row word's dot columns, eight columns, the leftmost in bit 7:
+// four such bytes at 360 dpi, two at 180.
+uint8_t dotbyte(uint32_t w, int cb) {
+    if (sw.hires) return uint8_t(w >> (24 - 8 * cb));
+    uint32_t half = w >> (16 - 16 * cb);
+    return uint8_t(pairs.bits[(half >> 8) & 0xff] << 4 | pairs.bits[half & 0xff]);
+}
+
+// Graphics byte g (pins 8g to 8g + 7) of every dot column of word i, the
+// column's first byte at out, a word column at a time.
+void pinbytes(const band& bd, int g, int i, unsigned char* out) {
+    uint32_t word[8], any = 0;
+    for (int q = 0; q < 8; ++q) any |= word[q] = bd.rows[8 * g + q][i];
+    if (any == 0) return;
+    int ncb = sw.hires ? 4 : 2;
+    for (int cb = 0; cb < ncb; ++cb) {
+        uint64_t acc = 0;
+        for (int q = 0; q < 8; ++q) acc |= spread.lane[dotbyte(word[q], cb)] << (7 - q);
+        if (acc == 0) continue;
+        unsigned char* col = out + 3 * 8 * cb + g;
+        for (int j = 0; j < 8; ++j) col[3 * j] = laneof(acc, j);
+    }
 }
 
 // The graphics bytes of words first to last - 1; returns the byte count.
+// The middle and bottom bytes of a band whose rows 8 to 15, or 16 to 23,
+// hold no ink stay zero.
 size_t transpose(band& bd) {
-    bool middle = anyinked(bd, 8, 16), bottom = anyinked(bd, 16, 24);
-    int step = sw.hires ? 1 : 2;
-    uint32_t start = sw.hires ? 0x80000000u : 0xC0000000u;
-    size_t n = 0;
-    for (int i = bd.first; i < bd.last; ++i) {
-        for (int bit = 0; bit < 32; bit += step) {
-            uint32_t bits = start >> bit;
-            bd.bytes[n++] = pinbyte(bd, 0, i, bits);
-            bd.bytes[n++] = middle ? pinbyte(bd, 8, i, bits) : 0;
-            bd.bytes[n++] = bottom ? pinbyte(bd, 16, i, bits) : 0;
-        }
-    }
+    bool group[3] = {true, anyinked(bd, 8, 16), anyinked(bd, 16, 24)};
+    size_t percol = sw.hires ? 32 : 16;
+    size_t n = 3 * percol * size_t(bd.last - bd.first);
+    std::memset(bd.bytes, 0, n);
+    for (int i = bd.first; i < bd.last; ++i)
+        for (int g = 0; g < 3; ++g)
+            if (group[g]) pinbytes(bd, g, i, bd.bytes + 3 * percol * size_t(i - bd.first));
     return n;
 }
 
