@@ -41,12 +41,32 @@ uint32_t getle(const unsigned char* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
+// A host whose words are little-endian already holds each row as the file
+// does: a row is copied whole.
+constexpr bool hostlittle = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+
+void putrow(unsigned char* img, const uint32_t* row) {
+    if (hostlittle) {
+        std::memcpy(img, row, ROWW * 4);
+        return;
+    }
+    for (int w = 0; w < ROWW; ++w) putle(img + w * 4, row[w]);
+}
+
+void getrow(const unsigned char* img, uint32_t* row) {
+    if (hostlittle) {
+        std::memcpy(row, img, ROWW * 4);
+        return;
+    }
+    for (int w = 0; w < ROWW; ++w) row[w] = getle(img + w * 4);
+}
+
 // Buffer (rows of 91 words) to file image (rows of 360 bytes, spill words
 // in the slack), and back.
 void packblock(const uint32_t* buf, unsigned char* img) {
     for (int k = 0; k < BLKROWS; ++k) {
         const uint32_t* row = buf + k * ROWSTRIDE;
-        for (int w = 0; w < ROWW; ++w) putle(img + (k * ROWW + w) * 4, row[w]);
+        putrow(img + k * ROWW * 4, row);
         putle(img + SPILLAT + 4 * k, row[ROWW]);
     }
     putle(img + BLKBYTES - 4, buf[BLKWORDS - 1]);
@@ -55,7 +75,7 @@ void packblock(const uint32_t* buf, unsigned char* img) {
 void unpackblock(const unsigned char* img, uint32_t* buf) {
     for (int k = 0; k < BLKROWS; ++k) {
         uint32_t* row = buf + k * ROWSTRIDE;
-        for (int w = 0; w < ROWW; ++w) row[w] = getle(img + (k * ROWW + w) * 4);
+        getrow(img + k * ROWW * 4, row);
         row[ROWW] = getle(img + SPILLAT + 4 * k);
     }
     buf[BLKWORDS - 1] = getle(img + BLKBYTES - 4);
@@ -97,6 +117,7 @@ void loadblock(int c, bool writeback, const char* who) {
     else
         readslot(v, c, who);
     nb.blkaddr[c] = nb.blkbuf[v];
+    nb.blkslot[c] = int16_t(v);
     nb.blkowner[v] = int16_t(c);
     nb.blknext = int16_t((v + 1) % NBUFS);
 }
@@ -112,9 +133,7 @@ uint32_t* rowword(int16_t y, int16_t xw, bool writeback, const char* who) {
     if (!nb.bmapopen || y < 0 || y >= NROWS || xw < 0 || xw > ROWW) return outside(xw);
     int c = y / BLKROWS;
     if (nb.blkaddr[c] == nullptr) loadblock(c, writeback, who);
-    if (writeback)
-        for (int v = 0; v < NBUFS; ++v)
-            if (nb.blkbuf[v] == nb.blkaddr[c]) nb.blkdirty[v] = true;
+    if (writeback) nb.blkdirty[nb.blkslot[c]] = true;
     return nb.blkaddr[c] + (y % BLKROWS) * ROWSTRIDE + xw;
 }
 
@@ -150,6 +169,7 @@ void clearbmap() {
     if (!nb.bmapopen) return;
     for (int i = 0; i < NBUFS; ++i) {
         nb.blkaddr[i] = nb.blkbuf[i];
+        nb.blkslot[i] = int16_t(i);
         nb.blkowner[i] = int16_t(i);
         std::memset(nb.blkbuf[i], 0, BLKBYTES);
         nb.blkzero[i] = 1;

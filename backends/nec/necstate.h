@@ -29,6 +29,7 @@ struct necstate {
     int16_t blkowner[NBUFS];          // the block each buffer holds (or held last)
     int16_t blknext;                  // the buffer the next load replaces
     bool blkdirty[NBUFS];             // drawn into since it was loaded: must go to the file
+    int16_t blkslot[NBLOCKS];         // the buffer a resident block is in
     uint32_t spare[2 * ROWSTRIDE];    // target of accesses outside the page
     unsigned char image[BLKBYTES];    // one block as it lies in the file
 
