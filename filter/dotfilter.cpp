@@ -123,7 +123,8 @@ std::string sendpages(job& j, const stream& whole) {
     return "";
 }
 
-// The virtual printer: the pages as they would look on paper, one PDF file.
+// The virtual printer: the pages as they would look on paper, one PDF file
+// of the pages chosen (copies make no sense for it: one file).
 std::string sendpdf(job& j, const stream& s) {
     std::string viewer = findprogram("dotpreview");
     if (viewer.empty()) return "dotpreview, which makes the PDF file, is not installed";
@@ -131,12 +132,11 @@ std::string sendpdf(job& j, const stream& s) {
                           : j.setup.draft ? "nec180" : "nec";
     progrun r;
     r.path = viewer;
-    r.argv = {"dotpreview", "--printer", printer, "--pdf", "job.pdf", s.path};
+    r.argv = {"dotpreview", "-q", "--printer", printer, "--pdf", "job.pdf", s.path};
     r.env = progenv(j.dir);
     r.dir = j.dir;
     progmsgs m;
-    m.prog = "dotpreview";
-    m.quiet = true;
+    m.prog = "dotpreview";   // what it says of a stream it cannot read becomes a WARNING: line
     int st = runprogram(r, m);
     if (stopsignal) return "stopped by a signal";
     if (st != 0) return "dotpreview could not make the PDF file (status " + std::to_string(st) + ")";

@@ -117,6 +117,28 @@ TEST_P(cupsqueue, MissingFontPrintsWithTheWarningInTheJobsMessages) {
 
 INSTANTIATE_TEST_SUITE_P(each, cupsqueue, ::testing::Values("toshiba", "epson", "nec"));
 
+// A virtual printer: a queue of our PPD file whose output is the PDF
+// preview, printing to a file that its user may read (made beforehand, as
+// the scheduler keeps the mode of a file it finds).
+TEST(cupsvirtual, QueueWithPdfOutputWritesThePreviewToItsFile) {
+    if (geteuid() != 0) GTEST_SKIP() << cupsd.why;
+    ASSERT_EQ(cupsd.why, "");
+    std::string file = device(cupsd, "preview");
+    writefile(file, "");
+    std::filesystem::permissions(file, std::filesystem::perms(0644));
+    clientrun r = client("lpadmin", {"-p", "preview", "-E", "-v", "file:" + file, "-P", ppdpath("epson"),
+                                     "-o", "DotOutput-default=PDF"});
+    ASSERT_EQ(r.status, 0) << r.out;
+    int id = submit("preview", {"-o", "page-ranges=1-2"}, jobdvi());
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(waitjob("preview", id), "completed") << jobstatus("preview", id);
+    std::string info = shellout("pdfinfo '" + file + "'");
+    EXPECT_EQ(lineswith(info, "Pages:"), std::vector<std::string>{"Pages:           2"}) << info;
+    EXPECT_EQ(lineswith(info, "Page size:"), std::vector<std::string>{"Page size:       612 x 792 pts (letter)"});
+    EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::others_read,
+              std::filesystem::perms::others_read);
+}
+
 // cancel ends the filter with SIGTERM while the program renders: the job's
 // directory goes with it and nothing reaches the printer.
 TEST(cupscancel, CancelledJobLeavesNoDirectoryAndNoOutput) {

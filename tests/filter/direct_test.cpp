@@ -26,6 +26,15 @@ protected:
     std::string prog = progof(printer);
     std::string tmp = tempdir();
     void TearDown() override { EXPECT_EQ(listdir(tmp), std::vector<std::string>{}) << "left in TMPDIR"; }
+    // The test document through the filter with these options and copies.
+    runresult runjob(const std::string& options, const std::string& copies = "1") {
+        filterjob j;
+        j.printer = printer;
+        j.file = job();
+        j.options = options;
+        j.copies = copies;
+        return runfilter(j, tmp);
+    }
     static std::vector<std::string> listdir(const std::string& d) {
         return lineswith(shellout("ls -A '" + d + "'"), "");
     }
@@ -75,12 +84,7 @@ TEST_P(filteralone, JobOptionsBecomeTheProgramsSwitches) {
     for (const auto& c : cases) {
         std::string want;
         for (const auto& sw : c.runs) want += direct(prog, sw, job());
-        filterjob j;
-        j.printer = printer;
-        j.file = job();
-        j.options = c.options;
-        j.copies = c.copies;
-        runresult r = runfilter(j, tmp);
+        runresult r = runjob(c.options, c.copies);
         EXPECT_EQ(r.status, 0) << c.options << r.err;
         EXPECT_TRUE(r.out == want) << c.options << ": " << r.out.size() << " bytes, not " << want.size();
         EXPECT_EQ(lineswith(r.err, "PAGE: "), pagelines(c.pages, c.pagecopies)) << c.options;
@@ -89,23 +93,14 @@ TEST_P(filteralone, JobOptionsBecomeTheProgramsSwitches) {
 
 TEST_P(filteralone, CollatedCopiesRepeatTheWholeStream) {
     std::string one = direct(prog, {"-o1:2"}, job());
-    filterjob j;
-    j.printer = printer;
-    j.file = job();
-    j.copies = "2";
-    j.options = "page-ranges=1-2 collate";
-    runresult r = runfilter(j, tmp);
+    runresult r = runjob("page-ranges=1-2 collate", "2");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(r.out == one + one);
     EXPECT_EQ(lineswith(r.err, "PAGE: "), (std::vector<std::string>{"PAGE: 1 1", "PAGE: 2 1", "PAGE: 1 1", "PAGE: 2 1"}));
 }
 
 TEST_P(filteralone, OptionsItCannotUseAreWarnedAboutAndLeftOut) {
-    filterjob j;
-    j.printer = printer;
-    j.file = job();
-    j.options = "DotXOffset=2cm page-ranges=two";
-    runresult r = runfilter(j, tmp);
+    runresult r = runjob("DotXOffset=2cm page-ranges=two");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(r.out == direct(prog, {}, job()));
     EXPECT_EQ(lineswith(r.err, "WARNING: "),
@@ -205,6 +200,26 @@ TEST(filteralone, NecDraftIsItsHalfResolution) {
     std::string draft = direct("necdrv", {"-h"}, job());
     EXPECT_TRUE(r.out == draft);
     EXPECT_FALSE(draft == direct("necdrv", {}, job()));
+}
+
+// The facts pdfinfo states of a PDF file: its page count and page size.
+std::string pdffacts(const std::string& pdf) {
+    std::string path = tempdir() + "/job.pdf";
+    writefile(path, pdf);
+    std::string info = shellout("pdfinfo '" + path + "'");
+    std::string facts;
+    for (const auto& l : lineswith(info, "Pages:")) facts += l + "\n";
+    for (const auto& l : lineswith(info, "Page size:")) facts += l + "\n";
+    return facts;
+}
+
+// The virtual printer's queue: the job's chosen pages as one PDF file.
+TEST_P(filteralone, PdfOutputIsThePreviewOfTheChosenPages) {
+    runresult r = runjob("DotOutput=PDF page-ranges=2-4", "2");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, 5), "%PDF-");
+    EXPECT_EQ(pdffacts(r.out), "Pages:           3\nPage size:       612 x 792 pts (letter)\n");
+    EXPECT_EQ(lineswith(r.err, "PAGE: "), pagelines({2, 3, 4}, 1));
 }
 
 // A filter started with its job on a pipe, its messages read as they come.
