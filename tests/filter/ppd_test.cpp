@@ -1,5 +1,10 @@
-// The PPD files as CUPS's own checker reads them, and the MIME type.
+// The PPD files as CUPS's own checker reads them, the MIME type, and what
+// cmake --install puts where.
 #include <gtest/gtest.h>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/filter/filterfix.h"
 
@@ -24,6 +29,35 @@ TEST(ppdfiles, EachPassesCupstestppdWithoutWarnings) {
 TEST(ppdfiles, TypesFileRecognisesDviByItsFirstTwoBytes) {
     std::string types = readfile(std::string(DRV_FILTERSRC) + "/dotmatrix.types");
     EXPECT_NE(types.find("\napplication/x-dvi dvi string(0,<F702>)\n"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// cmake --install into a staging root (DESTDIR): the filter, the PPD files
+// and the types file where CUPS looks with the prefix given, and the font
+// cache made and, when installing as root, given to lp.
+TEST(install, PutsTheFilterPpdFilesTypesAndFontCacheInPlace) {
+    std::string root = tempdir();
+    runopts o;
+    o.args = {"--install", DRV_BUILDDIR};
+    o.env["DESTDIR"] = root;
+    runresult r = runprog(DRV_CMAKE, o);
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    std::string prefix = root + DRV_PREFIX;
+    EXPECT_TRUE(fileexists(prefix + "/lib/cups/filter/dotfilter"));
+    EXPECT_EQ(access((prefix + "/lib/cups/filter/dotfilter").c_str(), X_OK), 0);
+    for (const char* p : printers)
+        EXPECT_EQ(readfile(prefix + "/share/ppd/dotmatrix/" + p + ".ppd"), readfile(ppdpath(p)));
+    EXPECT_EQ(readfile(prefix + "/share/cups/mime/dotmatrix.types"),
+              readfile(std::string(DRV_FILTERSRC) + "/dotmatrix.types"));
+    struct stat st;
+    ASSERT_EQ(stat((root + DRV_FONTCACHE).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    if (geteuid() == 0) {
+        EXPECT_EQ(st.st_uid, getpwnam("lp")->pw_uid);
+    }
 }
 
 }  // namespace
