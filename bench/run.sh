@@ -3,7 +3,9 @@
 # micro-benchmarks in Release (build-bench), makes the documents and fonts,
 # times tshdrv, epsdrv and necdrv against dvips + Ghostscript, dvipng and the
 # floor, and prints the table (also build-bench/benchdata/bench-results.md
-# and .json). --quick: one run on the 30-page document, no pipelines, the
+# and .json), then each program's micro-benchmarks (build-bench/bench/
+# tshbench, epsbench, necbench; results also in benchdata/micro-*.json).
+# --quick: one run on the 30-page document, no pipelines, the
 # micro-benchmarks briefly; what the test command runs to show it works.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -36,9 +38,11 @@ cmake --build "$build" -j"$(nproc)" >/dev/null
 
 if [ $quick = 1 ]; then
   python3 bench/bench.py "$build" --runs 1 --docs plain30 --no-competitors "${args[@]}"
-  "$build/bench/tshbench" --benchmark_min_time=0.01 >/dev/null
+  for p in tsh eps nec; do "$build/bench/${p}bench" --benchmark_min_time=0.01 >/dev/null; done
   echo "run.sh: micro-benchmarks ran"
 else
   python3 bench/bench.py "$build" "${args[@]}"
-  "$build/bench/tshbench" --benchmark_out="$build/benchdata/micro.json" --benchmark_out_format=json
+  for p in tsh eps nec; do
+    "$build/bench/${p}bench" --benchmark_out="$build/benchdata/micro-$p.json" --benchmark_out_format=json
+  done
 fi

@@ -1,5 +1,6 @@
-// tshdrv's costs: a whole document (fonts loaded, pages interpreted,
-// composited and encoded), and the Toshiba encoding of a dense page alone.
+// tshdrv's own micro-benchmarks, besides those of bench/micro.cpp: a whole
+// document (fonts loaded, pages interpreted, composited and encoded), and
+// the Toshiba encoding of a dense page alone.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -67,5 +68,3 @@ void BM_DensePageEncoding(benchmark::State& state) {
 BENCHMARK(BM_DensePageEncoding)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();
