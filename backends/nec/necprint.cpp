@@ -149,24 +149,16 @@ size_t transpose(band& bd) {
 }
 
 // At 360 dpi the head cannot fire one pin on two adjacent columns: a run of
-// dots on a pin becomes dot, gap, dot, gap, ... from its first dot.
-// A column's three bytes are filtered together: four bytes are taken at
-// once, the fourth (the next column's first, not yet filtered) put back as
-// it was. The last column, with nothing behind it, goes byte by byte.
+// dots on a pin becomes dot, gap, dot, gap, ... from its first dot. The
+// previous column's three bytes, as filtered, are kept at hand.
 void thindots(unsigned char* buf, int cols) {
-    constexpr uint32_t three = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? 0x00FFFFFFu : 0xFFFFFF00u;
-    uint32_t prev = 0;
-    if (cols > 1) std::memcpy(&prev, buf, 3);
-    int c = 1;
-    for (; c < cols - 1; ++c) {
-        uint32_t col;
-        std::memcpy(&col, buf + 3 * c, 4);
-        col &= ~(prev & three);
-        std::memcpy(buf + 3 * c, &col, 4);
-        prev = col;
+    if (cols < 2) return;
+    unsigned char p0 = buf[0], p1 = buf[1], p2 = buf[2];
+    for (unsigned char* q = buf + 3; q < buf + 3 * cols; q += 3) {
+        p0 = q[0] = static_cast<unsigned char>(q[0] & ~p0);
+        p1 = q[1] = static_cast<unsigned char>(q[1] & ~p1);
+        p2 = q[2] = static_cast<unsigned char>(q[2] & ~p2);
     }
-    for (; c < cols; ++c)
-        for (int k = 0; k < 3; ++k) buf[3 * c + k] &= static_cast<unsigned char>(~buf[3 * (c - 1) + k]);
 }
 
 int16_t lowestinked() {
