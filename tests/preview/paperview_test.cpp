@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 
 #include "tests/preview/previewfix.h"
@@ -80,6 +81,65 @@ TEST(PaperView, RuleOfEachProgramIsASolidBarOfItsSize)
                     p.name, all.left / double(DPI), (all.right + 1) / double(DPI), all.top / double(DPI),
                     (all.bottom + 1) / double(DPI), want.left, want.right, want.top, want.bottom,
                     in.ink / area, lightest);
+    }
+}
+
+// Page 3 of preview_marks by dvipng at 300 dpi on a letter sheet, the DVI
+// origin 1in from the top left corner (-O) as in the programs. dvipng finds
+// cmr10 through kpathsea; whatever it makes goes below the test's folder.
+pngpicture dvipngpage3(const std::string& dir)
+{
+    std::string cmd = "cd '" + dir + "' && TEXMFVAR='" + dir + "/texmfvar' TEXMFCACHE='" + dir +
+                      "/texmfvar' HOME='" + dir + "' dvipng -q -D 300 -T 8.5in,11in -O 1in,1in -p 3 -l 3 -o ref%d.png '" +
+                      testdata("docs/preview_marks.dvi") + "' 2>&1";
+    std::string out = shellout(cmd);
+    if (!fileexists(dir + "/ref3.png"))
+        throw std::runtime_error("dvipng made no picture: " + out);
+    return readpng(dir + "/ref3.png");
+}
+
+// The ink of one character: the darkness-weighted centre in a window of
+// 0.6in around where it should stand, in inches.
+inkspot charnear(const pngpicture& pic, double x, double y)
+{
+    int x0 = int((x - 0.3) * DPI), y0 = int((y - 0.3) * DPI);
+    inkspot s = inkin(pic, x0, y0, x0 + int(0.6 * DPI), y0 + int(0.6 * DPI));
+    s.cx /= DPI, s.cy /= DPI;
+    return s;
+}
+
+// The characters of page 3: H at (0.5in, 0.75in) from the DVI origin, M at
+// (5in, 7.5in); the windows are centred a little right of and above each
+// reference point, on the glyph.
+TEST(PaperView, Cmr10CharacterLandsWhereDvipngPutsIt)
+{
+    std::string dir = tempdir();
+    pngpicture ref = dvipngpage3(dir);
+    const double chars[][2] = {{0.5 + 0.1, 0.75 - 0.1}, {5 + 0.13, 7.5 - 0.1}};
+    for (const printerrun& p : printerruns) {
+        SCOPED_TRACE(p.name);
+        std::string stream = printdoc(p, "preview_marks"), out = tempdir();
+        runresult r = dotpreview({"-q", "--printer", p.name, "--pages", "3", stream, out});
+        ASSERT_EQ(r.status, 0) << r.err;
+        pngpicture pic = readpng(out + "/preview_marks-3.png");
+        for (const auto& c : chars) {
+            inkspot want = charnear(ref, 1 + c[0], 1 + c[1]);
+            ASSERT_GT(want.ink, 100) << "no character in dvipng's picture";
+            // dvipng's place, relative to the DVI origin, as this printer
+            // puts it on paper.
+            double wx = originx(p) + (want.cx - 1) * p.scale, wy = originy(p) + (want.cy - 1) * p.scale;
+            inkspot got = charnear(pic, wx, wy);
+            double dx = (got.cx - wx) * DPI, dy = (got.cy - wy) * DPI;
+            std::printf("%s: char at (%.4f, %.4f) in, dvipng's place (%.4f, %.4f) in: %+.2f, %+.2f pixels; "
+                        "ink %.0f against %.0f\n",
+                        p.name, got.cx, got.cy, wx, wy, dx, dy, got.ink, want.ink * p.scale * p.scale);
+            // Within 2 pixels; 3 across for tshdrv, whose dots are 1.67
+            // pixels wide and whose adjacent-dot suppression takes the
+            // right-hand dot of each pair away, moving a stem's ink left
+            // (measured: 2.5 pixels left for both characters).
+            EXPECT_LE(std::fabs(dx), p.name == std::string("tos") ? 3.0 : 2.0);
+            EXPECT_LE(std::fabs(dy), 2.0);
+        }
     }
 }
 
