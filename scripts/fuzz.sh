@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # fuzz.sh [SECONDS]: builds the libFuzzer targets with clang and runs each
-# (DVI files and font files, in each program) for SECONDS (default 60) from
+# (DVI files and font files, in each program; printer streams in
+# dotpreview) for SECONDS (default 60) from
 # the seed inputs in fuzz/corpus, with a fixed
 # seed. New inputs go to build-fuzz/corpus; a crash leaves its input in
 # build-fuzz/ and makes the script fail.
@@ -22,3 +23,11 @@ for prog in tsh eps nec; do
     fi
   done
 done
+# dotpreview's decoders and views on printer streams.
+mkdir -p build-fuzz/corpus/stream
+echo "fuzz.sh: streamfuzz"
+(cd build-fuzz && ./fuzz/streamfuzz -close_fd_mask=2 -seed=1 -max_total_time="$secs" \
+   -artifact_prefix=./ corpus/stream "$top/fuzz/corpus/stream" 2>&1 | grep -E '^(Done|==|SUMMARY)' || true)
+if ls build-fuzz/crash-* build-fuzz/leak-* build-fuzz/timeout-* build-fuzz/oom-* >/dev/null 2>&1; then
+  echo "fuzz.sh: streamfuzz found a failing input" >&2; exit 1
+fi
