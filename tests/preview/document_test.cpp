@@ -68,6 +68,21 @@ TEST(Documents, EveryPageOfEachProgramWrittenAndTheEmptyOneWhite)
     }
 }
 
+// Pages drawn on several threads at once come out as they do one by one.
+TEST(Documents, SameFilesWhateverTheJobs)
+{
+    std::string stream = printdoc(printerruns[2], DOC), one = tempdir(), four = tempdir();
+    runresult r = dotpreview({"-q", "--printer", "nec", "--stats", "--jobs", "1", stream, one});
+    ASSERT_EQ(r.status, 0) << r.err;
+    runresult r4 = dotpreview({"-q", "--printer", "nec", "--stats", "--jobs", "4", stream, four});
+    ASSERT_EQ(r4.status, 0) << r4.err;
+    EXPECT_EQ(r.out, r4.out);
+    for (int n = 1; n <= 3; n++) {
+        std::string name = "/" + DOC + "-" + std::to_string(n) + ".png";
+        EXPECT_TRUE(readfile(one + name) == readfile(four + name)) << name;
+    }
+}
+
 TEST(Documents, PagesPicksAndNamesByThePagesOfTheStream)
 {
     std::string stream = printdoc(printerruns[0], DOC);
@@ -154,7 +169,7 @@ TEST(CommandLine, HelpDescribesEveryOptionAndPrinter)
     runresult r = dotpreview({"--help"});
     EXPECT_EQ(r.status, 0);
     for (const char* word : {"--printer", "--view", "--dpi", "--dot", "--paper", "--pages", "--pdf", "--stats",
-                             "--quiet", "--help", "OUTDIR", "<base>-<n>.png", "letter", "a4", "legal", "tos",
+                             "--jobs", "--quiet", "--help", "OUTDIR", "<base>-<n>.png", "letter", "a4", "legal", "tos",
                              "eps", "nec180", "0.30 mm", "0.35 mm", "top of form", "Exit status"})
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
 }
@@ -181,7 +196,8 @@ TEST(CommandLine, MistakesSayWhatAndExit1)
         {{"--stats=1", "s.tos"}, "--stats takes no value"},
         {{"--colour", "s.tos"}, "unknown option --colour"},
         {{"s.tos", "a", "b"}, "more than a stream file and an output folder"},
-        {{"missing.tos"}, "cannot read [missing.tos]"},
+        {{"missing.tos"}, "cannot read [missing.tos]: No such file"},
+        {{"--printer", "tos", "."}, "cannot read [.]: Is a directory"},
         {{"s.tos"}, "[s.tos] holds 0 pages"},
         {{"s.tos", "nofolder"}, "holds 0 pages"},
     };

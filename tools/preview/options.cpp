@@ -1,7 +1,9 @@
 #include "tools/preview/options.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -31,6 +33,10 @@ bool setvalue(options& opt, const std::string& name, const std::string& val, std
         opt.dotmm = v;
         return true;
     }
+    if (name == "--jobs" && numberin(val, 1, 64, v) && v == int(v)) {
+        opt.jobs = int(v);
+        return true;
+    }
     if (name == "--paper" && (opt.paper = findsheet(val)))
         return true;
     if (name == "--pages" && parsepages(val, opt.pages))
@@ -45,7 +51,7 @@ bool setvalue(options& opt, const std::string& name, const std::string& val, std
 
 bool takesvalue(const std::string& name)
 {
-    for (const char* n : {"--printer", "--view", "--dpi", "--dot", "--paper", "--pages", "--pdf"})
+    for (const char* n : {"--printer", "--view", "--dpi", "--dot", "--paper", "--pages", "--pdf", "--jobs"})
         if (name == n)
             return true;
     return false;
@@ -95,6 +101,8 @@ bool parseoptions(int argc, char** argv, options& opt, std::string& error)
         if (!setvalue(opt, name, eq != std::string::npos ? a.substr(eq + 1) : argv[++i], error))
             return false;
     }
+    if (opt.jobs == 0)
+        opt.jobs = int(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
     if (opt.help)
         return true;
     if (files.empty() || files.size() > 2) {
@@ -145,6 +153,8 @@ std::string helptext()
         "                extent in inches from the left edge and the top of form, and\n"
         "                the page's bytes in the stream; no PNG files unless OUTDIR is\n"
         "                named\n"
+        "  --jobs N      pages drawn and written at once, 1 to 64 (default: the\n"
+        "                processors, at most 8)\n"
         "  -q, --quiet   no progress on the standard error\n"
         "  -h, --help    this text\n"
         "\n"

@@ -14,6 +14,7 @@ struct options {
     const sheet* paper = &sheets[0];
     pagelist pages;
     std::string pdf;               // --pdf FILE
+    int jobs = 0;                  // pages drawn at once (--jobs; 0 until parsed)
     bool stats = false, quiet = false, help = false;
     std::string stream;            // "-": the standard input
     std::string outdir;            // empty: see wantpng()

@@ -6,10 +6,11 @@ namespace {
 void fromlines(const std::vector<std::string>& lines, int cols, dotpage& pg)
 {
     pg.resize(cols, int(lines.size()));
-    for (int l = 0; l < pg.lines; l++)
-        for (int c = 0; c < cols; c++)
-            if (lines[size_t(l)][size_t(c)] == '#')
-                pg.set(c, l);
+    for (int l = 0; l < pg.lines; l++) {
+        const std::string& line = lines[size_t(l)];
+        for (size_t c = line.find('#'); c != std::string::npos; c = line.find('#', c + 1))
+            pg.set(int(c), l);
+    }
 }
 
 // The NEC decoder counts columns of 1/360 inch; a 180-dpi dot marks the
@@ -38,25 +39,28 @@ pagesource::pagesource(const printer& p, const std::string& stream)
 {
 }
 
-bool pagesource::next(dotpage& pg)
+bool pagesource::next(dotpage& pg, bool dots)
 {
     if (pr.kind == family::toshiba) {
         tospage tp;
         if (!tos.next(tp))
             return false;
-        fromlines(tp.lines, TOSCOLS, pg);
+        if (dots)
+            fromlines(tp.lines, TOSCOLS, pg);
         pg.begin = tp.begin, pg.end = tp.end;
     } else if (pr.kind == family::epson) {
         epspage ep;
         if (!eps.next(ep))
             return false;
-        fromlines(ep.lines, EPSCOLS, pg);
+        if (dots)
+            fromlines(ep.lines, EPSCOLS, pg);
         pg.begin = ep.begin, pg.end = ep.end;
     } else {
         necpage np;
         if (!nec.next(np))
             return false;
-        fromnec(np, pr.xdpi, pg);
+        if (dots)
+            fromnec(np, pr.xdpi, pg);
         pg.begin = np.begin, pg.end = np.end;
     }
     return true;

@@ -17,7 +17,8 @@ struct pagesource {
 
     pagesource(const printer& p, const std::string& stream);
     // False at the end of the stream and at a damaged page (then error()
-    // says what and at which byte).
-    bool next(dotpage& pg);
+    // says what and at which byte). With dots false the page is only
+    // checked and measured: pg keeps its dots from before.
+    bool next(dotpage& pg, bool dots = true);
     const std::string& error() const;
 };

@@ -1,6 +1,7 @@
 #include "tools/preview/pngout.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <cmath>
@@ -58,7 +59,7 @@ bool encode(FILE* f, const greyimage& img, std::vector<png_byte>& row, std::stri
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_pHYs(png, info, permetre(img.xdpi), permetre(img.ydpi), PNG_RESOLUTION_METER);
     png_set_compression_level(png, 1);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_write_info(png, info);
     for (int y = 0; y < img.h; y++) {
         packrow(img, y, row);

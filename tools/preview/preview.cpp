@@ -2,14 +2,16 @@
 // tshdrv (.tos) or epsdrv (.eps), or captured from necdrv's printer port
 // (NECPRINTER=file), and draws every page on its sheet, as PNG files or as
 // one PDF file; `dotpreview --help` tells the whole story.
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <fstream>
+#include <future>
 #include <iostream>
-#include <iterator>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "tools/preview/options.h"
@@ -27,19 +29,28 @@ int failed(const std::string& msg)
     return 1;
 }
 
+// The whole stream; a folder is no stream.
 bool readstream(const std::string& path, std::string& bytes)
 {
-    std::ostringstream s;
-    if (path == "-")
-        s << std::cin.rdbuf();
-    else {
-        std::ifstream in(path, std::ios::binary);
-        if (!in)
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (path != "-") {
+        struct stat st;
+        if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            errno = EISDIR;
             return false;
-        s << in.rdbuf();
+        }
+        if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            bytes.reserve(size_t(st.st_size));
+        file.open(path, std::ios::binary);
+        if (!file)
+            return false;
+        in = &file;
     }
-    bytes = s.str();
-    return true;
+    static char buf[1 << 16];
+    while (in->read(buf, sizeof buf) || in->gcount() > 0)
+        bytes.append(buf, size_t(in->gcount()));
+    return !in->bad();
 }
 
 // The stream's file name without its folder and extension.
@@ -58,7 +69,6 @@ struct run {
     std::string base;
     stamps st;
     std::unique_ptr<pdfdoc> pdf;
-    greyimage img;
     int shown = 0;      // progress marks on the current line of standard error
 };
 
@@ -78,31 +88,45 @@ void endprogress(run& r)
     r.shown = 0;
 }
 
-void drawpage(run& r, const dotpage& pg)
+// What becomes of one chosen page, worked out on a thread of its own: its
+// statistics line, its PNG file, and its picture while the PDF needs it.
+struct pagejob {
+    int n = 0;
+    std::string stats, error;
+    greyimage img;
+};
+
+pagejob makepage(const run* r, int n, dotpage pg)
 {
-    const options& o = r.opt;
+    const options& o = r->opt;
+    pagejob j;
+    j.n = n;
+    if (o.stats)
+        j.stats = statsline(n, statsof(pg, *o.pr));
+    if (!o.wantpng() && o.pdf.empty())
+        return j;
     if (o.dotsview)
-        dotsview(pg, *o.pr, *o.paper, r.img);
+        dotsview(pg, *o.pr, *o.paper, j.img);
     else
-        paperview(pg, *o.pr, *o.paper, o.dpi, r.st, r.img);
+        paperview(pg, *o.pr, *o.paper, o.dpi, r->st, j.img);
+    std::string path = o.outdir + "/" + r->base + "-" + std::to_string(n) + ".png";
+    if (o.wantpng() && !writepng(path, j.img, j.error))
+        j.error = "cannot write [" + path + "]: " + j.error;
+    if (o.pdf.empty())
+        j.img = greyimage();
+    return j;
 }
 
-// One chosen page: its statistics, its PNG file, its PDF page.
-bool onepage(run& r, int n, const dotpage& pg, std::string& error)
+// A finished page, taken in page order: its statistics, its PDF page.
+bool finishpage(run& r, const pagejob& j, std::string& error)
 {
     const options& o = r.opt;
-    if (o.stats)
-        std::printf("%s\n", statsline(n, statsof(pg, *o.pr)).c_str());
-    if (!o.wantpng() && o.pdf.empty())
-        return true;
-    drawpage(r, pg);
-    if (o.wantpng()) {
-        std::string path = o.outdir + "/" + r.base + "-" + std::to_string(n) + ".png";
-        if (!writepng(path, r.img, error)) {
-            error = "cannot write [" + path + "]: " + error;
-            return false;
-        }
+    if (!j.error.empty()) {
+        error = j.error;
+        return false;
     }
+    if (o.stats)
+        std::printf("%s\n", j.stats.c_str());
     if (!o.pdf.empty()) {
         if (!r.pdf) {
             r.pdf.reset(new pdfdoc);
@@ -111,29 +135,48 @@ bool onepage(run& r, int n, const dotpage& pg, std::string& error)
                 return false;
             }
         }
-        if (!pdfpage(*r.pdf, r.img)) {
+        if (!pdfpage(*r.pdf, j.img)) {
             error = "cannot write [" + o.pdf + "]: " + r.pdf->error;
             return false;
         }
     }
+    progress(r, j.n);
     return true;
 }
 
-// Every page of the stream in turn; false with error set at the first
-// damaged page or output failure.
+// Every page of the stream in turn, up to opt.jobs of them drawn and
+// written at once while the next ones are read; false with error set at
+// the first damaged page or output failure (the pages before it are
+// finished first).
 bool allpages(run& r, const std::string& stream, std::string& error)
 {
     const options& o = r.opt;
     pagesource src(*o.pr, stream);
+    std::deque<std::future<pagejob>> pending;
+    auto takeone = [&]() {
+        pagejob j = pending.front().get();
+        pending.pop_front();
+        return finishpage(r, j, error);
+    };
     dotpage pg;
     int n = 0;
-    while (src.next(pg)) {
+    bool ok = true;
+    while (ok && src.next(pg, o.pages.has(n + 1))) {
         if (!o.pages.has(++n))
             continue;
-        progress(r, n);
-        if (!onepage(r, n, pg, error))
-            return false;
+        pending.push_back(std::async(std::launch::async, makepage, &r, n, std::move(pg)));
+        pg = dotpage();
+        if (int(pending.size()) > o.jobs)
+            ok = takeone();
     }
+    while (!pending.empty()) {
+        if (ok)
+            ok = takeone();
+        else
+            pending.pop_front();   // waits for the page to be finished
+    }
+    if (!ok)
+        return false;
     if (!src.error().empty()) {
         error = "[" + o.stream + "] page " + std::to_string(n + 1) + ": " + src.error();
         return false;
@@ -160,7 +203,7 @@ int main(int argc, char** argv)
     std::string stream;
     if (!readstream(opt.stream, stream))
         return failed("cannot read [" + opt.stream + "]: " + std::strerror(errno));
-    run r{opt, basename(opt.stream), {}, nullptr, {}, 0};
+    run r{opt, basename(opt.stream), {}, nullptr, 0};
     if (!opt.dotsview)
         r.st = makestamps((opt.dotmm > 0 ? opt.dotmm : opt.pr->dotmm) / 25.4 * opt.dpi);
     bool ok = allpages(r, stream, error);
