@@ -168,6 +168,11 @@ std::string helptext()
         t += line;
     }
     t += "  (necdrv's stream is what it sends to NECPRINTER: capture it in a file.)\n"
+         "Paper motion: tos, each band of graphics is one 24-dot print line and its\n"
+         "LF moves the paper 24/180 in; eps, ESC J n moves it n/216 in and the eight\n"
+         "pins of a pass are 3/216 in apart; nec, ESC J n moves it n/180 in, LF\n"
+         "24/180 in, ESC \\ moves the head n/180 in right. A form feed ends a page;\n"
+         "the next starts at the top of form of a new sheet.\n"
          "\n"
          "Exit status 0, or 1 with a message: bad command line, unreadable stream,\n"
          "damaged stream (the pages before the damage are written), unwritable output.\n";
