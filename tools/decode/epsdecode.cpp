@@ -60,6 +60,8 @@ bool graphics(reader& rd, epspage& pg, head& hd)
     rd.at += 5;
     for (int c = 0; c < n; c++, rd.at++) {
         int b = rd.peek();
+        if (b == 0)
+            continue;
         for (int pin = 0; pin < 8; pin++)
             if ((b & (0x80 >> pin)) && !setdot(rd, pg, hd.y + 3 * pin, hd.col + c))
                 return false;

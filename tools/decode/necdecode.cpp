@@ -45,6 +45,7 @@ bool decoder::graphics(int mode) {
     for (int c = 0; c < cols; ++c, x += width) {
         for (int k = 0; k < 3; ++k) {
             int b = byte();
+            if (b == 0) continue;
             for (int p = 0; p < 8; ++p) {
                 if (!(b & (0x80 >> p))) continue;
                 int l = line + 8 * k + p;

@@ -1,5 +1,7 @@
 #include "tools/preview/pagesource.h"
 
+#include <algorithm>
+
 namespace {
 
 // The Toshiba and Epson decoders give lines of '.' and '#'.
@@ -19,10 +21,13 @@ void fromnec(const necpage& np, int xdpi, dotpage& pg)
 {
     int step = 360 / xdpi;
     pg.resize(PAGECOLS / step, PAGELINES);
-    for (int l = 0; l < PAGELINES; l++)
-        for (int x = 0; x < PAGECOLS; x += step)
-            if (np.dots[size_t(l)][size_t(x)])
-                pg.set(x / step, l);
+    for (int l = 0; l < PAGELINES; l++) {
+        const uint8_t* in = np.dots[size_t(l)].data();
+        const uint8_t* end = in + PAGECOLS;
+        for (const uint8_t* at = std::find(in, end, 1); at != end; at = std::find(at + 1, end, 1))
+            if ((at - in) % step == 0)
+                pg.set(int(at - in) / step, l);
+    }
 }
 
 }  // namespace
@@ -32,6 +37,7 @@ void dotpage::resize(int c, int l)
     cols = c;
     lines = l;
     dots.assign(size_t(c) * size_t(l), 0);
+    perline.assign(size_t(l), 0);
 }
 
 pagesource::pagesource(const printer& p, const std::string& stream)

@@ -7,13 +7,18 @@ pagestats statsof(const dotpage& pg, const printer& pr)
 {
     pagestats st;
     int c0 = pg.cols, c1 = -1, l0 = pg.lines, l1 = -1;
-    for (int l = 0; l < pg.lines; l++)
-        for (int c = 0; c < pg.cols; c++)
-            if (pg.at(c, l)) {
-                st.dots++;
-                c0 = std::min(c0, c), c1 = std::max(c1, c);
-                l0 = std::min(l0, l), l1 = std::max(l1, l);
-            }
+    for (int l = 0; l < pg.lines; l++) {
+        if (pg.perline[size_t(l)] == 0)
+            continue;
+        st.dots += pg.perline[size_t(l)];
+        const uint8_t* row = pg.row(l);
+        int first = int(std::find(row, row + pg.cols, 1) - row);
+        int last = pg.cols - 1;
+        while (last > first && !row[last])
+            last--;
+        c0 = std::min(c0, first), c1 = std::max(c1, last);
+        l0 = std::min(l0, l), l1 = l;
+    }
     if (st.dots > 0) {
         st.left = double(c0) / pr.xdpi, st.right = double(c1 + 1) / pr.xdpi;
         st.top = double(l0) / pr.ydpi, st.bottom = double(l1 + 1) / pr.ydpi;

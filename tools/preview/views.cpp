@@ -11,6 +11,8 @@ void dotsview(const dotpage& pg, const printer& pr, const sheet& sh, greyimage& 
     img.bilevel = true;
     int cols = std::min(pg.cols, img.w), lines = std::min(pg.lines, img.h);
     for (int l = 0; l < lines; l++) {
+        if (pg.perline[size_t(l)] == 0)
+            continue;
         uint8_t* out = img.row(l);
         for (int c = 0; c < cols; c++)
             if (pg.at(c, l))
@@ -29,8 +31,11 @@ void paperview(const dotpage& pg, const printer& pr, const sheet& sh, int dpi, c
         double cy = (l + 0.5) * sy;
         if (cy - st.reach > img.h)
             break;
-        for (int c = 0; c < pg.cols; c++)
-            if (pg.at(c, l))
-                stampdot(img, st, (c + 0.5) * sx, cy);
+        if (pg.perline[size_t(l)] == 0)
+            continue;
+        const uint8_t* row = pg.row(l);
+        for (const uint8_t* at = std::find(row, row + pg.cols, 1); at != row + pg.cols;
+             at = std::find(at + 1, row + pg.cols, 1))
+            stampdot(img, st, (int(at - row) + 0.5) * sx, cy);
     }
 }
