@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,9 +15,11 @@ namespace {
 volatile pid_t child = 0;
 const int STOPS[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
 
+// The program runs in a process group of its own, so that what it starts
+// (kpathsea's mktexpk and METAFONT) ends with it.
 void onstop(int sig) {
     stopsignal = sig;
-    if (child > 0) kill(child, SIGTERM);
+    if (child > 0) kill(-child, SIGTERM);
 }
 
 std::vector<char*> cwords(const std::vector<std::string>& words) {
@@ -26,9 +29,13 @@ std::vector<char*> cwords(const std::vector<std::string>& words) {
     return v;
 }
 
-// In the child: standard streams, the directory, default signal handling,
-// then the program itself.
-[[noreturn]] void startchild(const progrun& r, int errfd) {
+// In the child: its own process group, ended if the filter is killed
+// outright; standard streams, the directory, default signal handling, then
+// the program itself.
+[[noreturn]] void startchild(const progrun& r, int errfd, pid_t filter) {
+    setpgid(0, 0);
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != filter) _exit(126);
     int in = open("/dev/null", O_RDONLY);
     int out = r.outpath.empty() ? open("/dev/null", O_WRONLY)
                                 : open(r.outpath.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
@@ -76,11 +83,13 @@ void flushmsgs(progmsgs& m) {
 int runprogram(const progrun& r, progmsgs& m) {
     int p[2];
     if (pipe2(p, O_CLOEXEC) != 0) return -1;
+    pid_t filter = getpid();
     pid_t pid = fork();
     if (pid < 0) { close(p[0]); close(p[1]); return -1; }
-    if (pid == 0) startchild(r, p[1]);
+    if (pid == 0) startchild(r, p[1], filter);
+    setpgid(pid, pid);   // also here, so that a stop finds the group at once
     child = pid;
-    if (stopsignal) kill(pid, SIGTERM);   // a stop that came before child was set
+    if (stopsignal) kill(-pid, SIGTERM);   // a stop that came before child was set
     close(p[1]);
     readmsgs(p[0], m);
     close(p[0]);
