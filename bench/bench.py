@@ -211,6 +211,24 @@ def pipetool(name, doc, work, texenv):
     return t
 
 
+def previewtools(tools, build, work):
+    """dotpreview on epsdrv's stream of the 300-page document, once each:
+    the stream read and counted (--stats), and drawn as paper into a PDF."""
+    eps = [t for t in tools if t.name == "epsdrv" and t.doc == "plain300"]
+    tool_ = os.path.join(build, "tools", "dotpreview")
+    if not eps or not os.path.exists(tool_):
+        return []
+    stream, d = eps[0].stream, os.path.join(work, "competitors")
+    out = []
+    for what, args in (("dotpreview-stats", ["--stats"]),
+                       ("dotpreview-pdf", ["--pdf", os.path.join(d, "plain300.pdf")])):
+        cmd = f"'{tool_}' -q {' '.join(args)} '{stream}' > '{d}/{what}.txt'"
+        t = tool(what, "plain300", cmd, d, dict(os.environ), [], False)
+        t.outputs = [os.path.join(d, "plain300.pdf") if what.endswith("pdf") else f"{d}/{what}.txt"]
+        out.append(t)
+    return out
+
+
 def summarize(t, pages):
     walls = sorted(s["wall"] for s in t.samples)
     med = statistics.median(walls)
@@ -241,6 +259,8 @@ def main():
     ap.add_argument("--no-strace", action="store_true")
     ap.add_argument("--strace-competitors", action="store_true",
                     help="count the pipelines' system calls too (slow: Ghostscript reads a pipe in tiny pieces)")
+    ap.add_argument("--no-preview", action="store_true",
+                    help="do not time dotpreview on epsdrv's stream of plain300")
     ap.add_argument("--fresh", action="store_true",
                     help="remove every output before each run (and the floor's file before each write)")
     a = ap.parse_args()
@@ -296,8 +316,13 @@ def main():
                 t.extra["tmp_write"] = sum(v["write"] for v in tmp.values())
                 t.extra["tmp_read"] = sum(v["read"] for v in tmp.values())
 
+    previews = [] if a.no_preview else previewtools(tools, build, work)
+    for t in previews:
+        t.samples.append(t.run(runstat, True))
+        t.extra["out_bytes"] = outbytes(t)
+
     rows = []
-    for t in tools:
+    for t in tools + previews:
         pages = dvipages(os.path.join(work, "docs", t.doc + ".dvi"))
         r = summarize(t, pages)
         if t.ours:
@@ -306,7 +331,7 @@ def main():
             r["floor_median"] = statistics.median(s["wall"] for s in fl.samples)
             r["floor_min"] = min(s["wall"] for s in fl.samples)
         rows.append(r)
-    for t in tools:
+    for t in tools + previews:
         t.clean()
         if t.ours and os.path.exists(os.path.join(t.cwd, t.doc + ".floor")):
             os.remove(os.path.join(t.cwd, t.doc + ".floor"))

@@ -9,12 +9,13 @@ cd "$top"
 # Every Debian package the tests use: TeX Live and its fonts (documents,
 # METAFONT, mktexpk, ps2pk, vptovf, dvitype), kpathsea, libpng and cairo,
 # CUPS and libcups for the filter and its tests, Ghostscript, dvips, dvipng and poppler as
-# references, clang and its tools, GoogleTest and Google Benchmark.
+# references, clang and its tools, GoogleTest and Google Benchmark; strace
+# and Python for the benchmark's short run.
 pkgs=(cmake g++ clang clang-format clang-tidy libclang-rt-14-dev pkg-config
   libgtest-dev libbenchmark-dev libkpathsea-dev libpng-dev libcairo2-dev
   texlive-binaries texlive-base texlive-latex-base texlive-latex-recommended
   texlive-fonts-recommended lmodern ghostscript dvipng poppler-utils
-  cups cups-client cups-bsd libcups2-dev)
+  cups cups-client cups-bsd libcups2-dev strace python3)
 need=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || need+=("$p")
@@ -34,6 +35,10 @@ data="$top/build/testdata"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRV_TESTDATA="$data" >/dev/null
 cmake --build build -j"$jobs"
 (cd build && ctest -j"$jobs" --output-on-failure --timeout 600)
+
+# The benchmark once, briefly, to show that it still runs; nothing is timed
+# against a limit.
+bash bench/run.sh --quick
 
 # A short fuzzing run from the seed inputs, where clang and its fuzzer
 # runtime are at hand.
