@@ -172,14 +172,22 @@ static void loadwindow(int16_t c) {
     bm.blkrow = c;
 }
 
+[[noreturn]] __attribute__((noinline, cold)) static void outofrange(int16_t y, int16_t xw) {
+    std::fputs(strfmt("\r\nBitmap read out of range X = %d, Y = %d\r\n", xw, y).c_str(), stdout);
+    std::fflush(stdout);
+    fatalerr("rd_bitmap():  Out of range pointer");
+}
+
+// Drawing places the row 30 rows above the window's bottom.
+__attribute__((noinline)) static void drawmiss(int16_t y) {
+    loadwindow((int16_t)(y - WINBELOW < 0 ? 0 : y - WINBELOW));
+}
+
+// Kept small, so that the compositing's call for every glyph row can be
+// inlined: the range stop and the window's move are out of line.
 uint32_t* rd_bitmap(int16_t y, int16_t xw) {
-    if (xw < 0 || y < 0 || xw > ROWWORDS || y > TOPROW) {
-        std::fputs(strfmt("\r\nBitmap read out of range X = %d, Y = %d\r\n", xw, y).c_str(), stdout);
-        std::fflush(stdout);
-        fatalerr("rd_bitmap():  Out of range pointer");
-    }
-    // Drawing places the row 30 rows above the window's bottom.
-    if (y < bm.blklo || y > bm.blkhi) loadwindow((int16_t)(y - WINBELOW < 0 ? 0 : y - WINBELOW));
+    if (xw < 0 || y < 0 || xw > ROWWORDS || y > TOPROW) outofrange(y, xw);
+    if (y < bm.blklo || y > bm.blkhi) drawmiss(y);
     // What is written may reach word 0 of the row above (word 60 of this one).
     if (y < bm.drawlo) bm.drawlo = y;
     int16_t top = y < bm.blkhi ? (int16_t)(y + 1) : y;

@@ -103,7 +103,7 @@ void readslot(int v, int c, const char* who) {
 // out). Drawing writes the replaced block back when it was drawn into (a
 // block only read is the same in the file, or known zero); printing, which
 // changes nothing, only drops it.
-void loadblock(int c, bool writeback, const char* who) {
+__attribute__((noinline)) void loadblock(int c, bool writeback, const char* who) {
     int v = nb.blknext;
     int old = nb.blkowner[v];
     if (writeback && nb.blkdirty[v]) {
@@ -124,12 +124,14 @@ void loadblock(int c, bool writeback, const char* who) {
 
 // Accesses outside rows 0..1979 or words 0..90 land in a zeroed spare row
 // that is never printed; the xw words up to word 90 fit behind the address.
-uint32_t* outside(int16_t xw) {
+__attribute__((noinline)) uint32_t* outside(int16_t xw) {
     std::memset(nb.spare, 0, sizeof nb.spare);
     return (xw >= 0 && xw <= ROWW) ? nb.spare + xw : nb.spare;
 }
 
-uint32_t* rowword(int16_t y, int16_t xw, bool writeback, const char* who) {
+// Kept small, so that the compositing's call for every glyph row can be
+// inlined: accesses outside the page and block loads are out of line.
+inline uint32_t* rowword(int16_t y, int16_t xw, bool writeback, const char* who) {
     if (!nb.bmapopen || y < 0 || y >= NROWS || xw < 0 || xw > ROWW) return outside(xw);
     int c = y / BLKROWS;
     if (nb.blkaddr[c] == nullptr) loadblock(c, writeback, who);
