@@ -72,12 +72,7 @@ def competitor(name, dvi, out):
 
 def dvipages(path):
     """Total pages from the postamble (post p[4] num den mag l u s[2] t[2])."""
-    with open(path, "rb") as f:
-        data = f.read()
-    q = len(data) - 1
-    while data[q] == 223:
-        q -= 1
-    post = int.from_bytes(data[q - 4:q], "big")
+    data, post = benchfonts.postamble(path)
     return int.from_bytes(data[post + 27:post + 29], "big")
 
 

@@ -42,14 +42,21 @@ def fontdpi(m):
     return int(q) - 1 if int(q) == q else int(q)
 
 
-def fontdefs(path):
-    """(name, scaled size, design size) of every font defined in the postamble."""
+def postamble(path):
+    """The DVI file's bytes and the offset of its postamble (post_post q[4]
+    i[1] and at least four 223 bytes end the file)."""
     with open(path, "rb") as f:
         data = f.read()
     q = len(data) - 1
     while data[q] == 223:
         q -= 1
-    p = int.from_bytes(data[q - 4:q], "big") + 29
+    return data, int.from_bytes(data[q - 4:q], "big")
+
+
+def fontdefs(path):
+    """(name, scaled size, design size) of every font defined in the postamble."""
+    data, post = postamble(path)
+    p = post + 29
     out = []
     while 243 <= data[p] <= 246:
         k = data[p] - 242

@@ -212,4 +212,29 @@ static void BM_ClearPage(benchmark::State& state) {
     closedoc();
 }
 BENCHMARK(BM_ClearPage)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+void drawmoves(benchmark::State& state, int16_t (*row)(long n)) {
+    if (!opendoc("PK")) return state.SkipWithError("no documents: run bench/run.sh first");
+    clearbmap();
+    long moves = 0;
+    for (auto _ : state) *rd_bitmap(row(moves++), 3) |= 1u;
+    state.SetItemsProcessed(moves);
+    clearbmap();
+    closedoc();
+}
+
+void printwalk(benchmark::State& state, int rows, void (*prepare)(), const uint32_t* (*read)(int16_t y)) {
+    if (!opendoc("PK")) return state.SkipWithError("no documents: run bench/run.sh first");
+    clearbmap();
+    drawtext();
+    uint32_t sum = 0;
+    for (auto _ : state) {
+        prepare();
+        for (int y = rows - 1; y >= 0; --y) sum += read((int16_t)y)[0];
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+    clearbmap();
+    closedoc();
+}
+
 BENCHMARK_MAIN();

@@ -13,18 +13,8 @@ cd "$top"
 
 pkgs=(cmake g++ libbenchmark-dev texlive-binaries texlive-base texlive-latex-base
   texlive-fonts-recommended ghostscript dvipng strace python3)
-need=()
-for p in "${pkgs[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || need+=("$p")
-done
-if [ ${#need[@]} -gt 0 ]; then
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "run.sh: missing packages: ${need[*]} (run as root to install them)" >&2
-    exit 1
-  fi
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}" >/dev/null
-fi
+source "$top/scripts/needpkgs.sh"
+needpkgs run.sh "${pkgs[@]}"
 
 quick=0
 args=()

@@ -16,18 +16,8 @@ pkgs=(cmake g++ clang clang-format clang-tidy libclang-rt-14-dev pkg-config
   texlive-binaries texlive-base texlive-latex-base texlive-latex-recommended
   texlive-fonts-recommended lmodern ghostscript dvipng poppler-utils
   cups cups-client cups-bsd libcups2-dev strace python3)
-need=()
-for p in "${pkgs[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || need+=("$p")
-done
-if [ ${#need[@]} -gt 0 ]; then
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "test.sh: missing packages: ${need[*]} (run as root to install them)" >&2
-    exit 1
-  fi
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}" >/dev/null
-fi
+source "$top/scripts/needpkgs.sh"
+needpkgs test.sh "${pkgs[@]}"
 
 jobs=$(nproc)
 data="$top/build/testdata"
