@@ -4,6 +4,7 @@
 // one PDF file; `dotpreview --help` tells the whole story.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -144,6 +145,15 @@ bool finishpage(run& r, const pagejob& j, std::string& error)
     return true;
 }
 
+// How many pages may be drawn at once: --jobs, unless their pictures would
+// take more than about half a gigabyte (at 1200 dpi a letter sheet is 134 MB).
+int inflight(const options& o)
+{
+    double w = o.dotsview ? o.pr->xdpi : o.dpi, h = o.dotsview ? o.pr->ydpi : o.dpi;
+    double bytes = o.paper->width * w * o.paper->height * h;
+    return std::max(1, std::min(o.jobs, int(5e8 / bytes)));
+}
+
 // Every page of the stream in turn, up to opt.jobs of them drawn and
 // written at once while the next ones are read; false with error set at
 // the first damaged page or output failure (the pages before it are
@@ -159,14 +169,14 @@ bool allpages(run& r, const std::string& stream, std::string& error)
         return finishpage(r, j, error);
     };
     dotpage pg;
-    int n = 0;
+    int n = 0, window = inflight(o);
     bool ok = true;
     while (ok && src.next(pg, o.pages.has(n + 1))) {
         if (!o.pages.has(++n))
             continue;
         pending.push_back(std::async(std::launch::async, makepage, &r, n, std::move(pg)));
         pg = dotpage();
-        if (int(pending.size()) > o.jobs)
+        if (int(pending.size()) > window)
             ok = takeone();
     }
     while (!pending.empty()) {
