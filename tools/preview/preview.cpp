@@ -55,7 +55,7 @@ bool readstream(const std::string& path, std::string& bytes)
 }
 
 // The stream's file name without its folder and extension.
-std::string basename(const std::string& path)
+std::string streambase(const std::string& path)
 {
     if (path == "-")
         return "stdin";
@@ -213,7 +213,7 @@ int main(int argc, char** argv)
     std::string stream;
     if (!readstream(opt.stream, stream))
         return failed("cannot read [" + opt.stream + "]: " + std::strerror(errno));
-    run r{opt, basename(opt.stream), {}, nullptr, 0};
+    run r{opt, streambase(opt.stream), {}, nullptr, 0};
     if (!opt.dotsview)
         r.st = makestamps((opt.dotmm > 0 ? opt.dotmm : opt.pr->dotmm) / 25.4 * opt.dpi);
     bool ok = allpages(r, stream, error);
