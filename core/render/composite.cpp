@@ -92,7 +92,7 @@ static bool blankrow(const uint32_t* src, int nw) {
 // comprow for a row that lies whole inside (wholeinside): the same words
 // ORed into the same places. A store that keeps glyphs inside itself is not
 // asked for a row that receives no ink, as comprow does not ask either.
-static void fastrow(const uint32_t* src, int nw, int row, int x0) {
+__attribute__((flatten)) static void fastrow(const uint32_t* src, int nw, int row, int x0) {
     if (bc.clipglyphs && blankrow(src, nw)) return;
     uint32_t* q = rd_bitmap((int16_t)row, (int16_t)(x0 / 32));
     int s = x0 % 32;
@@ -104,6 +104,20 @@ static void fastrow(const uint32_t* src, int nw, int row, int x0) {
         q[i] |= src[i] >> s;
         q[i + 1] |= src[i] << (32 - s);
     }
+}
+
+// fastrow for a glyph one word wide, as most glyphs of text are. Both take
+// the store's row access in line (flatten), where the build can see it.
+__attribute__((flatten)) static void narrowrow(uint32_t w, int row, int x0) {
+    if (bc.clipglyphs && w == 0) return;
+    uint32_t* q = rd_bitmap((int16_t)row, (int16_t)(x0 / 32));
+    int s = x0 % 32;
+    if (s == 0) {
+        q[0] |= w;
+        return;
+    }
+    q[0] |= w >> s;
+    q[1] |= w << (32 - s);
 }
 
 static void tracechar(const char_entry& e, int xcorner, int ycorner) {
@@ -135,10 +149,12 @@ void dispchar(uint8_t c) {
     for (int k = 0; k < nrows; ++k) {
         int row = ycorner + nrows - 1 - k;
         if (bc.clipglyphs && (row < 0 || row >= bc.pageh)) continue;
-        if (fast && row >= INT16_MIN && row <= INT16_MAX)
-            fastrow(e.raster + (long)k * nw, nw, row, xcorner);
-        else
+        if (!fast || row < INT16_MIN || row > INT16_MAX)
             comprow(e.raster + (long)k * nw, nw, row, xcorner);
+        else if (nw == 1)
+            narrowrow(e.raster[k], row, xcorner);
+        else
+            fastrow(e.raster + (long)k * nw, nw, row, xcorner);
     }
 }
 
