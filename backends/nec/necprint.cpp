@@ -110,27 +110,28 @@ constexpr pairtable makepairs() {
 }
 constexpr pairtable pairs = makepairs();
 
-// Byte cb of a row word's dot columns, eight columns, the leftmost in bit 7:
-// four such bytes at 360 dpi, two at 180.
-uint8_t dotbyte(uint32_t w, int cb) {
-    if (sw.hires) return uint8_t(w >> (24 - 8 * cb));
-    uint32_t half = w >> (16 - 16 * cb);
-    return uint8_t(pairs.bits[(half >> 8) & 0xff] << 4 | pairs.bits[half & 0xff]);
+// The dot columns of a row word, the leftmost in the highest bit: 32 at 360
+// dpi; at 180 dpi 16, in the low half.
+uint32_t dots(uint32_t w, bool hires) {
+    if (hires) return w;
+    return uint32_t(pairs.bits[w >> 24]) << 12 | uint32_t(pairs.bits[(w >> 16) & 0xff]) << 8 |
+           uint32_t(pairs.bits[(w >> 8) & 0xff]) << 4 | pairs.bits[w & 0xff];
 }
 
 // Graphics byte g (pins 8g to 8g + 7) of every dot column of word i, the
-// column's first byte at out, a word column at a time.
-void pinbytes(const band& bd, int g, int i, unsigned char* out) {
-    uint32_t word[8], any = 0;
-    for (int q = 0; q < 8; ++q) any |= word[q] = bd.rows[8 * g + q][i];
+// column's first byte at out, eight rows and eight columns at a time.
+void pinbytes(const band& bd, int g, int i, unsigned char* out, bool hires) {
+    uint32_t col[8], any = 0;
+    for (int q = 0; q < 8; ++q) any |= col[q] = dots(bd.rows[8 * g + q][i], hires);
     if (any == 0) return;
-    int ncb = sw.hires ? 4 : 2;
+    int ncb = hires ? 4 : 2;
     for (int cb = 0; cb < ncb; ++cb) {
+        int shift = 8 * (ncb - 1 - cb);
+        if (((any >> shift) & 0xff) == 0) continue;
         uint64_t acc = 0;
-        for (int q = 0; q < 8; ++q) acc |= spread.lane[dotbyte(word[q], cb)] << (7 - q);
-        if (acc == 0) continue;
-        unsigned char* col = out + 3 * 8 * cb + g;
-        for (int j = 0; j < 8; ++j) col[3 * j] = laneof(acc, j);
+        for (int q = 0; q < 8; ++q) acc |= spread.lane[(col[q] >> shift) & 0xff] << (7 - q);
+        unsigned char* c = out + 3 * 8 * cb + g;
+        for (int j = 0; j < 8; ++j) c[3 * j] = laneof(acc, j);
     }
 }
 
@@ -142,9 +143,10 @@ size_t transpose(band& bd) {
     size_t percol = sw.hires ? 32 : 16;
     size_t n = 3 * percol * size_t(bd.last - bd.first);
     std::memset(bd.bytes, 0, n);
+    bool hires = sw.hires;
     for (int i = bd.first; i < bd.last; ++i)
         for (int g = 0; g < 3; ++g)
-            if (group[g]) pinbytes(bd, g, i, bd.bytes + 3 * percol * size_t(i - bd.first));
+            if (group[g]) pinbytes(bd, g, i, bd.bytes + 3 * percol * size_t(i - bd.first), hires);
     return n;
 }
 
@@ -173,6 +175,9 @@ int lastword(int16_t y) {
     if (y < 0 || y >= NROWS) return -1;
     const uint32_t* p = rd_prtrow(y, 0);
     int i = ROWW - 1;
+    // Two words at a time over the blank right end (90 words: 45 pairs).
+    uint64_t pair;
+    while (i >= 1 && (std::memcpy(&pair, p + i - 1, 8), pair == 0)) i -= 2;
     while (i >= 0 && p[i] == 0) --i;
     return i;
 }
