@@ -150,10 +150,14 @@ static void writeback() {
 // Fills the window with rows c to c + 99: those the file holds since the
 // clear are read, the others are zero.
 static void fillwindow(int16_t c) {
-    std::memset(bm.bmapbuf, 0, BLKBYTES);
     int lo = c > bm.filelo ? c : bm.filelo;
     int hi = c + WINROWS - 1 < bm.filehi ? c + WINROWS - 1 : bm.filehi;
-    if (lo > hi) return;
+    if (lo > hi) {
+        std::memset(bm.bmapbuf, 0, BLKBYTES);
+        return;
+    }
+    std::memset(bm.bmapbuf, 0, (size_t)ROWBYTES * (lo - c));
+    std::memset(bm.bmapbuf + (ROWBYTES / 4) * (hi + 1 - c), 0, (size_t)ROWBYTES * (c + WINROWS - 1 - hi));
     long n = (long)ROWBYTES * (hi - lo + 1);
     long got = getwords(bm.bmapbuf + (ROWBYTES / 4) * (lo - c), n, (long)ROWBYTES * lo);
     if (got != n) {
