@@ -135,31 +135,32 @@ void clearbmap() {
     bm.blkhi = -1;
 }
 
-// The rows of the window that were drawn into go back to the file.
-static void writeback() {
-    if (bm.drawlo > bm.drawhi) return;
-    long n = (long)ROWBYTES * (bm.drawhi - bm.drawlo + 1);
-    const uint32_t* from = bm.bmapbuf + (ROWBYTES / 4) * (bm.drawlo - bm.blkrow);
-    if (putwords(from, n, (long)ROWBYTES * bm.drawlo) != n) fatalerr("rd_bitmap():  Cannot flush bitmap");
-    if (bm.drawlo < bm.filelo) bm.filelo = bm.drawlo;
-    if (bm.drawhi > bm.filehi) bm.filehi = bm.drawhi;
-    bm.drawlo = 5000;
-    bm.drawhi = -1;
+// The window's rows lo to hi (from row blkrow at the window's start) go to
+// the file.
+static void writerows(int lo, int hi) {
+    if (lo > hi) return;
+    long n = (long)ROWBYTES * (hi - lo + 1);
+    const uint32_t* from = bm.bmapbuf + (ROWBYTES / 4) * (lo - bm.blkrow);
+    if (putwords(from, n, (long)ROWBYTES * lo) != n) fatalerr("rd_bitmap():  Cannot flush bitmap");
+    if (lo < bm.filelo) bm.filelo = (int16_t)lo;
+    if (hi > bm.filehi) bm.filehi = (int16_t)hi;
 }
 
-// Fills the window with rows c to c + 99: those the file holds since the
-// clear are read, the others are zero.
-static void fillwindow(int16_t c) {
-    int lo = c > bm.filelo ? c : bm.filelo;
-    int hi = c + WINROWS - 1 < bm.filehi ? c + WINROWS - 1 : bm.filehi;
-    if (lo > hi) {
-        std::memset(bm.bmapbuf, 0, BLKBYTES);
+// Rows lo to hi of a window that starts at row c: those the file holds
+// since the clear are read, the others are zero.
+static void fillrows(int lo, int hi, int c) {
+    if (lo > hi) return;
+    int flo = lo > bm.filelo ? lo : bm.filelo;
+    int fhi = hi < bm.filehi ? hi : bm.filehi;
+    uint32_t* at = bm.bmapbuf + (ROWBYTES / 4) * (lo - c);
+    if (flo > fhi) {
+        std::memset(at, 0, (size_t)ROWBYTES * (hi - lo + 1));
         return;
     }
-    std::memset(bm.bmapbuf, 0, (size_t)ROWBYTES * (lo - c));
-    std::memset(bm.bmapbuf + (ROWBYTES / 4) * (hi + 1 - c), 0, (size_t)ROWBYTES * (c + WINROWS - 1 - hi));
-    long n = (long)ROWBYTES * (hi - lo + 1);
-    long got = getwords(bm.bmapbuf + (ROWBYTES / 4) * (lo - c), n, (long)ROWBYTES * lo);
+    std::memset(at, 0, (size_t)ROWBYTES * (flo - lo));
+    std::memset(at + (ROWBYTES / 4) * (fhi + 1 - lo), 0, (size_t)ROWBYTES * (hi - fhi));
+    long n = (long)ROWBYTES * (fhi - flo + 1);
+    long got = getwords(at + (ROWBYTES / 4) * (flo - lo), n, (long)ROWBYTES * flo);
     if (got != n) {
         std::fputs(strfmt("\r\n<%ld bytes read, should be 24000>", got).c_str(), stdout);
         std::fflush(stdout);
@@ -167,13 +168,34 @@ static void fillwindow(int16_t c) {
     }
 }
 
-// Moves the window so that it starts at row c.
+// Moves the window so that it starts at row c. Rows that stay in it stay in
+// memory, moved to their new places, drawn or not; of the rows that leave,
+// those drawn into go to the file; of the rows that come in, only those the
+// file holds since the clear are read.
 static void loadwindow(int16_t c) {
-    writeback();
-    bm.blklo = c;
-    bm.blkhi = (int16_t)(c + WINROWS - 1);
-    fillwindow(c);
+    int lo = c, hi = c + WINROWS - 1;
+    int klo = bm.blklo > lo ? bm.blklo : lo, khi = bm.blkhi < hi ? bm.blkhi : hi;   // kept
+    if (klo > khi) {
+        writerows(bm.drawlo, bm.drawhi);
+        bm.drawlo = 5000;
+        bm.drawhi = -1;
+    } else {
+        writerows(bm.drawlo, bm.drawhi < klo - 1 ? bm.drawhi : klo - 1);
+        writerows(bm.drawlo > khi + 1 ? bm.drawlo : khi + 1, bm.drawhi);
+        std::memmove(bm.bmapbuf + (ROWBYTES / 4) * (klo - c), bm.bmapbuf + (ROWBYTES / 4) * (klo - bm.blkrow),
+                     (size_t)ROWBYTES * (khi - klo + 1));
+        if (bm.drawlo < klo) bm.drawlo = (int16_t)klo;
+        if (bm.drawhi > khi) bm.drawhi = (int16_t)khi;
+    }
+    if (klo > khi) {
+        fillrows(lo, hi, c);
+    } else {
+        fillrows(lo, klo - 1, c);
+        fillrows(khi + 1, hi, c);
+    }
     bm.blkrow = c;
+    bm.blklo = c;
+    bm.blkhi = (int16_t)hi;
 }
 
 [[noreturn]] __attribute__((noinline, cold)) static void outofrange(int16_t y, int16_t xw) {
