@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/dvi/dvistate.h"
-#include "core/dvi/pageloop.h"
+#include "core/base/dvistate.h"
+#include "core/device/backend.h"
 #include "core/front/defaults.h"
-#include "core/front/runseq.h"
+#include "core/front/drvmain.h"
+#include "core/front/dvifile.h"
 #include "core/front/switches.h"
-#include "core/render/backend.h"
 
 namespace {
 

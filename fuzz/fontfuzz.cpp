@@ -8,7 +8,7 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "core/front/buildconst.h"
+#include "core/base/buildconst.h"
 #include "fuzz/fuzzrun.h"
 
 namespace {

@@ -2,20 +2,23 @@
 
 #include <cstdlib>
 
-#include "core/dvi/dviopen.h"
-#include "core/dvi/pageloop.h"
+#include "core/base/runend.h"
 #include "core/fonts/fontentry.h"
 #include "core/front/defaults.h"
-#include "core/front/messages.h"
-#include "core/front/runseq.h"
+#include "core/front/drvmain.h"
+#include "core/front/dvifile.h"
 #include "core/front/switches.h"
 
-// Replaces cleanexit: gives back what the DVI file held and unwinds to fuzzdvi.
-extern "C" [[noreturn]] void __wrap__Z9cleanexitv() {
-    closecorefiles();
+namespace {
+
+// The end of the run, after the back end has given back its store and the
+// core's files: the font table is freed and the stack unwound to fuzzdvi.
+[[noreturn]] void fuzzexit(int) {
     releasefonts();
     throw fuzzstop();
 }
+
+}  // namespace
 
 const std::string& fuzzdir() {
     static const std::string dir = [] {
@@ -36,8 +39,7 @@ void fuzzdvi(const std::string& path) {
     option("-q");
     option("-l");
     settlepages();
-    run.runstatus = 0;
-    lg.logpath.clear();
+    exithook = fuzzexit;
     try {
         dvifile(path.c_str());
     } catch (const fuzzstop&) {

@@ -1,6 +1,6 @@
 // Running a program's core on one fuzz input inside the fuzzing process. The
-// run's end (cleanexit) is wrapped at link time so that a fatal error or a
-// post inside a page returns to the fuzzer instead of ending the process.
+// run's end (exithook) is replaced so that a fatal error or a post inside a
+// page returns to the fuzzer instead of ending the process.
 #pragma once
 #include <string>
 

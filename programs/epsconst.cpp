@@ -1,5 +1,5 @@
 // Build constants of epsdrv: Epson 9-pin, 240 x 216 dpi, bitmap in a temporary file.
-#include "core/front/buildconst.h"
+#include "core/base/buildconst.h"
 
 const buildconst bc = {
     "eps", "2.11 [test]", "Epson 9-pin family 240/216-dpi matrix printer", "eps",

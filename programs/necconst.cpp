@@ -1,5 +1,5 @@
 // Build constants of necdrv: NEC P-2200, 360 x 180 dpi, block-cached bitmap file.
-#include "core/front/buildconst.h"
+#include "core/base/buildconst.h"
 
 const buildconst bc = {
     "nec", "2.10", "NEC P-2200 360h x 180v dpi dot matrix printer", "nec",

@@ -1,5 +1,5 @@
 // Build constants of tshdrv: Toshiba P-1351, 180 x 180 dpi, bitmap in memory.
-#include "core/front/buildconst.h"
+#include "core/base/buildconst.h"
 
 const buildconst bc = {
     "tsh", "2.10", "Toshiba P-1351 180h x 180v dpi dot matrix printer", "tos",

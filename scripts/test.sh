@@ -19,6 +19,9 @@ pkgs=(cmake g++ clang clang-format clang-tidy libclang-rt-14-dev pkg-config
 source "$top/scripts/needpkgs.sh"
 needpkgs test.sh "${pkgs[@]}"
 
+# No folder includes a header of a folder above it.
+bash scripts/layers.sh
+
 jobs=$(nproc)
 data="$top/build/testdata"
 

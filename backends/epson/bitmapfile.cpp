@@ -12,12 +12,12 @@
 
 #include "backends/epson/keypoll.h"
 #include "backends/epson/sigclean.h"
-#include "core/dvi/dvistate.h"
-#include "core/front/fileopen.h"
-#include "core/front/messages.h"
-#include "core/front/msgfmt.h"
-#include "core/front/switches.h"
-#include "core/render/backend.h"
+#include "core/base/dvistate.h"
+#include "core/base/fileopen.h"
+#include "core/base/messages.h"
+#include "core/base/msgfmt.h"
+#include "core/base/switchstate.h"
+#include "core/device/backend.h"
 
 bmapstate bm = {nullptr, -1, 0, 5000, -1, std::string(), std::string(), false};
 

@@ -7,10 +7,11 @@
 #include "backends/epson/bitmapfile.h"
 #include "backends/epson/keypoll.h"
 #include "backends/epson/sigclean.h"
+#include "core/base/fileopen.h"
+#include "core/base/runend.h"
+#include "core/base/switchstate.h"
+#include "core/device/backend.h"
 #include "core/dvi/dviopen.h"
-#include "core/front/fileopen.h"
-#include "core/front/switches.h"
-#include "core/render/backend.h"
 
 void devsetup() {
     getbmap();
@@ -38,5 +39,5 @@ void devclean(int16_t status) {
     delete[] bm.bmapbuf;
     bm.bmapbuf = nullptr;
     keyrestore();
-    std::exit(status);
+    endrun(status);
 }

@@ -15,10 +15,10 @@
 
 #include "backends/epson/bitmapfile.h"
 #include "backends/epson/keypoll.h"
-#include "core/dvi/dvistate.h"
-#include "core/front/messages.h"
+#include "core/base/dvistate.h"
+#include "core/base/messages.h"
+#include "core/device/backend.h"
 #include "core/render/bitspread.h"
-#include "core/render/backend.h"
 
 epsprint ep = {0};
 

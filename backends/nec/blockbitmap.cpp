@@ -19,10 +19,10 @@
 
 #include "backends/nec/necstate.h"
 #include "backends/nec/sigclean.h"
-#include "core/front/fileopen.h"
-#include "core/front/messages.h"
-#include "core/front/msgfmt.h"
-#include "core/render/backend.h"
+#include "core/base/fileopen.h"
+#include "core/base/messages.h"
+#include "core/base/msgfmt.h"
+#include "core/device/backend.h"
 
 const char* const BMAPNAME = "bmap.tmp";
 

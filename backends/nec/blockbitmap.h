@@ -1,7 +1,7 @@
 // necdrv's page bitmap: 1980 rows of 90 words in the temporary file
 // "bmap.tmp", cut into 44 blocks of 45 rows, four of them cached in memory.
 // getbmap, clearbmap and rd_bitmap are the back-end operations of
-// core/render/backend.h; the rest serve the printer output and the clean-up.
+// core/device/backend.h; the rest serve the printer output and the clean-up.
 #pragma once
 #include <cstdint>
 

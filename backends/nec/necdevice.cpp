@@ -4,8 +4,9 @@
 
 #include "backends/nec/blockbitmap.h"
 #include "backends/nec/printerport.h"
+#include "core/base/runend.h"
+#include "core/device/backend.h"
 #include "core/dvi/dviopen.h"
-#include "core/render/backend.h"
 
 void devsetup() {
     getbmap();
@@ -26,5 +27,5 @@ void devclean(int16_t status) {
         prtdrain();
     closecorefiles();
     closeprinter();
-    std::exit(status);
+    endrun(status);
 }

@@ -15,9 +15,9 @@
 #include "backends/nec/blockbitmap.h"
 #include "backends/nec/necstate.h"
 #include "backends/nec/printerport.h"
-#include "core/front/switches.h"
+#include "core/base/switchstate.h"
+#include "core/device/backend.h"
 #include "core/render/bitspread.h"
-#include "core/render/backend.h"
 
 namespace {
 

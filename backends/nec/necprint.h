@@ -1,6 +1,6 @@
 // The NEC P-2200 command stream of one page: 24-pin bands of the page
 // bitmap, 360 dots per inch (ESC * 40) or, after -h, 180 (ESC * 39).
-// prtbmap itself is the back-end operation of core/render/backend.h.
+// prtbmap itself is the back-end operation of core/device/backend.h.
 #pragma once
 #include <cstdint>
 

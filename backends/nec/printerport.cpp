@@ -13,11 +13,11 @@
 
 #include "backends/nec/blockbitmap.h"
 #include "backends/nec/necstate.h"
-#include "core/dvi/dvistate.h"
-#include "core/front/fileopen.h"
-#include "core/front/messages.h"
-#include "core/front/msgfmt.h"
-#include "core/front/switches.h"
+#include "core/base/dvistate.h"
+#include "core/base/fileopen.h"
+#include "core/base/messages.h"
+#include "core/base/msgfmt.h"
+#include "core/base/switchstate.h"
 
 namespace {
 

@@ -9,10 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/base/messages.h"
+#include "core/base/runend.h"
+#include "core/base/switchstate.h"
+#include "core/device/backend.h"
 #include "core/dvi/dviopen.h"
-#include "core/front/messages.h"
-#include "core/front/switches.h"
-#include "core/render/backend.h"
 
 membitmap mb;
 
@@ -73,5 +74,5 @@ void devend()
 void devclean(int16_t status)
 {
     closecorefiles();
-    std::exit(status);
+    endrun(status);
 }

@@ -6,12 +6,13 @@
 //
 // Without -r a band is one graphics command; with -r runs of blank columns
 // (3 or more, in multiples of 3) become blank skips between graphics commands.
-#include "backends/toshiba/tosprint.h"
+#include "backends/toshiba/outgraph.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "core/front/switches.h"
+#include "backends/toshiba/tosout.h"
+#include "core/base/switchstate.h"
 
 static void sendgraph(const uint8_t* bytes, size_t n)
 {

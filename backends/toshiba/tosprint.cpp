@@ -14,22 +14,16 @@
 #include <cstring>
 
 #include "backends/toshiba/membitmap.h"
-#include "core/dvi/dvistate.h"
+#include "backends/toshiba/outgraph.h"
+#include "backends/toshiba/tosout.h"
+#include "core/base/dvistate.h"
+#include "core/base/messages.h"
+#include "core/device/backend.h"
 #include "core/render/bitspread.h"
-#include "core/front/messages.h"
-#include "core/render/backend.h"
-
-tosstate tos;
 
 static const char pagestart[] = "\033\032I\033G\033L07";
 static const char pageend[] = "\0334\f\033\032I\n"
                               "\0332\033(09,17,25,33,41,49,57,65,73,81,89,97,A5,B3,C1,C9,D7,E5,F3.";
-
-void tosput(const void* bytes, size_t n)
-{
-    if (std::fwrite(bytes, 1, n, dv.outstream) != n && tos.outerrno == 0)
-        tos.outerrno = errno != 0 ? errno : EIO;
-}
 
 // Row 1619 is never scanned: with ink there alone the page still prints
 // only its top band, as an empty page does. Rows never drawn are blank.

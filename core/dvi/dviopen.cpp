@@ -5,20 +5,19 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/dvi/dviread.h"
-#include "core/dvi/dvistate.h"
+#include "core/base/buildconst.h"
+#include "core/base/byteread.h"
+#include "core/base/dvistate.h"
+#include "core/base/fileopen.h"
+#include "core/base/messages.h"
+#include "core/base/msgfmt.h"
+#include "core/base/runstate.h"
+#include "core/base/switchstate.h"
 #include "core/fonts/fontentry.h"
 #include "core/fonts/fontfind.h"
 #include "core/fonts/subfile.h"
 #include "core/fonts/openfont.h"
 #include "core/fonts/raster.h"
-#include "core/front/buildconst.h"
-#include "core/front/fileopen.h"
-#include "core/front/messages.h"
-#include "core/front/msgfmt.h"
-#include "core/front/runseq.h"
-#include "core/front/switches.h"
-#include "core/render/pagestate.h"
 
 void splitname(const std::string& arg, std::string& dir, std::string& base, std::string& ext) {
     size_t cut = arg.rfind('/');
@@ -41,7 +40,7 @@ int16_t offsetpx(double inches, int dpi) {
 
 static void resetdoc() {
     for (int32_t& c : run.texcount) c = 0;
-    pg.curfont = nullptr;
+    ft.curfont = nullptr;
     ft.fonthead = nullptr;
     ft.lastfont = nullptr;
     ft.fontfp = nullptr;

@@ -9,15 +9,14 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/dvi/dviread.h"
-#include "core/dvi/dvistate.h"
+#include "core/base/buildconst.h"
+#include "core/base/byteread.h"
+#include "core/base/dvistate.h"
+#include "core/base/messages.h"
+#include "core/base/msgfmt.h"
+#include "core/base/switchstate.h"
 #include "core/fonts/fontentry.h"
-#include "core/front/buildconst.h"
-#include "core/front/magfamily.h"
-#include "core/front/messages.h"
-#include "core/front/msgfmt.h"
-#include "core/front/switches.h"
-#include "core/render/pagestate.h"
+#include "core/fonts/magfamily.h"
 
 [[noreturn]] static void badend() { fatalerr("findpost():  Bad end of DVI file"); }
 
@@ -65,7 +64,7 @@ void readpost() {
     // A zero denominator leaves no scale at which anything can be placed.
     if (dv.dviden == 0) fatalerr("readpost():  DVI unit denominator is zero");
     dv.conv = conversion();
-    pg.vconv = dv.conv * bc.vfactor;
+    dv.vconv = dv.conv * bc.vfactor;
     getuint(dv.dvistream, 4);
     getuint(dv.dvistream, 4);
     if ((int16_t)(uint16_t)getuint(dv.dvistream, 2) >= 100)

@@ -12,15 +12,14 @@
 #include <new>
 #include <vector>
 
-#include "core/dvi/dviread.h"
-#include "core/dvi/dvistate.h"
+#include "core/base/buildconst.h"
+#include "core/base/byteread.h"
+#include "core/base/dvistate.h"
+#include "core/base/messages.h"
+#include "core/base/msgfmt.h"
+#include "core/base/switchstate.h"
+#include "core/fonts/magfamily.h"
 #include "core/fonts/reldfont.h"
-#include "core/front/buildconst.h"
-#include "core/front/magfamily.h"
-#include "core/front/messages.h"
-#include "core/front/msgfmt.h"
-#include "core/front/switches.h"
-#include "core/render/pagestate.h"
 
 fontstate ft;
 
@@ -102,7 +101,7 @@ void readfont(int32_t k) {
 
     f->next = ft.fonthead;
     ft.fonthead = f;
-    pg.curfont = f;
+    ft.curfont = f;
 
     f->fontnum = k;
     f->checksum = c;
@@ -128,5 +127,5 @@ void releasefonts() {
     ft.fonthead = nullptr;
     ft.lastfont = nullptr;
     ft.fontfp = nullptr;
-    pg.curfont = nullptr;
+    ft.curfont = nullptr;
 }

@@ -40,9 +40,10 @@ struct font_entry {
 };
 
 struct fontstate {
-    font_entry* fonthead;    // newest definition first
-    font_entry* lastfont;    // the font whose file openfont made current last
-    FILE* fontfp;            // that font's stream; every reader reads from it
+    font_entry* fonthead = nullptr;   // newest definition first
+    font_entry* curfont = nullptr;    // the font the page selects or defines last, or null
+    font_entry* lastfont = nullptr;   // the font whose file openfont made current last
+    FILE* fontfp = nullptr;           // that font's stream; every reader reads from it
 };
 extern fontstate ft;
 

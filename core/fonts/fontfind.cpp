@@ -9,15 +9,16 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/dvi/dvistate.h"
+#include "core/base/buildconst.h"
+#include "core/base/dvistate.h"
+#include "core/base/fileopen.h"
+#include "core/base/messages.h"
+#include "core/base/msgfmt.h"
+#include "core/base/switchstate.h"
+#include "core/base/textscan.h"
 #include "core/fonts/fontentry.h"
+#include "core/fonts/magfamily.h"
 #include "core/fonts/subfile.h"
-#include "core/front/buildconst.h"
-#include "core/front/fileopen.h"
-#include "core/front/magfamily.h"
-#include "core/front/messages.h"
-#include "core/front/msgfmt.h"
-#include "core/front/switches.h"
 
 namespace {
 

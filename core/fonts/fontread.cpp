@@ -5,11 +5,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/dvi/dviread.h"
+#include "core/base/byteread.h"
+#include "core/base/messages.h"
+#include "core/base/msgfmt.h"
 #include "core/fonts/fontentry.h"
-#include "core/front/messages.h"
-#include "core/front/msgfmt.h"
-#include "core/render/pagestate.h"
 
 int fbyte() { return static_cast<int>(getuint(ft.fontfp, 1) & 0xFF); }
 uint32_t fuint(int n) { return getuint(ft.fontfp, n); }
@@ -33,17 +32,17 @@ bool fskip(int64_t n) {
 int64_t ftellpos() { return std::ftell(ft.fontfp); }
 
 void checksumwarn(const char* who, uint32_t filesum) {
-    uint32_t dvisum = pg.curfont->checksum;
+    uint32_t dvisum = ft.curfont->checksum;
     if (dvisum == 0 || filesum == 0 || dvisum == filesum) return;
     unsigned long f = filesum, d = dvisum;
     warnmsg(strfmt("%s():  font [%s] has checksum = 10#%010lu [16#%08lx] [8#%011lo] "
                    "different from DVI checksum = 10#%010lu [16#%08lx] [8#%011lo].  "
                    "TeX preloaded .fmt file is probably out-of-date with respect to new fonts.",
-                   who, pg.curfont->filename, f, f, f, d, d, d));
+                   who, ft.curfont->filename, f, f, f, d, d, d));
 }
 
 int32_t tfmwidth(int32_t w) {
-    int64_t p = static_cast<int64_t>(w) * pg.curfont->scaledsize;
+    int64_t p = static_cast<int64_t>(w) * ft.curfont->scaledsize;
     return static_cast<int32_t>(p / (int64_t(1) << 20));   // |w * s| < 2^62: in range
 }
 

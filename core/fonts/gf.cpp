@@ -18,14 +18,13 @@
 #include <cstdint>
 #include <set>
 
+#include "core/base/bitmasks.h"
+#include "core/base/buildconst.h"
+#include "core/base/messages.h"
+#include "core/base/msgfmt.h"
 #include "core/fonts/fontentry.h"
 #include "core/fonts/fontread.h"
 #include "core/fonts/raster.h"
-#include "core/front/buildconst.h"
-#include "core/front/defaults.h"
-#include "core/front/messages.h"
-#include "core/front/msgfmt.h"
-#include "core/render/pagestate.h"
 
 namespace {
 
@@ -61,7 +60,7 @@ int findpost() {
 }
 
 void readpostamble() {
-    font_entry* f = pg.curfont;
+    font_entry* f = ft.curfont;
     fskip(4);
     f->filedesign = fsint(4);
     checksumwarn("readgf", fuint(4));
@@ -92,7 +91,7 @@ void readlocators() {
         int32_t w = fsint(4);
         int32_t p = fsint(4);
         if (fateof()) return;
-        char_entry& e = pg.curfont->ch[c];
+        char_entry& e = ft.curfont->ch[c];
         e.dx = dx;
         e.dy = dy;
         e.tfmw = tfmwidth(w);
@@ -109,7 +108,7 @@ int readgf() {
     readlocators();
     // GF locators carry no box: every character is read once for it.
     for (int c = 0; c < 256; ++c)
-        if (pg.curfont->ch[c].fontpos >= 0) chargf(c, nullptr);
+        if (ft.curfont->ch[c].fontpos >= 0) chargf(c, nullptr);
     return 0;
 }
 
@@ -126,7 +125,7 @@ void skgfspec() {
             std::ungetc(b, ft.fontfp);
             return;
         } else {
-            fatalerr(strfmt("skgfspec():  Bad GF font file [%s]", pg.curfont->filename));
+            fatalerr(strfmt("skgfspec():  Bad GF font file [%s]", ft.curfont->filename));
         }
     }
 }
@@ -202,7 +201,7 @@ int setbox(gfchar& g, int32_t minm, int32_t maxm, int32_t minn, int32_t maxn) {
     // Once the character has a raster, the record keeps the box the raster
     // was made for: a damaged file may name another box on the way (a second
     // boc of the same code), and storerow and dispchar size their rows by it.
-    char_entry& e = pg.curfont->ch[g.c];
+    char_entry& e = ft.curfont->ch[g.c];
     if (e.raster == nullptr) {
         e.wp = sat16(g.wide);
         e.hp = sat16(g.high);
@@ -273,7 +272,7 @@ int gfcommand(gfchar& g, std::set<int64_t>& seen) {
 }  // namespace
 
 int chargf(int c, rowstore store) {
-    const char_entry* e = c >= 0 && c <= 255 ? &pg.curfont->ch[c] : nullptr;
+    const char_entry* e = c >= 0 && c <= 255 ? &ft.curfont->ch[c] : nullptr;
     if (e == nullptr || e->fontpos < 0)
         return gfwarn("chargf():  Requested character not found in GF font file");
     if (!fseekto(e->fontpos))

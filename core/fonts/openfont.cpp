@@ -16,15 +16,14 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "core/base/buildconst.h"
+#include "core/base/messages.h"
+#include "core/base/msgfmt.h"
+#include "core/base/switchstate.h"
 #include "core/fonts/fontentry.h"
 #include "core/fonts/fontfind.h"
 #include "core/fonts/fontname.h"
-#include "core/front/buildconst.h"
-#include "core/front/magfamily.h"
-#include "core/front/messages.h"
-#include "core/front/msgfmt.h"
-#include "core/front/switches.h"
-#include "core/render/pagestate.h"
+#include "core/fonts/magfamily.h"
 
 slotstate sl;
 
@@ -143,7 +142,7 @@ FILE* makecopy(FILE* fp, const font_entry* f) {
     struct stat st;
     if (fstat(fileno(fp), &st) != 0 || st.st_size <= 0) return fp;
     size_t size = static_cast<size_t>(st.st_size);
-    bool trace = (sw.debug & 0x40) != 0;
+    bool trace = (sw.debug & DBG_WHOLEFILE) != 0;
     std::string head = strfmt("\r\nopenfont(): Font file %d [%s] ", fileno(fp), f->filename);
     char* buf = static_cast<char*>(std::calloc(size, 1));
     if (!buf) {
@@ -196,7 +195,7 @@ int openslot(font_entry* f) {
 }  // namespace
 
 void openfont(const char*) {
-    font_entry* f = pg.curfont;
+    font_entry* f = ft.curfont;
     if (!f) {
         ft.fontfp = nullptr;
         return;

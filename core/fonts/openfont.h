@@ -5,24 +5,24 @@
 #include <cstdio>
 
 struct fontslot {
-    FILE* stream;
-    int16_t usecount;         // times made current since it was opened
+    FILE* stream = nullptr;
+    int16_t usecount = 0;     // times made current since it was opened
 };
 
 // A font file read whole into memory (-a): the font reads `stream`, which
 // serves the copy `buf`; `file` is the font file's own stream, kept open
 // until the copy is given back.
 struct wholecopy {
-    FILE* stream;
-    FILE* file;
-    char* buf;
-    size_t size;
-    int64_t pos;              // the reading position in buf
+    FILE* stream = nullptr;
+    FILE* file = nullptr;
+    char* buf = nullptr;
+    size_t size = 0;
+    int64_t pos = 0;          // the reading position in buf
 };
 
 struct slotstate {
     fontslot fontfiles[16];   // slots 1 to maxopen (index 0 unused)
-    int16_t nopen;            // slots 1 to nopen hold a stream each
+    int16_t nopen = 0;        // slots 1 to nopen hold a stream each
     wholecopy copies[16];     // whole-file copies in use, stream null when free
 };
 extern slotstate sl;

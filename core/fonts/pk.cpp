@@ -15,14 +15,13 @@
 
 #include <cstdint>
 
+#include "core/base/bitmasks.h"
+#include "core/base/buildconst.h"
+#include "core/base/messages.h"
+#include "core/base/msgfmt.h"
 #include "core/fonts/fontentry.h"
 #include "core/fonts/fontread.h"
 #include "core/fonts/raster.h"
-#include "core/front/buildconst.h"
-#include "core/front/defaults.h"
-#include "core/front/messages.h"
-#include "core/front/msgfmt.h"
-#include "core/render/pagestate.h"
 
 pkstate pks;
 
@@ -76,7 +75,7 @@ void readhead(int flag, pkhead& h) {
 }
 
 void storehead(const pkhead& h, int32_t flagpos) {
-    char_entry& e = pg.curfont->ch[h.code];
+    char_entry& e = ft.curfont->ch[h.code];
     e.tfmw = tfmwidth(h.tfm);
     e.dx = h.dx;
     e.dy = h.dy;
@@ -127,7 +126,7 @@ int readpre() {
         warnmsg("readpk():  PK font file has garbled comment string");
         return -1;
     }
-    font_entry* f = pg.curfont;
+    font_entry* f = ft.curfont;
     f->filedesign = fsint(4);
     checksumwarn("readpk", fuint(4));
     f->hppp = fsint(4);
@@ -162,7 +161,7 @@ void skpkspec() {
         } else if (b == 246) {
             continue;
         } else if (b >= 247) {
-            fatalerr(strfmt("skpkspec():  Bad PK font file [%s]", pg.curfont->filename));
+            fatalerr(strfmt("skpkspec():  Bad PK font file [%s]", ft.curfont->filename));
         } else {
             std::ungetc(b, ft.fontfp);
             return;
@@ -357,7 +356,7 @@ bool seekfailed() {
 
 int charpk(int c, rowstore store) {
     bool known = c >= 0 && c <= 255;
-    const char_entry& e = pg.curfont->ch[known ? c : 0];
+    const char_entry& e = ft.curfont->ch[known ? c : 0];
     if (known && (e.wp < 1 || e.hp < 1)) return 0;
     if (!known || e.fontpos < 0) {
         warnmsg("charpk():  Requested character not found in PK font file");

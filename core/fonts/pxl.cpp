@@ -14,15 +14,14 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "core/dvi/dvistate.h"
+#include "core/base/bitmasks.h"
+#include "core/base/buildconst.h"
+#include "core/base/dvistate.h"
+#include "core/base/messages.h"
+#include "core/base/msgfmt.h"
 #include "core/fonts/fontentry.h"
 #include "core/fonts/fontread.h"
 #include "core/fonts/raster.h"
-#include "core/front/buildconst.h"
-#include "core/front/defaults.h"
-#include "core/front/messages.h"
-#include "core/front/msgfmt.h"
-#include "core/render/pagestate.h"
 
 namespace {
 
@@ -56,7 +55,7 @@ void clearpad(int32_t wp) {
 int readpxl() {
     if (std::fseek(ft.fontfp, -20, SEEK_END) != 0)
         return pxlwarn(strfmt("readpxl():  %s failed--PXL font file may be empty", bc.seekname));
-    font_entry* f = pg.curfont;
+    font_entry* f = ft.curfont;
     checksumwarn("readpxl", fuint(4));
     f->filemag = fsint(4);
     f->filedesign = fsint(4);
@@ -69,7 +68,7 @@ int readpxl() {
 
 int charpxl(int c, void (*store)(int c, int r)) {
     bool known = c >= 0 && c <= 255;
-    const char_entry& e = pg.curfont->ch[known ? c : 0];
+    const char_entry& e = ft.curfont->ch[known ? c : 0];
     if (known && (e.wp <= 0 || e.hp <= 0)) return 0;
     if (!known || e.fontpos < 0)
         return pxlwarn("charpxl():  Requested character not found in PXL font file");

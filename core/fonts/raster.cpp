@@ -7,12 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/base/buildconst.h"
+#include "core/base/messages.h"
+#include "core/base/msgfmt.h"
 #include "core/fonts/fontentry.h"
 #include "core/fonts/openfont.h"
-#include "core/front/buildconst.h"
-#include "core/front/messages.h"
-#include "core/front/msgfmt.h"
-#include "core/render/pagestate.h"
 
 rasterstate rs;
 
@@ -46,7 +45,7 @@ uint32_t lastmask(int wp) {
 }  // namespace
 
 void loadchar(int c) {
-    font_entry* f = pg.curfont;
+    font_entry* f = ft.curfont;
     if (!f || c < 0 || c > 255) return;
     char_entry& ce = f->ch[c];
     if (ce.wp <= 0 || ce.hp <= 0 || ce.raster) return;
@@ -58,13 +57,13 @@ void loadchar(int c) {
                         static_cast<long>(n), static_cast<long>(rs.rasterused)));
     ce.usecount = 0;
     addused(n);
-    if (pg.curfont != ft.lastfont) openfont(f->fontname);
+    if (ft.curfont != ft.lastfont) openfont(f->fontname);
     if (!ft.fontfp || !f->charfn) return;
     f->charfn(c, storerow);
 }
 
 void storerow(int c, int r) {
-    font_entry* f = pg.curfont;
+    font_entry* f = ft.curfont;
     if (!f || c < 0 || c > 255) return;
     char_entry& ce = f->ch[c];
     // A malformed font may deliver more rows than its box has: they are dropped.

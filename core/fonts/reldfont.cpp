@@ -8,15 +8,14 @@
 
 #include <cstdio>
 
+#include "core/base/messages.h"
+#include "core/base/msgfmt.h"
 #include "core/fonts/fontentry.h"
 #include "core/fonts/fontread.h"
 #include "core/fonts/gf.h"
 #include "core/fonts/openfont.h"
 #include "core/fonts/pk.h"
 #include "core/fonts/pxl.h"
-#include "core/front/messages.h"
-#include "core/front/msgfmt.h"
-#include "core/render/pagestate.h"
 
 namespace {
 
@@ -48,7 +47,7 @@ int readformat(font_entry* f) {
 }  // namespace
 
 int reldfont() {
-    font_entry* f = pg.curfont;
+    font_entry* f = ft.curfont;
     if (f == nullptr) return 0;
     if (f != ft.lastfont) openfont(f->fontname);
     if (ft.fontfp == nullptr) return 0;

@@ -16,12 +16,13 @@
 #include <climits>
 #include <cstdint>
 
-#include "core/front/buildconst.h"
-#include "core/front/fileopen.h"
-#include "core/front/messages.h"
-#include "core/front/msgfmt.h"
-#include "core/front/switches.h"
-#include "core/front/writeguard.h"
+#include "core/base/buildconst.h"
+#include "core/base/fileopen.h"
+#include "core/base/messages.h"
+#include "core/base/msgfmt.h"
+#include "core/base/switchstate.h"
+#include "core/base/textscan.h"
+#include "core/base/writeguard.h"
 
 substate sb;
 

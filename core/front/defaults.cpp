@@ -1,46 +1,15 @@
-// Starting values of the whole run: bit tables, switch defaults, built-in
-// strings, then the environment's overrides; and the usage text.
+// Starting values of the whole run: every state record reset, then the
+// program's magnification and built-in strings, then the environment's
+// overrides; and the usage text.
 #include "core/front/defaults.h"
 
 #include <cstdlib>
 
-#include "core/dvi/dvistate.h"
-#include "core/fonts/fontentry.h"
-#include "core/front/buildconst.h"
-#include "core/front/messages.h"
-#include "core/front/msgfmt.h"
-#include "core/front/runseq.h"
+#include "core/base/buildconst.h"
+#include "core/base/msgfmt.h"
+#include "core/base/runstate.h"
+#include "core/front/resetstate.h"
 #include "core/front/switches.h"
-#include "core/render/pagestate.h"
-
-bitmasks mask;
-
-static void setmasks() {
-    for (int n = 0; n < 32; ++n) {
-        mask.tailmask[n] = (uint32_t)((UINT64_C(1) << (32 - n)) - 1);
-        mask.bitmask[n] = UINT32_C(1) << (31 - n);
-        mask.pow2[n] = UINT32_C(1) << n;
-    }
-    for (int i = 0; i <= 32; ++i) mask.lowbits[i] = (uint32_t)((UINT64_C(1) << i) - 1);
-}
-
-static void setswitches() {
-    sw.debug = 0;
-    sw.usermag = bc.basemag;
-    sw.nranges = 0;
-    sw.xoffin = sw.yoffin = 1.0;
-    sw.subname.clear();
-    sw.wholefile = sw.quiet = sw.reverse = sw.rleout = false;
-    sw.logging = sw.preload = true;
-    sw.hires = true;
-    run.runstatus = 0;
-    lg.logpath.clear();
-    lg.logstream = nullptr;
-    dv.dvistream = dv.outstream = nullptr;
-    ft.fonthead = ft.lastfont = nullptr;
-    ft.fontfp = nullptr;
-    pg.curfont = nullptr;
-}
 
 // A variable defined as empty still replaces the built-in value.
 static void fromenv(const char* name, std::string& value) {
@@ -49,8 +18,8 @@ static void fromenv(const char* name, std::string& value) {
 }
 
 void setdefs() {
-    setmasks();
-    setswitches();
+    resetstate();
+    sw.usermag = bc.basemag;
     sw.helpline = bc.helpline;
     sw.inputdir = bc.inputdir;
     sw.fontdir = bc.fontdir;

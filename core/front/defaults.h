@@ -1,15 +1,11 @@
-// Defaults, environment, bit-mask tables and the usage text.
+// The starting values of a run and the usage text.
 #pragma once
-#include <cstdint>
 #include <cstdio>
 
-struct bitmasks {
-    uint32_t tailmask[32];   // bits from position n (from the left) to the right end
-    uint32_t bitmask[32];    // the single bit at position n from the left
-    uint32_t pow2[32];       // 2^i
-    uint32_t lowbits[33];    // the i low-order bits
-};
-extern bitmasks mask;
-
+// Every state record reset (resetstate), the switches at the program's
+// built-in values, then DVIHELP, TEXINPUTS, TEXFONTS and FONTLIST from the
+// environment where they are set, even to an empty value.
 void setdefs();
+
+// The banner and the usage text, which names the program as it was invoked.
 void prusage(FILE* stream);

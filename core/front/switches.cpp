@@ -3,41 +3,16 @@
 // the usage text.
 #include "core/front/switches.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 
-#include "core/front/buildconst.h"
+#include "core/base/buildconst.h"
+#include "core/base/messages.h"
+#include "core/base/msgfmt.h"
+#include "core/fonts/magfamily.h"
 #include "core/front/defaults.h"
-#include "core/front/magfamily.h"
-#include "core/front/messages.h"
-#include "core/front/msgfmt.h"
-
-switches sw;
 
 static int upper(int c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
-
-int casecmp(const char* a, const char* b) {
-    const unsigned char* x = (const unsigned char*)a;
-    const unsigned char* y = (const unsigned char*)b;
-    while (*x != 0 && upper(*x) == upper(*y)) ++x, ++y;
-    return upper(*x) - upper(*y);
-}
-
-bool scanint(const char*& p, int32_t& value) {
-    const char* q = p;
-    while (std::isspace((unsigned char)*q)) ++q;
-    bool neg = *q == '-';
-    if (*q == '-' || *q == '+') ++q;
-    if (!std::isdigit((unsigned char)*q)) return false;
-    int64_t v = 0;
-    for (; std::isdigit((unsigned char)*q); ++q)
-        if (v <= INT32_MAX) v = v * 10 + (*q - '0');
-    if (neg) v = -v;
-    value = (int32_t)(v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : v);
-    p = q;
-    return true;
-}
 
 [[noreturn]] static void badswitch(const std::string& msg) {
     prusage(stderr);

@@ -7,16 +7,14 @@
 
 #include <cstdio>
 
+#include "core/base/buildconst.h"
+#include "core/base/msgfmt.h"
+#include "core/base/switchstate.h"
+#include "core/device/backend.h"
 #include "core/fonts/fontentry.h"
 #include "core/fonts/raster.h"
-#include "core/front/buildconst.h"
-#include "core/front/msgfmt.h"
-#include "core/front/switches.h"
-#include "core/render/backend.h"
 #include "core/render/pagestate.h"
 #include "core/render/position.h"
-
-constexpr uint16_t DBG_DISPCHAR = 0x02;
 
 // The columns from k to the end of a word.
 static uint32_t tail(int k) { return 0xffffffffu >> k; }
@@ -133,8 +131,8 @@ static void tracechar(const char_entry& e, int xcorner, int ycorner) {
 }
 
 void dispchar(uint8_t c) {
-    if (pg.curfont == nullptr) return;
-    char_entry& e = pg.curfont->ch[c];
+    if (ft.curfont == nullptr) return;
+    char_entry& e = ft.curfont->ch[c];
     if (e.raster == nullptr) loadchar(c);
     if (e.raster == nullptr) return;
     e.usecount = wrap16(e.usecount + 1);

@@ -4,19 +4,16 @@
 
 #include <cstdio>
 
-#include "core/dvi/dviread.h"
-#include "core/dvi/dvistate.h"
+#include "core/base/buildconst.h"
+#include "core/base/byteread.h"
+#include "core/base/dvistate.h"
+#include "core/base/messages.h"
+#include "core/base/msgfmt.h"
+#include "core/base/switchstate.h"
 #include "core/fonts/fontentry.h"
-#include "core/front/buildconst.h"
-#include "core/front/messages.h"
-#include "core/front/msgfmt.h"
-#include "core/front/switches.h"
 #include "core/render/composite.h"
 #include "core/render/pagestate.h"
 #include "core/render/position.h"
-
-constexpr uint16_t DBG_OFFPAGE = 0x20;
-constexpr uint16_t DBG_SETCHAR = 0x80;
 
 static bool printable(int c) { return c >= 32 && c <= 126; }
 
@@ -24,7 +21,7 @@ static bool printable(int c) { return c >= 32 && c <= 126; }
 static void tracechar(int c) {
     std::string shown = printable(c) ? std::string(1, (char)c) : strfmt("\\%03o", c);
     std::fputs(strfmt("setchar('%s'<%d>) (hh,vv) = (%ld,%ld) font name <%s>\r\n", shown.c_str(), c,
-                      (long)pg.hh, (long)pg.vv, pg.curfont->fontname).c_str(),
+                      (long)pg.hh, (long)pg.vv, ft.curfont->fontname).c_str(),
                stderr);
 }
 
@@ -52,8 +49,8 @@ static void advance(int32_t dh, int16_t dhh) {
 // the character is skipped.
 void setchar(uint32_t code, bool adv) {
     int c = (int)(code & 0xffu);
-    if (pg.curfont == nullptr) return;
-    const char_entry& e = pg.curfont->ch[c];
+    if (ft.curfont == nullptr) return;
+    const char_entry& e = ft.curfont->ch[c];
     if (sw.debug & DBG_SETCHAR) tracechar(c);
     if (onpage(e)) {
         pg.xcp = pg.hh;
@@ -75,7 +72,7 @@ int16_t rulesize(int32_t d, double f) {
 
 void dorule(int32_t a, int32_t b, bool adv) {
     if (a > 0 && b > 0)
-        rulefill(pg.hh, wrap16(bc.pageh - pg.vv), rulesize(b, dv.conv), rulesize(a, pg.vconv));
+        rulefill(pg.hh, wrap16(bc.pageh - pg.vv), rulesize(b, dv.conv), rulesize(a, dv.vconv));
     if (adv) advance(b, rulesize(b, dv.conv));
 }
 
@@ -83,7 +80,7 @@ void dorule(int32_t a, int32_t b, bool adv) {
 void setfntnm(int32_t k) {
     for (font_entry* f = ft.fonthead; f != nullptr; f = f->next) {
         if (f->fontnum == k) {
-            pg.curfont = f;
+            ft.curfont = f;
             return;
         }
     }

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "core/dvi/dvistate.h"
+#include "core/base/dvistate.h"
+#include "core/base/messages.h"
 #include "core/front/defaults.h"
-#include "core/front/messages.h"
-#include "core/front/runseq.h"
+#include "core/front/drvmain.h"
 #include "tests/support/runprog.h"
 
 void freshdvirun() {

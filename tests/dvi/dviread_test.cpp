@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/dvi/dviread.h"
+#include "core/base/byteread.h"
 #include "tests/dvi/dvifix.h"
 
 namespace {

@@ -8,13 +8,12 @@
 #include <cstring>
 #include <string>
 
+#include "core/base/buildconst.h"
+#include "core/base/dvistate.h"
 #include "core/dvi/dviopen.h"
-#include "core/dvi/dvistate.h"
 #include "core/fonts/fontentry.h"
 #include "core/fonts/openfont.h"
-#include "core/front/buildconst.h"
 #include "core/front/switches.h"
-#include "core/render/pagestate.h"
 #include "tests/dvi/dvifix.h"
 #include "tests/support/dviwriter.h"
 #include "tests/support/runprog.h"
@@ -81,7 +80,7 @@ protected:
         ft.fonthead = e;
         ft.lastfont = e;
         ft.fontfp = f;
-        pg.curfont = e;
+        ft.curfont = e;
         return f;
     }
 };
@@ -103,7 +102,7 @@ TEST_F(dviterm_, FilesClosedFontsGivenBackAndTheLineEnded) {
     EXPECT_EQ(sl.fontfiles[1].stream, nullptr);
     EXPECT_EQ(ft.fonthead, nullptr);
     EXPECT_EQ(ft.fontfp, nullptr);
-    EXPECT_EQ(pg.curfont, nullptr);
+    EXPECT_EQ(ft.curfont, nullptr);
     // The DVI file and the font file are closed; the output file too,
     // except in necdrv, whose output file stays open.
     bool open = thisprog().outputstaysopen;

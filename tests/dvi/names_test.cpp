@@ -2,11 +2,11 @@
 #include <cmath>
 #include <string>
 
+#include "core/base/dvistate.h"
+#include "core/base/messages.h"
 #include "core/dvi/dviopen.h"
-#include "core/dvi/dvistate.h"
 #include "core/fonts/fontentry.h"
-#include "core/front/messages.h"
-#include "core/front/runseq.h"
+#include "core/front/drvmain.h"
 #include "core/front/switches.h"
 #include "tests/dvi/dvifix.h"
 #include "tests/support/dviwriter.h"

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "core/dvi/dvistate.h"
-#include "core/dvi/pageloop.h"
+#include "core/base/dvistate.h"
+#include "core/front/dvifile.h"
 #include "core/front/switches.h"
 #include "tests/dvi/dvifix.h"
 

@@ -3,11 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "core/dvi/dvistate.h"
+#include "core/base/dvistate.h"
 #include "core/dvi/postamble.h"
 #include "core/fonts/fontentry.h"
 #include "core/front/switches.h"
-#include "core/render/pagestate.h"
 #include "tests/dvi/dvifix.h"
 #include "tests/support/dviwriter.h"
 
@@ -74,7 +73,7 @@ TEST_F(postamble, UnitsAndMagnificationGiveTheConversion) {
         read(d.bytes());
         double want = 25400000.0 / 473628672 * (c.usermag / 833.0) * c.factor * 833 / 1270000;
         EXPECT_NEAR(dv.conv, want, want * 1e-14) << c.mag << " " << c.usermag;
-        EXPECT_DOUBLE_EQ(pg.vconv, dv.conv);   // square pixels in tshdrv
+        EXPECT_DOUBLE_EQ(dv.vconv, dv.conv);   // square pixels in tshdrv
         EXPECT_EQ(dv.dvimag, c.mag);
         EXPECT_EQ(dv.dvinum, 25400000u);
         EXPECT_EQ(dv.dviden, 473628672u);

@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include "backends/epson/bitmapfile.h"
+#include "core/device/backend.h"
 #include "core/front/switches.h"
-#include "core/render/backend.h"
 #include "tests/epson/epsfix.h"
 #include "tests/support/runprog.h"
 

@@ -10,17 +10,17 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/base/dvistate.h"
+#include "core/device/backend.h"
 #include "core/dvi/dviopen.h"
-#include "core/dvi/dvistate.h"
-#include "core/dvi/pageloop.h"
 #include "core/dvi/postamble.h"
 #include "core/front/defaults.h"
+#include "core/front/dvifile.h"
 #include "core/front/switches.h"
-#include "core/render/backend.h"
-#include "core/render/interp.h"
-#include "tools/decode/epsdecode.h"
+#include "core/render/page.h"
 #include "tests/epson/epsfix.h"
 #include "tests/support/runprog.h"
+#include "tools/decode/epsdecode.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <unistd.h>
 
 #include "backends/epson/bitmapfile.h"
-#include "core/dvi/dvistate.h"
-#include "core/render/backend.h"
-#include "tools/decode/epsdecode.h"
+#include "core/base/dvistate.h"
+#include "core/device/backend.h"
 #include "tests/support/runprog.h"
+#include "tools/decode/epsdecode.h"
 
 std::string storeup()
 {

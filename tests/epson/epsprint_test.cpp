@@ -10,10 +10,10 @@
 
 #include "backends/epson/bitmapfile.h"
 #include "backends/epson/epsprint.h"
-#include "core/dvi/dvistate.h"
-#include "core/render/backend.h"
-#include "tools/decode/epsdecode.h"
+#include "core/base/dvistate.h"
+#include "core/device/backend.h"
 #include "tests/epson/epsfix.h"
+#include "tools/decode/epsdecode.h"
 
 namespace {
 

@@ -4,15 +4,14 @@
 #include <cstring>
 #include <filesystem>
 
-#include "core/dvi/dvistate.h"
+#include "core/base/dvistate.h"
+#include "core/base/fileopen.h"
+#include "core/base/messages.h"
 #include "core/fonts/fontentry.h"
 #include "core/fonts/openfont.h"
 #include "core/fonts/raster.h"
 #include "core/front/defaults.h"
-#include "core/front/fileopen.h"
-#include "core/front/messages.h"
 #include "core/front/switches.h"
-#include "core/render/pagestate.h"
 #include "tests/support/runprog.h"
 
 caughtrows caught;
@@ -24,7 +23,7 @@ void fontfile_test::SetUp() {
     lg.logpath.clear();
     ft = fontstate{};
     rs = rasterstate{};
-    pg.curfont = nullptr;
+    ft.curfont = nullptr;
     dv.conv = 1.0;
     // Not tempdir(): the directories it makes are removed when a process
     // exits, and a death test's child process exits.
@@ -51,7 +50,7 @@ font_entry* fontfile_test::usefile(const std::string& path, uint32_t checksum, i
     ft.fontfp = openfile(path, "rb");
     EXPECT_NE(ft.fontfp, nullptr) << path;
     font->fontstrm = ft.fontfp;
-    ft.fonthead = ft.lastfont = pg.curfont = font;
+    ft.fonthead = ft.lastfont = ft.curfont = font;
     return font;
 }
 
@@ -89,7 +88,7 @@ void fontfile_test::swapmem(const std::string& bytes) {
 void fontfile_test::dropfont() {
     if (ft.fontfp != nullptr) std::fclose(ft.fontfp);
     ft = fontstate{};
-    pg.curfont = nullptr;
+    ft.curfont = nullptr;
     if (font != nullptr) {
         for (char_entry& e : font->ch) std::free(e.raster);
         delete font;

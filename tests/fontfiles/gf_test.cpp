@@ -6,11 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/base/buildconst.h"
 #include "core/fonts/fontentry.h"
 #include "core/fonts/gf.h"
 #include "core/fonts/raster.h"
-#include "core/front/buildconst.h"
-#include "core/render/pagestate.h"
 #include "tests/fontfiles/fontbytes.h"
 #include "tests/fontfiles/fontfix.h"
 
@@ -295,7 +294,7 @@ TEST_F(FFSUITE(gf_test), SecondBocCannotOutgrowTheRaster) {
     EXPECT_EQ(e.raster[0], 0x80000000u);
     static std::vector<std::pair<int, int>> seen;
     seen.clear();
-    ASSERT_EQ(chargf(65, [](int c, int) { seen.emplace_back(pg.curfont->ch[c].wp, pg.curfont->ch[c].hp); }), 0);
+    ASSERT_EQ(chargf(65, [](int c, int) { seen.emplace_back(ft.curfont->ch[c].wp, ft.curfont->ch[c].hp); }), 0);
     ASSERT_FALSE(seen.empty());
     for (auto& wh : seen) EXPECT_EQ(wh, std::make_pair(1, 1));
     EXPECT_EQ(e.wp, 1);

@@ -4,11 +4,11 @@
 
 #include <cstring>
 
+#include "core/base/buildconst.h"
 #include "core/fonts/fontentry.h"
 #include "core/fonts/pk.h"
 #include "core/fonts/raster.h"
 #include "core/fonts/reldfont.h"
-#include "core/front/buildconst.h"
 #include "tests/fontfiles/fontbytes.h"
 #include "tests/fontfiles/fontfix.h"
 

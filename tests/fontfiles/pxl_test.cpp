@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "core/dvi/dvistate.h"
+#include "core/base/buildconst.h"
+#include "core/base/dvistate.h"
 #include "core/fonts/fontentry.h"
 #include "core/fonts/pxl.h"
-#include "core/front/buildconst.h"
 #include "tests/fontfiles/fontbytes.h"
 #include "tests/fontfiles/fontfix.h"
 #include "tests/fontfiles/pxlwrite.h"

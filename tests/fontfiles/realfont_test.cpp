@@ -10,13 +10,13 @@
 #include <regex>
 #include <sstream>
 
-#include "core/dvi/dvistate.h"
+#include "core/base/buildconst.h"
+#include "core/base/dvistate.h"
 #include "core/fonts/fontentry.h"
 #include "core/fonts/gf.h"
 #include "core/fonts/pk.h"
 #include "core/fonts/pxl.h"
 #include "core/fonts/reldfont.h"
-#include "core/front/buildconst.h"
 #include "tests/fontfiles/fontfix.h"
 #include "tests/fontfiles/pxlwrite.h"
 #include "tests/support/runprog.h"

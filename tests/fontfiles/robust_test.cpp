@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "core/base/buildconst.h"
 #include "core/fonts/fontentry.h"
 #include "core/fonts/raster.h"
 #include "core/fonts/reldfont.h"
-#include "core/front/buildconst.h"
 #include "tests/fontfiles/fontfix.h"
 #include "tests/fontfiles/pxlwrite.h"
 #include "tests/support/runprog.h"

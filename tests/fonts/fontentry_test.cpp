@@ -6,11 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "core/dvi/dvistate.h"
+#include "core/base/buildconst.h"
+#include "core/base/dvistate.h"
 #include "core/fonts/fontentry.h"
-#include "core/front/buildconst.h"
 #include "core/front/switches.h"
-#include "core/render/pagestate.h"
 #include "core/render/setchar.h"
 #include "tests/fonts/fontfixture.h"
 
@@ -81,7 +80,7 @@ TEST_F(FontDef, FieldsOfTheDefinition) {
     define(7, 0x4BF16079u, 786432, 655360, "", "cmr10");
     font_entry* f = ft.fonthead;
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(pg.curfont, f);
+    EXPECT_EQ(ft.curfont, f);
     EXPECT_EQ(f->fontnum, 7);
     EXPECT_EQ(f->checksum, 0x4BF16079u);
     EXPECT_EQ(f->scaledsize, 786432);
@@ -145,10 +144,10 @@ TEST_F(FontDef, NumberDefinedTwiceSelectsTheLaterDefinition) {
     define(3, 0, 655360, 655360, "", "cmti10");
     font_entry* later = ft.fonthead;
     ASSERT_NE(later, first);
-    pg.curfont = nullptr;
+    ft.curfont = nullptr;
     setfntnm(3);
-    EXPECT_EQ(pg.curfont, later);
-    EXPECT_STREQ(pg.curfont->fontname, "cmti10");
+    EXPECT_EQ(ft.curfont, later);
+    EXPECT_STREQ(ft.curfont->fontname, "cmti10");
 }
 
 TEST_F(FontDef, ReleaseEmptiesTheTable) {
@@ -157,7 +156,7 @@ TEST_F(FontDef, ReleaseEmptiesTheTable) {
     ft.fonthead->ch[65].raster = static_cast<uint32_t*>(std::calloc(4, 4));
     releasefonts();   // the sanitizer build reports anything left behind
     EXPECT_EQ(ft.fonthead, nullptr);
-    EXPECT_EQ(pg.curfont, nullptr);
+    EXPECT_EQ(ft.curfont, nullptr);
     EXPECT_EQ(ft.lastfont, nullptr);
 }
 

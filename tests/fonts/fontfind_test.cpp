@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/dvi/dvistate.h"
+#include "core/base/dvistate.h"
 #include "core/fonts/fontentry.h"
 #include "core/fonts/fontfind.h"
 #include "core/fonts/subfile.h"

@@ -7,17 +7,16 @@
 #include <cstring>
 #include <filesystem>
 
-#include "core/dvi/dvistate.h"
+#include "core/base/buildconst.h"
+#include "core/base/dvistate.h"
+#include "core/base/messages.h"
 #include "core/fonts/fontentry.h"
 #include "core/fonts/fontfind.h"
 #include "core/fonts/subfile.h"
 #include "core/fonts/openfont.h"
 #include "core/fonts/raster.h"
-#include "core/front/buildconst.h"
 #include "core/front/defaults.h"
-#include "core/front/messages.h"
 #include "core/front/switches.h"
-#include "core/render/pagestate.h"
 #include "tests/support/runprog.h"
 
 void fontstate_test::SetUp() {
@@ -42,7 +41,7 @@ void fontstate_test::SetUp() {
     ft = fontstate{};
     sl = slotstate{};
     rs = rasterstate{};
-    pg.curfont = nullptr;
+    ft.curfont = nullptr;
     closesubfile();
     sb = substate{};
 }
@@ -63,7 +62,7 @@ font_entry* fontstate_test::addfont(const std::string& name, int fontmag, int ar
     for (char_entry& ce : f->ch) ce.fontpos = -1;
     f->next = ft.fonthead;
     ft.fonthead = f;
-    pg.curfont = f;
+    ft.curfont = f;
     return f;
 }
 
@@ -77,7 +76,7 @@ std::string fontstate_test::putfont(const std::string& sub, const std::string& b
 }
 
 void fontstate_test::usefont(font_entry* f) {
-    pg.curfont = f;
+    ft.curfont = f;
     openfont(f->fontname);
 }
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "core/base/buildconst.h"
 #include "core/fonts/fontentry.h"
 #include "core/fonts/raster.h"
-#include "core/front/buildconst.h"
 #include "tests/fonts/fontfixture.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/base/buildconst.h"
 #include "core/fonts/fontentry.h"
 #include "core/fonts/openfont.h"
-#include "core/front/buildconst.h"
 #include "core/front/switches.h"
 #include "tests/fonts/fontfixture.h"
 #include "tests/support/runprog.h"

@@ -9,11 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "core/base/buildconst.h"
 #include "core/fonts/fontentry.h"
 #include "core/fonts/openfont.h"
 #include "core/fonts/raster.h"
-#include "core/front/buildconst.h"
-#include "core/render/pagestate.h"
 #include "tests/fonts/fontfixture.h"
 
 namespace {
@@ -138,7 +137,7 @@ TEST_F(Raster, FontMadeCurrentBeforeItsCharacterIsRead) {
     putfont("167/fy.pk");
     font_entry* g = addfont("fy", 833);
     usefont(g);
-    pg.curfont = f;   // selected again, its file not current
+    ft.curfont = f;   // selected again, its file not current
     load({"#"});
     EXPECT_EQ(ft.lastfont, f);
     EXPECT_EQ(fake.calls, 1);

@@ -8,12 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "core/dvi/dvistate.h"
+#include "core/base/buildconst.h"
+#include "core/base/dvistate.h"
 #include "core/fonts/fontentry.h"
 #include "core/fonts/raster.h"
-#include "core/front/buildconst.h"
 #include "core/front/switches.h"
-#include "core/render/pagestate.h"
 #include "tests/fonts/fontfixture.h"
 #include "tests/support/runprog.h"
 
@@ -99,7 +98,7 @@ protected:
         return ft.fonthead;
     }
     std::vector<std::string> drawn(font_entry* f, int code) {
-        pg.curfont = f;
+        ft.curfont = f;
         loadchar(code);
         const char_entry& ce = f->ch[code];
         if (!ce.raster) return {};

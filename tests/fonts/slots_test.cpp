@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/base/buildconst.h"
 #include "core/fonts/fontentry.h"
 #include "core/fonts/openfont.h"
-#include "core/front/buildconst.h"
 #include "core/front/switches.h"
 #include "tests/fonts/fontfixture.h"
 

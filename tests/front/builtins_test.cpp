@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/front/buildconst.h"
+#include "core/base/buildconst.h"
 #include "core/front/switches.h"
 #include "tests/front/frontfix.h"
 

@@ -3,8 +3,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/base/bitmasks.h"
 #include "core/front/defaults.h"
-#include "core/front/runseq.h"
+#include "core/front/drvmain.h"
 #include "core/front/switches.h"
 #include "tests/front/frontfix.h"
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "core/front/defaults.h"
-#include "core/front/runseq.h"
+#include "core/front/drvmain.h"
 
 void freshrun() {
     for (const char* v : {"DVIHELP", "TEXINPUTS", "TEXFONTS", "FONTLIST"}) unsetenv(v);

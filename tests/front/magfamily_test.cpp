@@ -1,7 +1,7 @@
 // The standard magnification family and the -m request (tshdrv's base 833).
 #include <string>
 
-#include "core/front/magfamily.h"
+#include "core/fonts/magfamily.h"
 #include "core/front/switches.h"
 #include "tests/front/frontfix.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/front/messages.h"
-#include "core/front/runseq.h"
+#include "core/base/messages.h"
+#include "core/front/drvmain.h"
 #include "core/front/switches.h"
 #include "tests/front/frontfix.h"
 #include "tests/support/runprog.h"

@@ -7,8 +7,8 @@
 #include "backends/nec/blockbitmap.h"
 #include "backends/nec/necstate.h"
 #include "backends/nec/printerport.h"
+#include "core/device/backend.h"
 #include "core/front/switches.h"
-#include "core/render/backend.h"
 #include "tests/support/runprog.h"
 
 void necfixture::SetUp() {

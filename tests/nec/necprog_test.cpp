@@ -16,12 +16,12 @@
 
 #include "backends/nec/blockbitmap.h"
 #include "backends/nec/necstate.h"
-#include "core/dvi/pageloop.h"
 #include "core/front/defaults.h"
+#include "core/front/dvifile.h"
 #include "core/front/switches.h"
-#include "tools/decode/necdecode.h"
 #include "tests/support/dviwriter.h"
 #include "tests/support/runprog.h"
+#include "tools/decode/necdecode.h"
 
 namespace {
 

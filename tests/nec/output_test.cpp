@@ -11,12 +11,12 @@
 #include "backends/nec/necprint.h"
 #include "backends/nec/necstate.h"
 #include "backends/nec/printerport.h"
-#include "core/front/runseq.h"
+#include "core/device/backend.h"
+#include "core/front/drvmain.h"
 #include "core/front/switches.h"
-#include "core/render/backend.h"
-#include "tools/decode/necdecode.h"
 #include "tests/nec/necfixture.h"
 #include "tests/support/runprog.h"
+#include "tools/decode/necdecode.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "backends/nec/blockbitmap.h"
 #include "backends/nec/necstate.h"
-#include "core/render/backend.h"
+#include "core/device/backend.h"
 #include "tests/nec/necfixture.h"
 #include "tests/support/runprog.h"
 

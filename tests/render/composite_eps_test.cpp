@@ -9,9 +9,9 @@
 
 #include <unistd.h>
 
-#include "core/front/buildconst.h"
-#include "core/front/runseq.h"
-#include "core/render/backend.h"
+#include "core/base/buildconst.h"
+#include "core/device/backend.h"
+#include "core/front/drvmain.h"
 #include "core/render/composite.h"
 #include "core/render/pagestate.h"
 #include "tests/render/renderfix.h"
@@ -28,7 +28,7 @@ protected:
         ASSERT_FALSE(bc.clipglyphs);
         run.pgmname = "epsdrv";
         resetpage(0.125, 0.1125);
-        pg.curfont = font.f.get();
+        ft.curfont = font.f.get();
     }
     // Three rows of 70 black columns, left edge at xcorner, top row at top.
     void draw(int xcorner, int top) {
@@ -53,7 +53,7 @@ TEST_F(EpsComposite, TopEdgeRowIsAddressable) {
 TEST_F(EpsComposite, InkPastTheRightEdgeIsLost) {
     for (int xcorner : {1900, 1888, 1915}) {
         resetpage(0.125, 0.1125);
-        pg.curfont = font.f.get();
+        ft.curfont = font.f.get();
         draw(xcorner, 1500);
         pagemodel want;
         for (int k = 0; k < 3; ++k)

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/front/buildconst.h"
+#include "core/base/buildconst.h"
 #include "core/front/switches.h"
 #include "core/render/composite.h"
 #include "core/render/pagestate.h"
@@ -21,7 +21,7 @@ protected:
         ASSERT_STREQ(bc.progkind, "nec");
         ASSERT_TRUE(bc.halfraster);
         resetpage(0.125, 0.0625);
-        pg.curfont = font.f.get();
+        ft.curfont = font.f.get();
     }
     // A raster of hp rows whose first rows are the stored (halved) rows given;
     // the rest stay zero, as the halving loader leaves them.
@@ -62,7 +62,7 @@ TEST_F(NecComposite, StoredRowsTopFirstWithHalvedOffsets) {
     };
     for (const auto& c : cases) {
         resetpage(0.125, 0.0625);
-        pg.curfont = font.f.get();
+        ft.curfont = font.f.get();
         int n = (c.hp + 1) / 2;
         std::vector<std::string> stored;
         for (int k = 0; k < n; ++k) stored.push_back(std::string((size_t)k, '.') + "#" + std::string((size_t)(n - 1 - k), '.'));
@@ -114,7 +114,7 @@ TEST_F(NecComposite, EdgesOfThePage) {
     std::vector<std::string> rows(3, std::string(64, '#'));
     for (const auto& c : cases) {
         resetpage(0.125, 0.0625);
-        pg.curfont = font.f.get();
+        ft.curfont = font.f.get();
         halved(11, 6, rows, (int16_t)(10 - c.xcorner), 0);
         // ycorner = ycp - 3; stored row 0 lands at ycorner + 2 = ycp - 1.
         pg.xcp = 10;

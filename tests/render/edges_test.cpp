@@ -8,12 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "core/dvi/dvistate.h"
+#include "core/base/buildconst.h"
+#include "core/base/dvistate.h"
 #include "core/fonts/fontentry.h"
-#include "core/front/buildconst.h"
 #include "core/front/switches.h"
-#include "core/render/interp.h"
-#include "core/render/pagestate.h"
+#include "core/render/page.h"
 #include "tests/render/renderfix.h"
 #include "tests/support/dviwriter.h"
 

@@ -5,12 +5,12 @@
 #include <functional>
 #include <string>
 
-#include "core/dvi/dvistate.h"
+#include "core/base/dvistate.h"
 #include "core/fonts/fontentry.h"
-#include "core/front/runseq.h"
+#include "core/front/drvmain.h"
 #include "core/front/switches.h"
 #include "core/render/composite.h"
-#include "core/render/interp.h"
+#include "core/render/page.h"
 #include "core/render/pagestate.h"
 #include "tests/render/renderfix.h"
 #include "tests/support/dviwriter.h"
@@ -100,7 +100,7 @@ TEST_F(Interp, BopResetsThePageAndShowsTheCounters) {
     dv.vvorigin = 40;
     pg.h = 999;
     pg.v = -999;
-    pg.curfont = font.f.get();
+    ft.curfont = font.f.get();
     sw.quiet = false;
     dviwriter w;
     int32_t at = (int32_t)w.pos();
@@ -116,7 +116,7 @@ TEST_F(Interp, BopResetsThePageAndShowsTheCounters) {
     EXPECT_EQ(pg.v, 0);
     EXPECT_EQ(pg.hh, 30);
     EXPECT_EQ(pg.vv, 40);
-    EXPECT_EQ(pg.curfont, nullptr);
+    EXPECT_EQ(ft.curfont, nullptr);
 
     sw.quiet = true;
     testing::internal::CaptureStderr();
@@ -194,7 +194,7 @@ TEST_F(Interp, FontDefinitionEnteredWithoutPreload) {
     ASSERT_NE(ft.fonthead, big.f.get());
     EXPECT_EQ(ft.fonthead->fontnum, 9);
     EXPECT_STREQ(ft.fonthead->fontname, "nofont");
-    EXPECT_EQ(pg.curfont, ft.fonthead);
+    EXPECT_EQ(ft.curfont, ft.fonthead);
     EXPECT_EQ(pg.h, 3);
     font_entry* entered = ft.fonthead;
     ft.fonthead = big.f.get();

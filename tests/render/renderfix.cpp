@@ -6,10 +6,10 @@
 
 #include <unistd.h>
 
-#include "core/dvi/dvistate.h"
-#include "core/front/buildconst.h"
+#include "core/base/buildconst.h"
+#include "core/base/dvistate.h"
+#include "core/device/backend.h"
 #include "core/front/switches.h"
-#include "core/render/backend.h"
 #include "core/render/pagestate.h"
 #include "tests/support/runprog.h"
 
@@ -63,7 +63,7 @@ void resetpage(double conv, double vconv) {
     dv.conv = conv;
     dv.hhorigin = dv.vvorigin = 0;
     pg = pagestate();
-    pg.vconv = vconv;
+    dv.vconv = vconv;
 }
 
 uint32_t bmword(int row, int word) { return *rd_bitmap((int16_t)row, (int16_t)word); }

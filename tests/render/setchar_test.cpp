@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "core/dvi/dvistate.h"
+#include "core/base/buildconst.h"
+#include "core/base/dvistate.h"
 #include "core/fonts/fontentry.h"
-#include "core/front/buildconst.h"
 #include "core/front/switches.h"
 #include "core/render/pagestate.h"
 #include "core/render/setchar.h"
@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         ASSERT_STREQ(bc.progkind, "tsh");
         resetpage(0.125, 0.125);
-        pg.curfont = font.f.get();
+        ft.curfont = font.f.get();
     }
     // A one-pixel character with the given offset and escapement.
     void dot(int c, int16_t xoffp, int16_t dxp, int32_t tfmw = 0) {
@@ -55,7 +55,7 @@ TEST_F(Setchar, OnPageTestLooksAtTheReferencePointAndEscapement) {
     };
     for (const auto& c : cases) {
         resetpage(0.125, 0.125);
-        pg.curfont = font.f.get();
+        ft.curfont = font.f.get();
         dot(65, c.xoffp, c.dxp);
         pg.hh = c.hh;
         pg.vv = c.vv;
@@ -80,7 +80,7 @@ TEST_F(Setchar, DrawsAtTheReferencePoint) {
 TEST_F(Setchar, EscapementAppliedOnAndOffThePage) {
     for (int16_t vv : {100, -50}) {
         resetpage(0.125, 0.125);
-        pg.curfont = font.f.get();
+        ft.curfont = font.f.get();
         dot(65, 0, 3, 24);   // 24 units are 3 pixels: no drift
         pg.vv = vv;
         setchar(65, true);
@@ -94,7 +94,7 @@ TEST_F(Setchar, EscapementAppliedOnAndOffThePage) {
 TEST_F(Setchar, EscapementDriftIsHeldAtTwoPixels) {
     for (int16_t origin : {0, 180, -40}) {
         resetpage(0.125, 0.125);
-        pg.curfont = font.f.get();
+        ft.curfont = font.f.get();
         dv.hhorigin = origin;
         pg.hh = origin;
         dot(66, 0, 1, 24);   // 1 pixel per character against 3 exact
@@ -113,7 +113,7 @@ TEST_F(Setchar, EscapementDriftIsHeldAtTwoPixels) {
 }
 
 TEST_F(Setchar, NoFontSelectedSkipsTheCharacter) {
-    pg.curfont = nullptr;
+    ft.curfont = nullptr;
     pg.hh = 10;
     sw.debug = 0xff;
     testing::internal::CaptureStderr();
@@ -151,7 +151,7 @@ TEST_F(Setchar, TracesOnStandardError) {
     };
     for (const auto& c : cases) {
         resetpage(0.125, 0.125);
-        pg.curfont = font.f.get();
+        ft.curfont = font.f.get();
         dot(c.code, 0, 0);
         pg.hh = 10;
         pg.vv = c.vv;
@@ -232,9 +232,9 @@ TEST(Setfntnm, NewestDefinitionWins) {
     newer.f->next = other.f.get();
     ft.fonthead = newer.f.get();
     setfntnm(5);
-    EXPECT_EQ(pg.curfont, newer.f.get());
+    EXPECT_EQ(ft.curfont, newer.f.get());
     setfntnm(6);
-    EXPECT_EQ(pg.curfont, other.f.get());
+    EXPECT_EQ(ft.curfont, other.f.get());
     EXPECT_EXIT(setfntnm(7), ::testing::ExitedWithCode(1), "setfntnm\\(\\):  font 7 undefined");
     ft.fonthead = nullptr;
 }

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "core/dvi/dvistate.h"
+#include "core/base/buildconst.h"
+#include "core/base/dvistate.h"
 #include "core/dvi/postamble.h"
-#include "core/front/buildconst.h"
 #include "core/front/defaults.h"
 #include "core/front/switches.h"
 #include "core/render/pagestate.h"

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "backends/toshiba/membitmap.h"
-#include "core/dvi/dvistate.h"
+#include "core/base/dvistate.h"
+#include "core/device/backend.h"
 #include "core/front/switches.h"
-#include "core/render/backend.h"
 
 namespace {
 

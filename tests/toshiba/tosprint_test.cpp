@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "backends/toshiba/membitmap.h"
+#include "backends/toshiba/tosout.h"
 #include "backends/toshiba/tosprint.h"
-#include "core/dvi/dvistate.h"
+#include "core/base/dvistate.h"
+#include "core/device/backend.h"
 #include "core/front/switches.h"
-#include "core/render/backend.h"
 #include "core/render/composite.h"
 #include "tools/decode/tosdecode.h"
 

@@ -1,8 +1,9 @@
 // One DVI file from start to end: format ranks, pages selected, in order.
 #pragma once
 
+#include "core/base/textscan.h"
+
 void dvifile(const char* name);
-int casepos(const char* text, const char* pattern);
 
 // Parts of dvifile, each a step of its own.
 bool fmtranks(const char* order);    // dv.gfpos, pkpos, pxlpos; false if none named

@@ -1,4 +1,4 @@
 // The per-document state of the DVI file being processed.
-#include "core/dvi/dvistate.h"
+#include "core/base/dvistate.h"
 
 dvistate dv;

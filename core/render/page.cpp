@@ -7,19 +7,20 @@
 //   x0, x1..4 b, down1..4 a, y0, y1..4 a, z0, z1..4 a, fnt_num_0..63,
 //   fnt1..4 k, xxx1..4 k x[k], fnt_def1..4 k c[4] s[4] d[4] a[1] l[1] n[a+l],
 //   pre, post, post_post, 250..255 undefined.
-#include "core/render/interp.h"
+#include "core/render/page.h"
 
 #include <cstdio>
 
+#include "core/base/byteread.h"
+#include "core/base/dvistate.h"
+#include "core/base/messages.h"
+#include "core/base/msgfmt.h"
+#include "core/base/runend.h"
+#include "core/base/runstate.h"
+#include "core/base/switchstate.h"
+#include "core/device/backend.h"
 #include "core/dvi/dviopen.h"
-#include "core/dvi/dviread.h"
-#include "core/dvi/dvistate.h"
 #include "core/fonts/fontentry.h"
-#include "core/front/messages.h"
-#include "core/front/msgfmt.h"
-#include "core/front/runseq.h"
-#include "core/front/switches.h"
-#include "core/render/backend.h"
 #include "core/render/pagestate.h"
 #include "core/render/position.h"
 #include "core/render/setchar.h"
@@ -109,7 +110,7 @@ bool dobop(pagecall& pc) {
     pg.hh = dv.hhorigin;
     pg.vv = dv.vvorigin;
     pc.depth = 0;
-    pg.curfont = nullptr;
+    ft.curfont = nullptr;
     return true;
 }
 

@@ -1,18 +1,15 @@
-// The program entry shared by tshdrv, epsdrv and necdrv, and the end of the run.
-#include "core/front/runseq.h"
+// The program entry shared by tshdrv, epsdrv and necdrv: the switches, then
+// every DVI file of the command line in turn.
+#include "core/front/drvmain.h"
 
 #include <cstdio>
-#include <cstdlib>
 
-#include "core/dvi/pageloop.h"
-#include "core/front/buildconst.h"
+#include "core/base/buildconst.h"
+#include "core/base/messages.h"
+#include "core/base/msgfmt.h"
 #include "core/front/defaults.h"
-#include "core/front/messages.h"
-#include "core/front/msgfmt.h"
+#include "core/front/dvifile.h"
 #include "core/front/switches.h"
-#include "core/render/backend.h"
-
-runstate run;
 
 static bool isswitch(const char* word) { return word != nullptr && word[0] == '-'; }
 
@@ -46,14 +43,4 @@ int drvmain(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (argv[i] != nullptr && !isswitch(argv[i])) dvifile(argv[i]);
     cleanexit();
-}
-
-void cleanexit() {
-    // A fatal error met while the run is already being cleaned up must not
-    // start the clean-up again.
-    static bool cleaning = false;
-    if (cleaning) std::exit(run.runstatus ? 1 : 0);
-    cleaning = true;
-    replaylog();
-    devclean(run.runstatus);
 }

@@ -9,4 +9,4 @@ void clearbmap();                              // every pixel 0
 uint32_t* rd_bitmap(int16_t y, int16_t xw);    // word xw of row y, valid until the next call
 void prtbmap();                                // prints the page; the bitmap is unchanged
 void devend();                                 // end of a document
-[[noreturn]] void devclean(int16_t status);    // closes every file, gives up the store, exits
+[[noreturn]] void devclean(int16_t status);    // closes every file, gives up the store, then endrun(status)

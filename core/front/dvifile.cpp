@@ -1,33 +1,21 @@
 // A DVI file from its name to its last page: the font format ranks from
 // FONTLIST, the files opened, the postamble read, then every selected page
 // printed once, in file order or (with -b) reversed.
-#include "core/dvi/pageloop.h"
+#include "core/front/dvifile.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
+#include "core/base/byteread.h"
+#include "core/base/dvistate.h"
+#include "core/base/messages.h"
+#include "core/base/msgfmt.h"
+#include "core/device/backend.h"
 #include "core/dvi/dviopen.h"
-#include "core/dvi/dviread.h"
-#include "core/dvi/dvistate.h"
 #include "core/dvi/postamble.h"
-#include "core/front/messages.h"
-#include "core/front/msgfmt.h"
 #include "core/front/switches.h"
-#include "core/render/backend.h"
-#include "core/render/interp.h"
-
-static int upper(int c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
-
-int casepos(const char* text, const char* pattern) {
-    size_t tl = std::strlen(text), pl = std::strlen(pattern);
-    for (size_t i = 0; pl <= tl && i <= tl - pl; ++i) {
-        size_t j = 0;
-        while (j < pl && upper((unsigned char)text[i + j]) == upper((unsigned char)pattern[j])) ++j;
-        if (j == pl) return (int)i;
-    }
-    return -1;
-}
+#include "core/render/page.h"
 
 // Only the order of the ranks matters to the font search: a format's rank is
 // the place of its position among the three (absent ones sorting first).

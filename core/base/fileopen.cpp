@@ -1,6 +1,6 @@
 // File names are DOS paths everywhere else in the system; only here, at the
 // call into the operating system, does the '\' separator become '/'.
-#include "core/front/fileopen.h"
+#include "core/base/fileopen.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,5 +1,5 @@
 // printf-style formatting into a string sized to fit: a message is never cut.
-#include "core/front/msgfmt.h"
+#include "core/base/msgfmt.h"
 
 #include <cstdarg>
 #include <cstdio>

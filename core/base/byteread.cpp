@@ -1,7 +1,7 @@
 // Big-endian integers and raw strings from DVI and font files. At end of file
 // the byte read is -1; ORing it in leaves all ones, a value that the callers'
 // own checks reject, so no primitive needs an error return.
-#include "core/dvi/dviread.h"
+#include "core/base/byteread.h"
 
 static uint32_t getbytes(FILE* stream, int n) {
     n &= 0xFF;

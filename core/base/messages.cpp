@@ -2,16 +2,15 @@
 // processed, to a log file beside its output. The log is created by the first
 // diagnostic that needs it and replayed to the screen after a fatal error, so
 // the user sees every warning of the run again next to the fatal report.
-#include "core/front/messages.h"
+#include "core/base/messages.h"
 
 #include <cstdint>
 
-#include "core/front/fileopen.h"
-#include "core/front/msgfmt.h"
-#include "core/front/runseq.h"
-#include "core/front/switches.h"
-
-logstate lg;
+#include "core/base/fileopen.h"
+#include "core/base/msgfmt.h"
+#include "core/base/runend.h"
+#include "core/base/runstate.h"
+#include "core/base/switchstate.h"
 
 static void screen(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stderr); }
 
@@ -70,18 +69,8 @@ void tracopen(FILE* stream, const std::string& name, const char* mode) {
 }
 
 void tracopen(bool ok, const std::string& name, const char* mode) {
-    if (ok && (sw.debug & 0x08))
+    if (ok && (sw.debug & DBG_OPENOK))
         screen(strfmt("%%Open [%s] mode [%s]--[OK]\r\n", name.c_str(), mode));
-    if (!ok && (sw.debug & 0x10))
+    if (!ok && (sw.debug & DBG_OPENFAIL))
         screen(strfmt("%%Open [%s] mode [%s]--[FAILED]\r\n", name.c_str(), mode));
-}
-
-void replaylog() {
-    if (run.runstatus == 0 || !sw.logging || lg.logstream == nullptr) return;
-    std::fflush(lg.logstream);
-    std::rewind(lg.logstream);
-    int c;
-    while ((c = std::getc(lg.logstream)) != EOF) std::putc(c, stderr);
-    std::fclose(lg.logstream);
-    lg.logstream = nullptr;
 }

@@ -1,4 +1,4 @@
-#include "core/front/writeguard.h"
+#include "core/base/writeguard.h"
 
 namespace {
 

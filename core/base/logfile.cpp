@@ -1,0 +1,17 @@
+// The log file's state, and its replay at the end of a failed run.
+#include "core/base/logfile.h"
+
+#include "core/base/runstate.h"
+#include "core/base/switchstate.h"
+
+logstate lg;
+
+void replaylog() {
+    if (run.runstatus == 0 || !sw.logging || lg.logstream == nullptr) return;
+    std::fflush(lg.logstream);
+    std::rewind(lg.logstream);
+    int c;
+    while ((c = std::getc(lg.logstream)) != EOF) std::putc(c, stderr);
+    std::fclose(lg.logstream);
+    lg.logstream = nullptr;
+}

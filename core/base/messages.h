@@ -1,0 +1,23 @@
+// Diagnostics: fatal errors, warnings, the page-counter text, traced opens and
+// the lazily created log file.
+#pragma once
+#include <cstdio>
+#include <string>
+
+#include "core/base/logfile.h"
+
+// "PGM: FATAL--msg" and the page counters to the screen and the log, then
+// the end of the run (cleanexit) with status 1. Never returns.
+[[noreturn]] void fatalerr(const std::string& msg);
+
+// msg to the screen and the log, with the page counters once a DVI file is
+// open. Returns, unless the log cannot be created: that is fatal.
+void warnmsg(const std::string& msg);
+
+// The TeX counters of the current page, "c0.c1...", up to the last non-zero
+// one; a static buffer, valid until the next call.
+const char* cntrstr();
+
+// Under -d8 (success) and -d16 (failure) the open is shown on the screen.
+void tracopen(FILE* stream, const std::string& name, const char* mode);
+void tracopen(bool ok, const std::string& name, const char* mode);   // for handles

@@ -1,0 +1,25 @@
+// The end of the run, reached from anywhere: the back end's devclean is the
+// one place that knows what the run holds, and it ends through endrun.
+#include "core/base/runend.h"
+
+#include <cstdlib>
+
+#include "core/base/logfile.h"
+#include "core/base/runstate.h"
+#include "core/device/backend.h"
+
+exitfn exithook = std::exit;
+
+void endrun(int status) {
+    exithook(status);
+    std::abort();   // a hook that returns would leave the run without an end
+}
+
+void cleanexit() {
+    // A fatal error met while the run is already being cleaned up must not
+    // start the clean-up again.
+    if (run.cleaning) endrun(run.runstatus ? 1 : 0);
+    run.cleaning = true;
+    replaylog();
+    devclean(run.runstatus);
+}

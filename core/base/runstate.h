@@ -1,0 +1,14 @@
+// The state of the whole run that every layer may read: the program's name
+// for messages, whether a fatal error has happened, the TeX counters of the
+// page being printed.
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct runstate {
+    std::string pgmname;         // argv[0] as passed; kept by resetstate
+    int16_t runstatus = 0;       // 1 after a fatal error
+    int32_t texcount[10] = {};   // TeX counters of the current page
+    bool cleaning = false;       // cleanexit has begun
+};
+extern runstate run;

@@ -1,0 +1,42 @@
+// The switch settings of the run: read by every layer, set only by the
+// front (setdefs from the defaults and the environment, then option for
+// each switch word of the command line).
+#pragma once
+#include <cstdint>
+#include <string>
+
+constexpr int MAXRANGE = 257;
+
+// The -d bits, as the README's table lists them; -d takes their sum.
+enum debugbit : uint16_t {
+    DBG_DISPCHAR = 2,     // character placement and raster words (standard output)
+    DBG_OPENOK = 8,       // every successful open
+    DBG_OPENFAIL = 16,    // every failed open
+    DBG_OFFPAGE = 32,     // characters off the page
+    DBG_WHOLEFILE = 64,   // whole-file font buffers (-a)
+    DBG_SETCHAR = 128,    // every character set
+};
+
+struct switches {
+    bool wholefile = false;     // -a
+    bool reverse = false;       // -b
+    uint16_t debug = 0;         // -d, accumulated: a sum of debugbit values
+    std::string helpline;       // DVIHELP
+    std::string fmtorder;       // FONTLIST
+    std::string fontdir;        // TEXFONTS
+    std::string inputdir;       // TEXINPUTS
+    std::string subname;        // -f, else derived from the first DVI file
+    bool hires = true;          // necdrv; -h clears it
+    bool logging = true;        // -l clears it
+    int32_t usermag = 0;        // -m; setdefs starts it at the base magnification
+    int16_t rangefirst[MAXRANGE] = {};
+    int16_t rangelast[MAXRANGE] = {};
+    int16_t rangestep[MAXRANGE] = {};
+    int16_t nranges = 0;
+    bool preload = true;        // -p clears it
+    bool quiet = false;         // -q
+    bool rleout = false;        // -r
+    double xoffin = 1.0;        // -x in inches
+    double yoffin = 1.0;        // -y in inches
+};
+extern switches sw;
