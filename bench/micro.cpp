@@ -14,17 +14,17 @@
 #include <fcntl.h>
 #include <string>
 
+#include "core/base/buildconst.h"
+#include "core/base/dvistate.h"
+#include "core/device/backend.h"
 #include "core/dvi/dviopen.h"
-#include "core/dvi/dvistate.h"
-#include "core/dvi/pageloop.h"
 #include "core/dvi/postamble.h"
 #include "core/fonts/fontentry.h"
 #include "core/fonts/raster.h"
-#include "core/front/buildconst.h"
 #include "core/front/defaults.h"
-#include "core/front/runseq.h"
+#include "core/front/drvmain.h"
+#include "core/front/dvifile.h"
 #include "core/front/switches.h"
-#include "core/render/backend.h"
 #include "core/render/composite.h"
 #include "core/render/pagestate.h"
 
@@ -95,7 +95,7 @@ font_entry* findfont(const char* name) {
 long drawtext() {
     font_entry* f = findfont("cmr10");
     if (f == nullptr) return 0;
-    pg.curfont = f;
+    ft.curfont = f;
     static const char text[] = "Printing on a dot-matrix printer turns every page into a grid of dots; ";
     int dpi = bc.xdpi, lineh = bc.ydpi / 6, n = 0;
     long drawn = 0;
@@ -117,7 +117,7 @@ static void decodefont(benchmark::State& state, const char* fontlist) {
     if (!opendoc(fontlist)) return state.SkipWithError("no documents: run bench/run.sh first");
     font_entry* f = findfont("cmr10");
     if (f == nullptr) return state.SkipWithError("cmr10 not defined");
-    pg.curfont = f;
+    ft.curfont = f;
     long chars = 0;
     for (auto _ : state) {
         for (char_entry& ce : f->ch) {
