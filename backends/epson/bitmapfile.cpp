@@ -107,14 +107,16 @@ void getbmap() {
     clearbmap();
 }
 
-// Writes the file's rows lo to hi from the zeroed window, a window's worth
-// at a time; false when the file takes fewer bytes.
+// Zero bytes for a whole file in one write. Never written to, the pages
+// stay the system's shared zero page and cost no memory of their own.
+static char zerofile[FILEBLOCKS * BLKBYTES];
+
+// Writes zeros over the file's rows lo to hi; false when the file takes
+// fewer bytes.
 static bool zerorows(int lo, int hi) {
-    for (int r = lo; r <= hi; r += WINROWS) {
-        long n = (long)ROWBYTES * ((hi - r + 1) < WINROWS ? (hi - r + 1) : WINROWS);
-        if (putwords(bm.bmapbuf, n, (long)ROWBYTES * r) != n) return false;
-    }
-    return true;
+    if (lo > hi) return true;
+    long n = (long)ROWBYTES * (hi - lo + 1);
+    return fullpwrite(bm.bmapfd, zerofile, n, (long)ROWBYTES * lo) == n;
 }
 
 // The first clear writes the whole file, so that it has its size and a disk
