@@ -30,7 +30,6 @@ struct head {
     int y = 0;          // paper position of the top pin
     int col = 0;        // column of the print head
     int spacing = 36;   // LF advance, 1/216 inch (1/6 inch at power on)
-    bool started = false;
 };
 
 bool setdot(reader& rd, epspage& pg, int line, int col)

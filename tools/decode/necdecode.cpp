@@ -1,6 +1,9 @@
+// Decoder of the NEC P-2200 stream as necdrv sends it:
+//   page   ESC x 1  ESC @  ESC 3 24  { ESC J n | CR | ESC \ nL nH | ESC * m nL nH data | LF }  FF
+// A graphics column is three bytes, top pins first, bit 7 the top pin of
+// each; mode 40 columns are 1/360 inch wide, mode 39 columns 1/180 inch.
+// Anything else is reported with its offset.
 #include "tools/decode/necdecode.h"
-
-#include <cstdio>
 
 necpage::necpage() : dots(PAGELINES, std::vector<uint8_t>(PAGECOLS, 0)) {}
 
