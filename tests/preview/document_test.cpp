@@ -119,6 +119,7 @@ TEST(Documents, PdfHasOnePageOfTheSheetPerPage)
         EXPECT_EQ(squeeze(pdfinfo(out + "/all.pdf", "Page    1 size:") + pdfinfo(out + "/all.pdf", "Page    3 size:")),
                   "612x792pts(letter)|612x792pts(letter)|");
         EXPECT_FALSE(fileexists(out + "/" + DOC + "-1.png")) << "--pdf alone writes no PNG file";
+        EXPECT_NE(pdfinfo(out + "/all.pdf", "Title:").find(stream + "|"), std::string::npos) << "the title";
     }
     // Chosen pages on A4, and PNG files as well when OUTDIR is named.
     std::string stream = printdoc(printerruns[1], DOC), out = tempdir();

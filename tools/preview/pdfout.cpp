@@ -48,7 +48,7 @@ pdfdoc::~pdfdoc()
         cairo_surface_destroy(surface);
 }
 
-bool pdfopen(pdfdoc& doc, const std::string& path, const sheet& sh)
+bool pdfopen(pdfdoc& doc, const std::string& path, const sheet& sh, const std::string& title)
 {
     double w = sh.width * 72, h = sh.height * 72;
     if (path == "-") {
@@ -57,6 +57,7 @@ bool pdfopen(pdfdoc& doc, const std::string& path, const sheet& sh)
     } else
         doc.surface = cairo_pdf_surface_create(path.c_str(), w, h);
     cairo_pdf_surface_set_metadata(doc.surface, CAIRO_PDF_METADATA_CREATOR, "dotpreview");
+    cairo_pdf_surface_set_metadata(doc.surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
     return check(doc, cairo_surface_status(doc.surface));
 }
 

@@ -18,8 +18,9 @@ struct pdfdoc {
     ~pdfdoc();
 };
 
-// False with doc.error set when the file cannot be made.
-bool pdfopen(pdfdoc& doc, const std::string& path, const sheet& sh);
+// False with doc.error set when the file cannot be made. The title names
+// the stream in the PDF's information.
+bool pdfopen(pdfdoc& doc, const std::string& path, const sheet& sh, const std::string& title);
 // One page: the picture scaled to the sheet by its pixels per inch.
 bool pdfpage(pdfdoc& doc, const greyimage& img);
 // Writes the rest of the file; false if anything went wrong on the way.

@@ -131,7 +131,7 @@ bool finishpage(run& r, const pagejob& j, std::string& error)
     if (!o.pdf.empty()) {
         if (!r.pdf) {
             r.pdf.reset(new pdfdoc);
-            if (!pdfopen(*r.pdf, o.pdf, *o.paper)) {
+            if (!pdfopen(*r.pdf, o.pdf, *o.paper, o.stream == "-" ? r.base : o.stream)) {
                 error = "cannot write [" + o.pdf + "]: " + r.pdf->error;
                 return false;
             }
