@@ -20,6 +20,7 @@
 #include "core/base/switchstate.h"
 #include "core/fonts/magfamily.h"
 #include "core/fonts/reldfont.h"
+#include "core/fonts/vf.h"
 
 fontstate ft;
 
@@ -85,34 +86,38 @@ int32_t fontmagof(int32_t s, int32_t d) {
     return static_cast<int32_t>(static_cast<int64_t>(mag));
 }
 
-void readfont(int32_t k) {
-    FILE* s = dv.dvistream;
-    uint32_t c = getuint(s, 4);
-    int32_t scaled = getsint(s, 4);
-    int32_t design = getsint(s, 4);
-    // One byte each; a read at end of file gives all ones, cut back to a byte.
-    int a = static_cast<int>(getuint(s, 1) & 0xFF);
-    int l = static_cast<int>(getuint(s, 1) & 0xFF);
-
-    std::vector<char> name = readname(a, l);
-
+font_entry* newfont(const fontdef& d) {
     font_entry* f = new (std::nothrow) font_entry();
     if (!f) fatalerr("readfont():  No allocable memory space left for font_entry");
 
     f->next = ft.fonthead;
     ft.fonthead = f;
-    ft.curfont = f;
 
-    f->fontnum = k;
-    f->checksum = c;
-    f->designsize = design;
-    f->scaledsize = scaled;
-    f->arealen = static_cast<uint8_t>(a);
-    f->namelen = static_cast<uint8_t>(l);
-    setname(f, name, a + l);
-    f->fontspace = static_cast<int32_t>(static_cast<uint32_t>(scaled) / 6u);
-    f->fontmag = fontmagof(scaled, design);
+    f->fontnum = d.k;
+    f->checksum = d.c;
+    f->designsize = d.d;
+    f->scaledsize = d.s;
+    f->arealen = static_cast<uint8_t>(d.a);
+    f->namelen = static_cast<uint8_t>(d.l);
+    setname(f, d.name, d.a + d.l);
+    f->fontspace = static_cast<int32_t>(static_cast<uint32_t>(d.s) / 6u);
+    f->fontmag = fontmagof(d.s, d.d);
     clearchars(f);
+    return f;
+}
+
+void readfont(int32_t k) {
+    FILE* s = dv.dvistream;
+    fontdef d;
+    d.k = k;
+    d.c = getuint(s, 4);
+    d.s = getsint(s, 4);
+    d.d = getsint(s, 4);
+    // One byte each; a read at end of file gives all ones, cut back to a byte.
+    d.a = static_cast<int>(getuint(s, 1) & 0xFF);
+    d.l = static_cast<int>(getuint(s, 1) & 0xFF);
+    d.name = readname(d.a, d.l);
+    ft.curfont = newfont(d);
     reldfont();
 }
 
@@ -121,6 +126,7 @@ void releasefonts() {
     while (f) {
         font_entry* next = f->next;
         for (char_entry& ce : f->ch) std::free(ce.raster);
+        delete f->vf;
         delete f;
         f = next;
     }

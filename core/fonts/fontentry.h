@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 struct char_entry {
     int16_t wp, hp;          // raster size in pixels
@@ -16,6 +17,7 @@ struct char_entry {
 };
 
 struct font_entry;
+struct vfont;
 using charloader = int (*)(int c, void (*store)(int c, int r));
 
 struct font_entry {
@@ -32,7 +34,10 @@ struct font_entry {
     int32_t filedesign;
     int32_t hppp, vppp;
     int32_t minm, maxm, minn, maxn;
-    uint8_t format;          // 0 GF, 1 PK, 2 PXL
+    uint8_t format;          // 0 GF, 1 PK, 2 PXL, 3 VF
+    bool local;              // defined by a virtual font, not by the DVI file
+    bool pending;            // local: its file is looked for when a packet first selects it
+    vfont* vf;               // a virtual font's packets and local fonts, or null
     uint8_t arealen, namelen;
     char fontname[257];
     char filename[257];
@@ -47,6 +52,18 @@ struct fontstate {
 };
 extern fontstate ft;
 
+// One font definition's values: number, checksum, scaled and design size
+// (DVI units), the lengths of area and name, and area and name with a
+// terminator.
+struct fontdef {
+    int32_t k = 0;
+    uint32_t c = 0;
+    int32_t s = 0, d = 0;
+    int a = 0, l = 0;
+    std::vector<char> name;
+};
+
 void readfont(int32_t k);
+font_entry* newfont(const fontdef& d);    // linked at the head of the table, nothing read yet
 int32_t fontmagof(int32_t s, int32_t d);    // the fontmag of a definition
 void releasefonts();                        // dviterm: rasters and entries

@@ -41,8 +41,10 @@ void checksumwarn(const char* who, uint32_t filesum) {
                    who, ft.curfont->filename, f, f, f, d, d, d));
 }
 
-int32_t tfmwidth(int32_t w) {
-    int64_t p = static_cast<int64_t>(w) * ft.curfont->scaledsize;
+int32_t tfmwidth(int32_t w) { return fixscale(w, ft.curfont->scaledsize); }
+
+int32_t fixscale(int32_t w, int32_t s) {
+    int64_t p = static_cast<int64_t>(w) * s;
     return static_cast<int32_t>(p / (int64_t(1) << 20));   // |w * s| < 2^62: in range
 }
 

@@ -21,6 +21,9 @@ void checksumwarn(const char* who, uint32_t filesum);
 // A fix_word width (2^-20 of the design size) in DVI units of the current
 // font: w * scaledsize / 2^20, truncated toward zero.
 int32_t tfmwidth(int32_t w);
+// The same for a font of scaled size s: widths, moves and local font sizes
+// of virtual fonts.
+int32_t fixscale(int32_t w, int32_t s);
 
 // x + 0.5 truncated toward zero, cut to 16 bits as the pixel fields are;
 // values beyond the range of int64 count as 0.

@@ -162,12 +162,16 @@ FILE* makecopy(FILE* fp, const font_entry* f) {
 
 int16_t bump(int16_t n) { return n < INT16_MAX ? static_cast<int16_t>(n + 1) : n; }
 
-void nofile(font_entry* f) {
+}  // namespace
+
+void nofontfile(font_entry* f) {
     stdmag(static_cast<uint32_t>(f->fontmag));
     warnmsg(strfmt("Font file [%s [mag %d]] could not be opened; %d font files are open\r\n"
                    "Proceeding with zero size characters for this font",
                    f->fontname, stdmagnum(stdmagidx), sl.nopen));
 }
+
+namespace {
 
 // A name that could reach outside the font directory is never looked up:
 // the font is missing, and the user learns why.
@@ -194,7 +198,7 @@ int openslot(font_entry* f) {
 
 }  // namespace
 
-void openfont(const char*) {
+void openfont(const char*, bool report) {
     font_entry* f = ft.curfont;
     if (!f) {
         ft.fontfp = nullptr;
@@ -204,7 +208,7 @@ void openfont(const char*) {
     int slot = findslot(f->fontstrm);
     if (slot == 0) slot = openslot(f);
     if (slot == 0) {
-        nofile(f);
+        if (report) nofontfile(f);
         ft.fontfp = nullptr;
         ft.lastfont = f;
         f->fontstrm = nullptr;

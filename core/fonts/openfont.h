@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
+struct font_entry;
+
 struct fontslot {
     FILE* stream = nullptr;
     int16_t usecount = 0;     // times made current since it was opened
@@ -27,6 +29,9 @@ struct slotstate {
 };
 extern slotstate sl;
 
-void openfont(const char* fontname);
+// report false: a font without a file is left to the caller to report
+// (nofontfile), which has another place to look first.
+void openfont(const char* fontname, bool report = true);
+void nofontfile(font_entry* f);   // the warning of a font that has no file
 FILE* closefnt(FILE* stream); // gives back a whole-file copy; returns the stream to close
 void closefonts();            // dviterm: every slot closed and emptied

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 
+#include "core/base/dvistate.h"
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
 #include "core/fonts/fontentry.h"
@@ -16,6 +17,7 @@
 #include "core/fonts/openfont.h"
 #include "core/fonts/pk.h"
 #include "core/fonts/pxl.h"
+#include "core/fonts/vfload.h"
 
 namespace {
 
@@ -46,11 +48,18 @@ int readformat(font_entry* f) {
 
 }  // namespace
 
+// A font that has a VF file is virtual: by default the VF file is looked
+// for first; FONTLIST may put VF after the bitmap formats, and then it is
+// looked for only when the whole bitmap search found nothing.
 int reldfont() {
     font_entry* f = ft.curfont;
     if (f == nullptr) return 0;
-    if (f != ft.lastfont) openfont(f->fontname);
-    if (ft.fontfp == nullptr) return 0;
+    if (!dv.vfafter && vfload(f)) return 0;
+    if (f != ft.lastfont) openfont(f->fontname, !dv.vfafter);
+    if (ft.fontfp == nullptr) {
+        if (dv.vfafter && !vfload(f)) nofontfile(f);
+        return 0;
+    }
     if (readformat(f) != 0)
         fatalerr(strfmt("reldfont():  Font file [%s] is not a valid GF, PK, or PXL file", f->filename));
     return 0;

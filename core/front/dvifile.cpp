@@ -19,6 +19,8 @@
 
 // Only the order of the ranks matters to the font search: a format's rank is
 // the place of its position among the three (absent ones sorting first).
+// VF is not one of them: it comes before all three unless FONTLIST names it
+// after one of them.
 bool fmtranks(const char* order) {
     int pos[3] = {casepos(order, "GF"), casepos(order, "PK"), casepos(order, "PXL")};
     int sorted[3] = {pos[0], pos[1], pos[2]};
@@ -32,6 +34,9 @@ bool fmtranks(const char* order) {
     dv.gfpos = rank[0];
     dv.pkpos = rank[1];
     dv.pxlpos = rank[2];
+    int vf = casepos(order, "VF");
+    dv.vfafter = vf >= 0 && ((pos[0] >= 0 && pos[0] < vf) || (pos[1] >= 0 && pos[1] < vf) ||
+                             (pos[2] >= 0 && pos[2] < vf));
     return pos[0] >= 0 || pos[1] >= 0 || pos[2] >= 0;
 }
 

@@ -1,17 +1,17 @@
-// The DVI page interpreter: one page from its bop to its eop.
+// The DVI page interpreter: one page from its bop to its eop, and the
+// packets of virtual characters, which are DVI commands too.
 //
-// Every opcode is looked up in a table that says how many parameter bytes
-// follow and whether they are signed, then handled by meaning:
-//   set_char_0..127, set1..4 c, set_rule a[4] b[4], put1..4 c, put_rule a b,
-//   nop, bop c0[4]..c9[4] p[4], eop, push, pop, right1..4 b, w0, w1..4 b,
-//   x0, x1..4 b, down1..4 a, y0, y1..4 a, z0, z1..4 a, fnt_num_0..63,
-//   fnt1..4 k, xxx1..4 k x[k], fnt_def1..4 k c[4] s[4] d[4] a[1] l[1] n[a+l],
-//   pre, post, post_post, 250..255 undefined.
+// Every opcode is looked up in a table (dvicmds.h) that says how many
+// parameter bytes follow and whether they are signed, then handled by
+// meaning. A page reads the DVI file; a packet reads its bytes in memory,
+// with its moves and rules in units of the virtual font's size and its font
+// numbers those of the virtual font's local fonts.
 #include "core/render/page.h"
 
 #include <cstdio>
 
 #include "core/base/byteread.h"
+#include "core/base/dvicmds.h"
 #include "core/base/dvistate.h"
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
@@ -21,6 +21,9 @@
 #include "core/device/backend.h"
 #include "core/dvi/dviopen.h"
 #include "core/fonts/fontentry.h"
+#include "core/fonts/fontread.h"
+#include "core/fonts/vf.h"
+#include "core/fonts/vfload.h"
 #include "core/render/pagestate.h"
 #include "core/render/position.h"
 #include "core/render/setchar.h"
@@ -30,49 +33,10 @@ namespace {
 constexpr int STACKSIZE = 100;
 constexpr int SPECIALMAX = 500;
 
-enum opkind : uint8_t {
-    SETCHAR, SET, SETRULE, PUT, PUTRULE, NOP, BOP, EOP, PUSH, POP,
-    RIGHT, WMOVE, XMOVE, DOWN, YMOVE, ZMOVE, FNTNUM, FNT, XXX, FNTDEF,
-    PRE, POST, POSTPOST, UNDEFINED
-};
-
-struct opinfo {
-    opkind kind;
-    uint8_t len;     // parameter bytes read before the handler runs
-    bool sign;       // read with getsint rather than getuint
-};
-
-constexpr opinfo info(int o) {
-    if (o < 128) return {SETCHAR, 0, false};
-    if (o < 132) return {SET, (uint8_t)(o - 127), false};
-    if (o == 132) return {SETRULE, 0, false};
-    if (o < 137) return {PUT, (uint8_t)(o - 132), false};
-    if (o == 137) return {PUTRULE, 0, false};
-    if (o == 138) return {NOP, 0, false};
-    if (o == 139) return {BOP, 0, false};
-    if (o == 140) return {EOP, 0, false};
-    if (o == 141) return {PUSH, 0, false};
-    if (o == 142) return {POP, 0, false};
-    if (o < 147) return {RIGHT, (uint8_t)(o - 142), true};
-    if (o < 152) return {WMOVE, (uint8_t)(o - 147), true};
-    if (o < 157) return {XMOVE, (uint8_t)(o - 152), true};
-    if (o < 161) return {DOWN, (uint8_t)(o - 156), true};
-    if (o < 166) return {YMOVE, (uint8_t)(o - 161), true};
-    if (o < 171) return {ZMOVE, (uint8_t)(o - 166), true};
-    if (o < 235) return {FNTNUM, 0, false};
-    if (o < 239) return {FNT, (uint8_t)(o - 234), false};
-    if (o < 243) return {XXX, (uint8_t)(o - 238), false};
-    if (o < 247) return {FNTDEF, (uint8_t)(o - 242), false};
-    if (o == 247) return {PRE, 0, false};
-    if (o == 248) return {POST, 0, false};
-    if (o == 249) return {POSTPOST, 0, false};
-    return {UNDEFINED, 0, false};
-}
-
 struct optable {
     opinfo op[256];
     constexpr optable() : op() {
-        for (int o = 0; o < 256; ++o) op[o] = info(o);
+        for (int o = 0; o < 256; ++o) op[o] = dviop(o);
     }
 };
 constexpr optable ops;
@@ -85,8 +49,39 @@ struct stackentry {
     int32_t w, x, y, z;
 };
 
-// What one call of prtpage keeps to itself.
+// Where the commands come from: the DVI file, or a packet in memory. Past
+// the end of either every byte reads as all ones, as the reading primitives
+// give at the end of a file.
+struct cmdsource {
+    FILE* fp = nullptr;
+    const uint8_t* p = nullptr;
+    const uint8_t* end = nullptr;
+};
+
+int srcbyte(cmdsource& s) {
+    if (s.fp) return std::getc(s.fp);
+    return s.p < s.end ? *s.p++ : EOF;
+}
+
+uint32_t srcuint(cmdsource& s, int n) {
+    if (s.fp) return getuint(s.fp, n);
+    uint32_t v = 0;
+    for (int i = 0; i < n; ++i) v = v << 8 | (uint32_t)(srcbyte(s) & 0xff);
+    return v;
+}
+
+int32_t srcsint(cmdsource& s, int n) {
+    if (s.fp) return getsint(s.fp, n);
+    uint32_t v = srcuint(s, n);
+    if (n > 0 && n < 4 && (v & (UINT32_C(1) << (8 * n - 1)))) v |= ~((UINT32_C(1) << (8 * n)) - 1);
+    return (int32_t)v;
+}
+
+// What one call of prtpage, or one packet, keeps to itself.
 struct pagecall {
+    cmdsource src;
+    const vfont* vf = nullptr;   // the packet's virtual font, or null on a page
+    int32_t size = 0;            // its scaled size: packet dimensions are fix_words of it
     int32_t w = 0, x = 0, y = 0, z = 0;
     int depth = 0;
     bool bopseen = false;
@@ -94,17 +89,15 @@ struct pagecall {
     char specbuf[SPECIALMAX + 1];
 };
 
-FILE* in() { return dv.dvistream; }
-
 // Returns false when this bop ends the page: a page that runs into the next
 // page's bop is not printed.
 bool dobop(pagecall& pc) {
     if (pc.bopseen) return false;
     pc.bopseen = true;
-    for (int i = 0; i < 10; ++i) run.texcount[i] = getsint(in(), 4);
+    for (int i = 0; i < 10; ++i) run.texcount[i] = srcsint(pc.src, 4);
     clearbmap();
     if (!sw.quiet) std::fputs(strfmt("{%s}", cntrstr()).c_str(), stderr);
-    getuint(in(), 4);   // the previous bop: the page table has it already
+    srcuint(pc.src, 4);   // the previous bop: the page table has it already
     pc.w = pc.x = pc.y = pc.z = 0;
     pg.h = pg.v = 0;
     pg.hh = dv.hhorigin;
@@ -145,7 +138,7 @@ void doxxx(pagecall& pc, uint32_t len) {
                        (int)n, SPECIALMAX));
     int32_t kept = 0;
     for (int32_t i = 0; i < n; ++i) {
-        int ch = std::getc(in());
+        int ch = srcbyte(pc.src);
         if (ch == EOF) break;
         if (kept < SPECIALMAX) pc.specbuf[kept++] = (char)ch;
     }
@@ -166,29 +159,44 @@ void dofntdef(int32_t k) {
     cleanexit();
 }
 
-void readrule(int32_t& a, int32_t& b) {
-    a = getsint(in(), 4);
-    b = getsint(in(), 4);
+// A packet's dimensions are fix_words of its virtual font's size.
+int32_t dim(const pagecall& pc, int32_t d) { return pc.vf ? fixscale(d, pc.size) : d; }
+
+void readrule(pagecall& pc, int32_t& a, int32_t& b) {
+    a = dim(pc, srcsint(pc.src, 4));
+    b = dim(pc, srcsint(pc.src, 4));
+}
+
+// In a packet, font numbers are those of the virtual font's local fonts;
+// the packet was checked when the font was read, so every number is one.
+void selectfont(const pagecall& pc, int32_t k) {
+    if (!pc.vf) {
+        setfntnm(k);
+        return;
+    }
+    const vflocal* l = vflocalfont(*pc.vf, k);
+    if (l) uselocal(l->font);
 }
 
 // Returns false when the page has ended.
 bool step(pagecall& pc, int o) {
     const opinfo& oi = ops.op[o];
+    if (pc.vf && !inpacket(oi.kind)) return false;
     uint32_t u = 0;
     int32_t p = 0;
     if (oi.len > 0) {
         if (oi.sign)
-            p = getsint(in(), oi.len);
+            p = dim(pc, srcsint(pc.src, oi.len));
         else
-            u = getuint(in(), oi.len);
+            u = srcuint(pc.src, oi.len);
     }
     int32_t a, b;
     switch (oi.kind) {
     case SETCHAR: setchar((uint32_t)o, true); break;
     case SET: setchar(u, true); break;
     case PUT: setchar(u, false); break;
-    case SETRULE: readrule(a, b); dorule(a, b, true); break;
-    case PUTRULE: readrule(a, b); dorule(a, b, false); break;
+    case SETRULE: readrule(pc, a, b); dorule(a, b, true); break;
+    case PUTRULE: readrule(pc, a, b); dorule(a, b, false); break;
     case NOP: break;
     case BOP: return dobop(pc);
     case EOP: prtbmap(); return false;
@@ -200,8 +208,8 @@ bool step(pagecall& pc, int o) {
     case DOWN: movevert(p); break;
     case YMOVE: if (oi.len > 0) pc.y = p; movevert(pc.y); break;
     case ZMOVE: if (oi.len > 0) pc.z = p; movevert(pc.z); break;
-    case FNTNUM: setfntnm(o - 171); break;
-    case FNT: setfntnm((int32_t)u); break;
+    case FNTNUM: selectfont(pc, o - 171); break;
+    case FNT: selectfont(pc, (int32_t)u); break;
     case XXX: doxxx(pc, u); break;
     case FNTDEF: dofntdef((int32_t)u); break;
     case PRE: fatalerr("prtpage():  PRE occurs within file");
@@ -219,6 +227,30 @@ bool step(pagecall& pc, int o) {
 void prtpage(int32_t bop) {
     std::fseek(dv.dvistream, bop, SEEK_SET);
     pagecall pc;
-    while (step(pc, (int)(getuint(in(), 1) & 0xffu))) {
+    pc.src.fp = dv.dvistream;
+    while (step(pc, (int)(srcuint(pc.src, 1) & 0xffu))) {
     }
+}
+
+// The packet starts in the virtual font's first local font, with w, x, y,
+// z at 0 and its own stack; the reference point and the current font are
+// given back as they were, whatever the packet did.
+void runpacket(const vfont& vf, const vfchar& ch, int32_t size) {
+    int32_t h = pg.h, v = pg.v;
+    int16_t hh = pg.hh, vv = pg.vv;
+    font_entry* f = ft.curfont;
+    pagecall pc;
+    pc.src.p = vf.bytes.data() + ch.at;
+    pc.src.end = pc.src.p + ch.len;
+    pc.vf = &vf;
+    pc.size = size;
+    ft.curfont = nullptr;
+    if (!vf.fonts.empty()) uselocal(vf.fonts.front().font);
+    while (pc.src.p < pc.src.end && step(pc, *pc.src.p++)) {
+    }
+    pg.h = h;
+    pg.v = v;
+    pg.hh = hh;
+    pg.vv = vv;
+    ft.curfont = f;
 }

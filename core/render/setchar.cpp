@@ -14,14 +14,27 @@
 #include "core/render/composite.h"
 #include "core/render/pagestate.h"
 #include "core/render/position.h"
+#include "core/render/vfchar.h"
 
 static bool printable(int c) { return c >= 32 && c <= 126; }
 
+// The characters of a virtual character's packet are indented under it.
+static std::string indent() { return std::string(2 * (size_t)vfdepth(), ' '); }
+
 // setchar('A'<65>) (hh,vv) = (10,20) font name <cmr10>
+// A virtual character's line ends in " virtual".
 static void tracechar(int c) {
     std::string shown = printable(c) ? std::string(1, (char)c) : strfmt("\\%03o", c);
-    std::fputs(strfmt("setchar('%s'<%d>) (hh,vv) = (%ld,%ld) font name <%s>\r\n", shown.c_str(), c,
-                      (long)pg.hh, (long)pg.vv, ft.curfont->fontname).c_str(),
+    std::fputs(strfmt("%ssetchar('%s'<%d>) (hh,vv) = (%ld,%ld) font name <%s>%s\r\n", indent().c_str(),
+                      shown.c_str(), c, (long)pg.hh, (long)pg.vv, ft.curfont->fontname,
+                      ft.curfont->vf ? " virtual" : "").c_str(),
+               stderr);
+}
+
+// Rules inside packets, so that a virtual character's whole expansion shows.
+static void tracerule(int32_t a, int32_t b) {
+    std::fputs(strfmt("%ssetrule(%ld,%ld) (hh,vv) = (%ld,%ld)\r\n", indent().c_str(), (long)a, (long)b,
+                      (long)pg.hh, (long)pg.vv).c_str(),
                stderr);
 }
 
@@ -39,7 +52,7 @@ static bool onpage(const char_entry& e) {
 }
 
 // The escapement keeps its own pixel width unless the drift grows too big.
-static void advance(int32_t dh, int16_t dhh) {
+void advance(int32_t dh, int16_t dhh) {
     pg.h = add32(pg.h, dh);
     pg.hh = wrap16(pg.hh + dhh);
     pg.hh = wrap16(fixdrift(wrap16(pg.hh - dv.hhorigin), pg.h, dv.conv) + dv.hhorigin);
@@ -50,8 +63,12 @@ static void advance(int32_t dh, int16_t dhh) {
 void setchar(uint32_t code, bool adv) {
     int c = (int)(code & 0xffu);
     if (ft.curfont == nullptr) return;
-    const char_entry& e = ft.curfont->ch[c];
     if (sw.debug & DBG_SETCHAR) tracechar(c);
+    if (ft.curfont->vf) {
+        setvchar(c, adv);
+        return;
+    }
+    const char_entry& e = ft.curfont->ch[c];
     if (onpage(e)) {
         pg.xcp = pg.hh;
         pg.ycp = wrap16(bc.pageh - pg.vv);
@@ -71,15 +88,17 @@ int16_t rulesize(int32_t d, double f) {
 }
 
 void dorule(int32_t a, int32_t b, bool adv) {
+    if ((sw.debug & DBG_SETCHAR) && vfdepth() > 0) tracerule(a, b);
     if (a > 0 && b > 0)
         rulefill(pg.hh, wrap16(bc.pageh - pg.vv), rulesize(b, dv.conv), rulesize(a, dv.vconv));
     if (adv) advance(b, rulesize(b, dv.conv));
 }
 
-// The newest definition of a number wins.
+// The newest definition of a number wins; the local fonts of virtual fonts
+// have numbers of their own and are never selected by the page.
 void setfntnm(int32_t k) {
     for (font_entry* f = ft.fonthead; f != nullptr; f = f->next) {
-        if (f->fontnum == k) {
+        if (f->fontnum == k && !f->local) {
             ft.curfont = f;
             return;
         }
