@@ -1,0 +1,251 @@
+// Each program on a virtual font made by vptovf from tvf.vpl: a page that
+// sets its characters prints exactly as a page that spells out their
+// packets (characters of cmr10 at 10pt and 12pt, moves, a rule) by hand;
+// the trace shows each virtual character's expansion; damaged VF files are
+// reported with their name and byte offset and leave the font blank.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/programs/progfix.h"
+#include "tests/support/dviwriter.h"
+#include "tests/support/runprog.h"
+#include "tests/support/vfwriter.h"
+
+namespace {
+
+const int32_t PT = 65536;
+const dvifontdef TVF{0, 0, 10 * PT, 10 * PT, "", "tvf"};
+const dvifontdef R10{1, 0, 10 * PT, 10 * PT, "", "cmr10"};
+// FONTAT R 1.2 is stored as 1258291 / 2^20; at the virtual font's 10pt the
+// local font's size is 1258291 x 655360 / 2^20 = 786431.875, truncated.
+const dvifontdef R12{2, 0, 786431, 10 * PT, "", "cmr10"};
+
+// A TEXFONTS directory with cmr10 at every resolution the tests made it and
+// the virtual fonts that vptovf makes from property lists.
+struct layout {
+    std::string dir = tempdir() + "/";
+    layout() {
+        for (const char* dpi : {"167", "200", "240", "288", "360", "432"}) {
+            mkdir((dir + dpi).c_str(), 0755);
+            writefile(dir + dpi + "/cmr10.pk", readfile(testdata(std::string("fonts/") + dpi + "/cmr10.pk")));
+        }
+        mkdir((dir + "vf").c_str(), 0755);
+    }
+    std::string vfpath(const std::string& name) const { return dir + "vf/" + name + ".vf"; }
+    // name.vf from the property list text.
+    void vptovf(const std::string& name, const std::string& vpl) const {
+        std::string work = tempdir();
+        writefile(work + "/" + name + ".vpl", vpl);
+        runopts o;
+        o.args = {name + ".vpl", vfpath(name), work + "/" + name + ".tfm"};
+        o.cwd = work;
+        runresult r = runprog("/usr/bin/vptovf", o);
+        ASSERT_EQ(r.status, 0) << r.err;
+    }
+};
+
+std::string testvpl() { return readfile(srcpath("tests/vf/tvf.vpl")); }
+
+// Where each item goes: large moves from the page origin, so that the
+// pixel position starts from the rounded exact one whatever font is current.
+struct spot {
+    int32_t x, y;
+    std::string text;
+};
+const spot spots[] = {{1000000, 2000000, "A"}, {3000000, 2000000, "B"}, {1000000, 5000000, "ABBA"}};
+
+dviwriter& begin(dviwriter& d, const spot& s) { return d.push().right(s.x).down(s.y); }
+
+dviwriter virtualpage() {
+    dviwriter d;
+    d.bop();
+    for (const spot& s : spots) {
+        begin(d, s).fnt(TVF.k);
+        for (char c : s.text) d.setc(c);
+        d.pop();
+    }
+    d.eop().deffont(TVF).post();
+    return d;
+}
+
+// The packets of tvf.vpl in DVI units of the 10pt virtual font, each in a
+// push level of its own and followed by the character's width, which is
+// below the current font's sixth of its size: a small move, rounded as an
+// escapement is.
+void spell(dviwriter& d, char c) {
+    d.push().fnt(R10.k);
+    if (c == 'A') {
+        d.setc('A').right(PT * 10 / 16).fnt(R12.k).setc('B').down(PT * 10 / 4).setrule(PT * 10 / 16, PT * 10 / 2);
+    } else {
+        d.push().right(-PT * 10 / 2).down(-PT * 10 * 3 / 4).setc('x').pop();
+        d.fnt(R12.k).setc('y').fnt(R10.k).setc('z');
+    }
+    d.pop().right(c == 'A' ? PT * 10 / 8 : PT * 10 * 5 / 32);
+}
+
+dviwriter spelledpage() {
+    dviwriter d;
+    d.bop();
+    for (const spot& s : spots) {
+        begin(d, s);
+        for (char c : s.text) spell(d, c);
+        d.pop();
+    }
+    d.eop().deffont(R10).deffont(R12).post();
+    return d;
+}
+
+std::string printed(const std::string& prog, const std::string& dir, const std::string& name) {
+    return readfile(prog == "necdrv" ? dir + "/printer.out" : dir + "/" + name + "." + outext(prog));
+}
+
+class vfprog : public ::testing::TestWithParam<const char*> {
+protected:
+    std::string prog = GetParam();
+    layout fonts;
+    std::string dir = tempdir();
+    runresult run(const std::vector<std::string>& args, runopts o = runopts()) {
+        if (!o.env.count("TEXFONTS")) o.env["TEXFONTS"] = fonts.dir;
+        return rundrv(prog, args, dir, o);
+    }
+    // The printer stream of one DVI file of one page, run quietly: nothing
+    // to say (epsdrv marks each page it prints with "p").
+    std::string print(const dviwriter& d, const std::string& name) {
+        d.save(dir + "/" + name + ".dvi");
+        runresult r = run({"-q", name});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, prog == "epsdrv" ? "p" : "") << name;
+        return printed(prog, dir, name);
+    }
+};
+
+TEST_P(vfprog, VirtualCharactersPrintAsTheirPacketsSpelledOut) {
+    fonts.vptovf("tvf", testvpl());
+    std::string spelled = print(spelledpage(), "spelled");
+    std::string blank = print(dviwriter().bop().eop().post(), "blank");
+    std::string virt = print(virtualpage(), "virtual");
+    EXPECT_NE(spelled, blank);
+    EXPECT_TRUE(virt == spelled) << "the virtual page differs from the spelled-out one";
+}
+
+// setchar('A'<65>) (hh,vv) = (..) font name <tvf> virtual, then the packet's
+// characters and rule indented below it.
+TEST_P(vfprog, TraceShowsEachVirtualCharacterAndItsExpansion) {
+    fonts.vptovf("tvf", testvpl());
+    virtualpage().save(dir + "/virtual.dvi");
+    runresult r = run({"-q", "-d128", "virtual"});
+    EXPECT_EQ(r.status, 0);
+    std::regex line("( *)setchar\\('(.)'<\\d+>\\) \\(hh,vv\\) = \\(-?\\d+,-?\\d+\\) font name <(\\w+)>( virtual)?\\r\\n|"
+                    "( *)setrule\\((-?\\d+),(-?\\d+)\\) \\(hh,vv\\) = \\(-?\\d+,-?\\d+\\)\\r\\n");
+    std::string seen;
+    for (std::sregex_iterator m(r.err.begin(), r.err.end(), line), end; m != end; ++m) {
+        if ((*m)[2].matched)
+            seen += (*m)[1].str() + (*m)[2].str() + " " + (*m)[3].str() + ((*m)[4].matched ? " virtual" : "") + "\n";
+        else
+            seen += (*m)[5].str() + "rule " + (*m)[6].str() + " " + (*m)[7].str() + "\n";
+    }
+    std::string a = "A tvf virtual\n  A cmr10\n  B cmr10\n  rule 40960 327680\n";
+    std::string b = "B tvf virtual\n  x cmr10\n  y cmr10\n  z cmr10\n";
+    EXPECT_EQ(seen, a + b + a + b + b + a) << r.err;
+}
+
+// One character's packet, as a VF file that holds only it.
+std::string onechar(const std::string& packet) {
+    return vfwriter().fntdef(0, "cmr10").chr('A', 1 << 17, packet).post().bytes();
+}
+
+struct damage {
+    const char* what;
+    std::string bytes;   // empty: tvf.vf as vptovf made it, cut or patched by fix
+    void (*fix)(std::string&);
+    const char* said;
+};
+
+// tvf.vf: pre with its 19-byte comment 0..29, two fnt_defs of cmr10 30..71,
+// short_char A 72..96 (its packet from 77), short_char B 97..116 (its
+// packet from 102), post 117 and two 248s.
+TEST_P(vfprog, DamagedVfFilesLeaveTheFontBlankWithTheirOffset) {
+    const damage cases[] = {
+        {"truncated", "", [](std::string& b) { b.resize(b.size() - 12); },
+         "is damaged at byte 108: the file ends inside the packet of a character that starts at byte 102"},
+        {"a wrong id", "", [](std::string& b) { b[1] = 2; }, "is damaged at byte 1: its id is 2, not 202"},
+        {"a packet past the end", "", [](std::string& b) { b[b.size() - 23] = 100; },
+         "is damaged at byte 120: the file ends inside the packet of a character that starts at byte 102"},
+        {"a pop below the packet", onechar("A" + vfop(142)), nullptr, "is damaged at byte 42: pop without a push in the packet"},
+        {"referring to itself", vfwriter().fntdef(0, "tvf").chr('A', 1 << 17, "A").post().bytes(), nullptr,
+         "is damaged at byte 15: local font 0 is this virtual font itself"},
+    };
+    std::string made = tempdir();
+    fonts.vptovf("tvf", testvpl());
+    std::string good = readfile(fonts.vfpath("tvf"));
+    for (const damage& c : cases) {
+        std::string bytes = c.bytes.empty() ? good : c.bytes;
+        if (c.fix) c.fix(bytes);
+        writefile(fonts.vfpath("tvf"), bytes);
+        virtualpage().save(dir + "/virtual.dvi");
+        runresult r = run({"-q", "virtual"});
+        EXPECT_EQ(r.status, 0) << c.what << "\n" << r.err;
+        std::string said = "readvf():  VF file [" + fonts.dir + "vf\\tvf.vf] " + c.said +
+                           "\r\nProceeding with zero size characters for this font\r\n";
+        EXPECT_NE(r.err.find(said), std::string::npos) << c.what << "\n" << r.err;
+        EXPECT_TRUE(printed(prog, dir, "virtual") == print(dviwriter().bop().eop().post(), "blank")) << c.what;
+    }
+}
+
+// tva's characters are tvb's and tvb's are tva's: the nesting stops at ten
+// virtual characters deep with one message per font, and the run goes on.
+TEST_P(vfprog, VirtualFontsInACircleStopAtTheDepthLimit) {
+    std::string vpl = "(DESIGNSIZE R 10.0)(MAPFONT D 0 (FONTNAME %s))"
+                      "(CHARACTER C A (CHARWD R 0.125) (MAP (SETCHAR C A) (MOVERIGHT R 0.25)))";
+    fonts.vptovf("tva", std::regex_replace(vpl, std::regex("%s"), "tvb"));
+    fonts.vptovf("tvb", std::regex_replace(vpl, std::regex("%s"), "tva"));
+    dviwriter d;
+    dvifontdef tva{0, 0, 10 * PT, 10 * PT, "", "tva"};
+    d.bop().push().right(1000000).down(2000000).fnt(0).setc('A').setc('A').pop().eop().deffont(tva).post();
+    d.save(dir + "/circle.dvi");
+    runresult r = run({"-q", "circle"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string msg = "nests virtual characters more than 10 deep; its characters at that depth are left blank";
+    size_t first = r.err.find(msg);
+    ASSERT_NE(first, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(msg, first + 1), std::string::npos) << "one message for the font" << r.err;
+}
+
+// FONTLIST puts VF first unless it names it after a bitmap format; a font
+// without a VF file is looked for as before, after one more try.
+TEST_P(vfprog, FontlistOrdersTheVfFile) {
+    fonts.vptovf("tvf", testvpl());
+    std::string dpi = prog == "tshdrv" ? "167" : prog == "epsdrv" ? "240" : "360";
+    writefile(fonts.dir + dpi + "/tvf.pk", readfile(fonts.dir + dpi + "/cmr10.pk"));
+    virtualpage().save(dir + "/virtual.dvi");
+    struct order {
+        const char* fontlist;
+        bool isvirtual;
+    };
+    for (order o : {order{"", true}, order{"VF-PK-GF", true}, order{"PK-GF-PXL-VF", false}, order{"GF-VF-PK", false}}) {
+        runopts env;
+        if (*o.fontlist) env.env["FONTLIST"] = o.fontlist;
+        runresult r = run({"-q", "-d152", "virtual"}, env);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err.find("font name <tvf> virtual") != std::string::npos, o.isvirtual) << o.fontlist << r.err;
+        std::string vfopen = "%Open [" + fonts.dir + "vf\\tvf.vf] mode [rb]--[OK]";
+        std::string pkopen = "%Open [" + fonts.dir + dpi + "\\tvf.pk] mode [rb]--[OK]";
+        EXPECT_NE(r.err.find(o.isvirtual ? vfopen : pkopen), std::string::npos) << o.fontlist << r.err;
+    }
+    dviwriter plain;
+    plain.bop().fnt(R10.k).setc('A').eop().deffont(R10).post().save(dir + "/plain.dvi");
+    runresult r = run({"-q", "-d24", "plain"});
+    std::string tries = "%Open [" + fonts.dir + "vf\\cmr10.vf] mode [rb]--[FAILED]\r\n%Open [" + fonts.dir + dpi +
+                        "\\cmr10.pk] mode [rb]--[OK]\r\n";
+    EXPECT_NE(r.err.find(tries), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(fonts.dir), r.err.find(tries) + 7) << "nothing else tried before" << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(programs, vfprog, ::testing::ValuesIn(progs));
+
+}  // namespace
