@@ -14,3 +14,7 @@ const std::string& fuzzdir();
 
 // One DVI file through the page loop, quietly and without a log file.
 void fuzzdvi(const std::string& path);
+
+// A DVI file of one page that sets all 256 characters of its one font,
+// named `name` at 10pt, at several places.
+std::string allchars(const std::string& name);
