@@ -23,6 +23,7 @@
 #include "core/base/msgfmt.h"
 #include "core/base/switchstate.h"
 #include "core/fonts/fontentry.h"
+#include "core/fonts/fontname.h"
 #include "core/fonts/fontread.h"
 #include "core/fonts/reldfont.h"
 #include "core/fonts/vf.h"
@@ -125,7 +126,10 @@ int32_t vfdesign(int32_t d) {
     return static_cast<int32_t>(t);
 }
 
+// A name that could lead out of the font directory is not looked up here
+// either; the bitmap search refuses it with its message.
 bool vfload(font_entry* f) {
+    if (!validfontname(f->fontname)) return false;
     std::string name = vfname(f);
     FILE* fp = openvf(name);
     if (!fp) return false;

@@ -197,6 +197,24 @@ TEST_P(vfprog, DamagedVfFilesLeaveTheFontBlankWithTheirOffset) {
     }
 }
 
+// A VF file is outside input as the DVI file is: the names of its local
+// fonts, and the DVI's names of virtual fonts, never reach a file outside
+// the font directory.
+TEST_P(vfprog, FontNamesThatLeaveTheFontDirectoryAreNotLookedUp) {
+    vfwriter().fntdef(0, "../cmr10").chr('A', 1 << 17, "A").post().save(fonts.vfpath("tvf"));
+    dviwriter d;
+    dvifontdef out{1, 0, 10 * PT, 10 * PT, "", "../tvf"};
+    d.bop().fnt(TVF.k).setc('A').fnt(out.k).setc('A').eop().deffont(TVF).deffont(out).post();
+    d.save(dir + "/names.dvi");
+    runresult r = run({"-q", "-d24", "names"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (const char* name : {"../cmr10", "../tvf"})
+        EXPECT_NE(r.err.find(std::string("openfont():  Font name [") + name + "] holds a directory"), std::string::npos)
+            << name << "\n" << r.err;
+    EXPECT_EQ(r.err.find("%Open [" + fonts.dir + "vf\\../"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("\\../"), std::string::npos) << r.err;
+}
+
 // tva's characters are tvb's and tvb's are tva's: the nesting stops at ten
 // virtual characters deep with one message per font, and the run goes on.
 TEST_P(vfprog, VirtualFontsInACircleStopAtTheDepthLimit) {
