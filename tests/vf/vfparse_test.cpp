@@ -105,7 +105,7 @@ TEST(vfparse, DamagedFilesGiveTheOffsetAndTheReason) {
         {"a font defined twice", vfwriter().fntdef(3, "cmr10").fntdef(3, "cmr12").post().bytes(), 36,
          "font 3 is defined twice"},
         {"a command that is no VF command", vfwriter().byte(249).post().bytes(), 15, "command 249 is not a VF command"},
-        {"a cut font name", vfwriter().byte(243).byte(0).num(0, 12).byte(0).byte(9).byte('c').bytes(), 32,
+        {"a cut font name", vfwriter().byte(243).byte(0).num(0, 4).num(0, 4).num(0, 4).byte(0).byte(9).byte('c').bytes(), 32,
          "ends inside a font definition"},
     };
     for (const badcase& c : cases) {

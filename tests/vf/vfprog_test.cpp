@@ -7,7 +7,6 @@
 
 #include <sys/stat.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -140,14 +139,23 @@ TEST_P(vfprog, TraceShowsEachVirtualCharacterAndItsExpansion) {
     virtualpage().save(dir + "/virtual.dvi");
     runresult r = run({"-q", "-d128", "virtual"});
     EXPECT_EQ(r.status, 0);
-    std::regex line("( *)setchar\\('(.)'<\\d+>\\) \\(hh,vv\\) = \\(-?\\d+,-?\\d+\\) font name <(\\w+)>( virtual)?\\r\\n|"
-                    "( *)setrule\\((-?\\d+),(-?\\d+)\\) \\(hh,vv\\) = \\(-?\\d+,-?\\d+\\)\\r\\n");
+    // Each trace line as its indentation, then "A cmr10" or "A tvf virtual"
+    // for a character, "rule a b" for a rule.
     std::string seen;
-    for (std::sregex_iterator m(r.err.begin(), r.err.end(), line), end; m != end; ++m) {
-        if ((*m)[2].matched)
-            seen += (*m)[1].str() + (*m)[2].str() + " " + (*m)[3].str() + ((*m)[4].matched ? " virtual" : "") + "\n";
-        else
-            seen += (*m)[5].str() + "rule " + (*m)[6].str() + " " + (*m)[7].str() + "\n";
+    size_t at = 0;
+    for (size_t end; (end = r.err.find("\r\n", at)) != std::string::npos; at = end + 2) {
+        std::string l = r.err.substr(at, end - at);
+        size_t ind = l.find_first_not_of(' ');
+        if (ind == std::string::npos) continue;
+        std::string body = l.substr(ind);
+        if (body.rfind("setchar('", 0) == 0) {
+            size_t name = body.find("font name <") + 11;
+            seen += l.substr(0, ind) + body[9] + " " + body.substr(name, body.find('>', name) - name) +
+                    (body.find("> virtual") != std::string::npos ? " virtual" : "") + "\n";
+        } else if (body.rfind("setrule(", 0) == 0) {
+            std::string dims = body.substr(8, body.find(')') - 8);
+            seen += l.substr(0, ind) + "rule " + dims.replace(dims.find(','), 1, " ") + "\n";
+        }
     }
     std::string a = "A tvf virtual\n  A cmr10\n  B cmr10\n  rule 40960 327680\n";
     std::string b = "B tvf virtual\n  x cmr10\n  y cmr10\n  z cmr10\n";
@@ -218,10 +226,12 @@ TEST_P(vfprog, FontNamesThatLeaveTheFontDirectoryAreNotLookedUp) {
 // tva's characters are tvb's and tvb's are tva's: the nesting stops at ten
 // virtual characters deep with one message per font, and the run goes on.
 TEST_P(vfprog, VirtualFontsInACircleStopAtTheDepthLimit) {
-    std::string vpl = "(DESIGNSIZE R 10.0)(MAPFONT D 0 (FONTNAME %s))"
-                      "(CHARACTER C A (CHARWD R 0.125) (MAP (SETCHAR C A) (MOVERIGHT R 0.25)))";
-    fonts.vptovf("tva", std::regex_replace(vpl, std::regex("%s"), "tvb"));
-    fonts.vptovf("tvb", std::regex_replace(vpl, std::regex("%s"), "tva"));
+    auto vpl = [](const std::string& other) {
+        return "(DESIGNSIZE R 10.0)(MAPFONT D 0 (FONTNAME " + other +
+               "))(CHARACTER C A (CHARWD R 0.125) (MAP (SETCHAR C A) (MOVERIGHT R 0.25)))";
+    };
+    fonts.vptovf("tva", vpl("tvb"));
+    fonts.vptovf("tvb", vpl("tva"));
     dviwriter d;
     dvifontdef tva{0, 0, 10 * PT, 10 * PT, "", "tva"};
     d.bop().push().right(1000000).down(2000000).fnt(0).setc('A').setc('A').pop().eop().deffont(tva).post();
