@@ -215,6 +215,26 @@ TEST(CommandLine, MistakesSayWhatAndExit1)
     EXPECT_NE(r.err.find("cannot write [" + dir + "/nofolder/" + DOC + "-1.png]"), std::string::npos) << r.err;
 }
 
+// Output that cannot be written whole (here a file size limit, as on a full
+// disk) is an error, not a short picture passed off as done.
+TEST(CommandLine, FullDiskIsAnError)
+{
+    std::string stream = printdoc(printerruns[0], DOC), dir = tempdir();
+    for (const std::vector<std::string>& out :
+         {std::vector<std::string>{"--pages", "1", stream, "."}, {"--pdf", "all.pdf", stream}}) {
+        runopts o;
+        o.args = out;
+        o.args.insert(o.args.begin(), "-q");
+        o.cwd = dir;
+        o.fsizelimit = 2000;
+        runresult r = runprog(DOTPREVIEW, o);
+        EXPECT_EQ(r.status, 1) << out[0];
+        EXPECT_NE(r.err.find("dotpreview: cannot write ["), std::string::npos) << r.err;
+        EXPECT_FALSE(fileexists(dir + "/" + DOC + "-1.png")) << "a half picture left";
+        EXPECT_FALSE(fileexists(dir + "/all.pdf")) << "a half PDF left";
+    }
+}
+
 TEST(CommandLine, StreamFromStandardInputPdfToStandardOutput)
 {
     std::string stream = readfile(printdoc(printerruns[0], DOC)), dir = tempdir();

@@ -74,21 +74,18 @@ bool encode(FILE* f, const greyimage& img, std::vector<png_byte>& row, std::stri
 
 bool writepng(const std::string& path, const greyimage& img, std::string& error)
 {
-    bool out = path == "-";
-    FILE* f = out ? stdout : std::fopen(path.c_str(), "wb");
+    FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) {
         error = std::strerror(errno);
         return false;
     }
     std::vector<png_byte> row;
     bool ok = encode(f, img, row, error);
-    if (std::fflush(f) != 0 && ok) {
+    if (std::fclose(f) != 0 && ok) {
         error = std::strerror(errno);
         ok = false;
     }
-    if (!out && std::fclose(f) != 0 && ok) {
-        error = std::strerror(errno);
-        ok = false;
-    }
+    if (!ok)
+        std::remove(path.c_str());   // no half picture left looking like a page
     return ok;
 }

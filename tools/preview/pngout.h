@@ -6,5 +6,5 @@
 
 #include "tools/preview/greyimage.h"
 
-// path "-" is the standard output. False with error set when it fails.
+// False with error set when it fails; then no file is left behind.
 bool writepng(const std::string& path, const greyimage& img, std::string& error);

@@ -218,7 +218,10 @@ int main(int argc, char** argv)
         r.st = makestamps((opt.dotmm > 0 ? opt.dotmm : opt.pr->dotmm) / 25.4 * opt.dpi);
     bool ok = allpages(r, stream, error);
     endprogress(r);
-    if (r.pdf && !pdfclose(*r.pdf) && ok) {
+    bool pdfok = !r.pdf || (pdfclose(*r.pdf) && r.pdf->error.empty());
+    if (!pdfok && opt.pdf != "-")
+        std::remove(opt.pdf.c_str());   // a PDF that could not be written whole is no PDF
+    if (!pdfok && ok) {
         error = "cannot write [" + opt.pdf + "]: " + r.pdf->error;
         ok = false;
     }
