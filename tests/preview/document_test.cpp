@@ -5,7 +5,9 @@
 // the damaged page; the command line and --help.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/preview/previewfix.h"
@@ -120,6 +122,28 @@ TEST(Documents, PdfHasOnePageOfTheSheetPerPage)
                   "612x792pts(letter)|612x792pts(letter)|");
         EXPECT_FALSE(fileexists(out + "/" + DOC + "-1.png")) << "--pdf alone writes no PNG file";
         EXPECT_NE(pdfinfo(out + "/all.pdf", "Title:").find(stream + "|"), std::string::npos) << "the title";
+    }
+    // Each PDF page is the page's picture, in its place: poppler's rendering
+    // at the same resolution has the PNG file's ink (poppler resamples the
+    // picture, so single pixels may differ).
+    std::string tos = printdoc(printerruns[0], DOC), both = tempdir();
+    runresult rb = dotpreview({"-q", "--pdf", both + "/all.pdf", tos, both});
+    ASSERT_EQ(rb.status, 0) << rb.err;
+    shellout("cd '" + both + "' && pdftoppm -r 300 -gray -png all.pdf pdf 2>&1");
+    for (int n = 1; n <= 3; n++) {
+        SCOPED_TRACE("page " + std::to_string(n));
+        pngpicture png = readpng(both + "/" + DOC + "-" + std::to_string(n) + ".png");
+        pngpicture pdf = readpng(both + "/pdf-" + std::to_string(n) + ".png");
+        ASSERT_EQ(pdf.w, png.w);
+        ASSERT_EQ(pdf.h, png.h);
+        inkspot a = inkin(png, 0, 0, png.w, png.h), b = inkin(pdf, 0, 0, pdf.w, pdf.h);
+        EXPECT_NEAR(b.ink, a.ink, 0.01 * a.ink + 1);
+        if (a.ink == 0)
+            continue;
+        EXPECT_NEAR(b.cx, a.cx, 1.0);
+        EXPECT_NEAR(b.cy, a.cy, 1.0);
+        for (auto edge : {std::make_pair(a.left, b.left), {a.top, b.top}, {a.right, b.right}, {a.bottom, b.bottom}})
+            EXPECT_NEAR(edge.second, edge.first, 1);
     }
     // Chosen pages on A4, and PNG files as well when OUTDIR is named.
     std::string stream = printdoc(printerruns[1], DOC), out = tempdir();
