@@ -69,7 +69,7 @@ bool graphics(reader& rd, tospage& pg, int& col)
                 return rd.fail("stream truncated in graphics data");
             if (b < 0x40 || b > 0x7F)
                 return rd.fail("graphics byte out of 0x40-0x7F");
-            for (int k = 0; k < 6; k++)
+            for (int k = 0; k < 6 && b != 0x40; k++)
                 if (b & (0x20 >> k))
                     pg.lines[top + 6 * g + k][c] = '#';
             rd.at++;
