@@ -17,9 +17,12 @@
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
 #include "core/base/switchstate.h"
+#include "core/base/writeguard.h"
 #include "core/device/backend.h"
+#include "core/front/runfiles.h"
+#include "core/front/tempfile.h"
 
-bmapstate bm = {nullptr, -1, 0, 5000, -1, std::string(), std::string(), false};
+bmapstate bm = {nullptr, -1, 0, 5000, -1, std::string(), std::string(), false, tempfile{}};
 
 namespace {
 
@@ -32,37 +35,41 @@ uint32_t swapword(uint32_t w) {
 // Opens the file with the termination signals held back, so that a Ctrl-C
 // can never fall between the file coming into being and the handler
 // learning that it must remove it.
-void openbmap() {
+void openbmap(const std::string& name, bool fixed) {
     holdsigs();
-    bm.bmapfd = openhandle(bm.bmapname, O_RDWR | O_CREAT | O_TRUNC, S_IRUSR | S_IWUSR);
-    struct stat st;
-    bm.removable = bm.bmapfd >= 0 && fstat(bm.bmapfd, &st) == 0 && S_ISREG(st.st_mode);
+    tempopen r = opentemp(name, fixed, tempshape{BLKBYTES, (long)FILEBLOCKS * BLKBYTES}, bm.temp);
+    bm.bmapfd = bm.temp.fd;
+    bm.bmapname = bm.bmapfd >= 0 ? bm.temp.name : name;
+    bm.bmapos = bm.temp.osname;
+    bm.removable = bm.temp.removable;
     if (bm.removable) sigtemp(bm.bmapos.c_str());
     letsigs();
+    tracopen(bm.bmapfd >= 0, bm.bmapname, "w+b");
+    if (bm.bmapfd < 0) tempfatal(r, name);
+    guardwrite(bm.bmapfd, "the temporary file [" + bm.bmapname + "]");
 }
 
-// A store named like a file the run has open would empty that file now and
-// remove it at the end: the DVI file lost, or the output gone with the run
-// reported as done.
-void refuseopen() {
-    const struct { FILE* f; const char* what; } open[] = {
-        {dv.dvistream, "the DVI file"}, {dv.outstream, "the output file"}, {lg.logstream, "the log file"}};
-    for (const auto& o : open)
-        if (samefile(o.f, bm.bmapname))
-            fatalerr(strfmt("getbmap():  Temporary file [%s] is %s", bm.bmapname.c_str(), o.what));
-}
-
-// The log is made only at the first diagnostic, by a name that may be this
-// very file: it would empty the page midway and vanish with the store at the
-// end. The file is left to become the log that tells of the refusal.
-void refuselog() {
-    if (!sw.logging || lg.logstream != nullptr || lg.logpath.empty()) return;
-    struct stat made, log;
-    if (fstat(bm.bmapfd, &made) != 0 || stat(osname(lg.logpath).c_str(), &log) != 0) return;
-    if (made.st_dev != log.st_dev || made.st_ino != log.st_ino) return;
+// Not the run's to remove: a file the run reads, or the log about to be
+// made there, which must keep the message that tells of the refusal.
+[[noreturn]] void refuse(const std::string& what) {
+    holdsigs();
     bm.removable = false;
+    bm.temp.removable = false;
     sigtemp(nullptr);
-    fatalerr(strfmt("getbmap():  Temporary file [%s] is the log file", bm.bmapname.c_str()));
+    letsigs();
+    fatalerr(strfmt("getbmap():  Temporary file [%s] is %s", bm.bmapname.c_str(), what.c_str()));
+}
+
+// A later document's files are opened while the store exists: one of them
+// may be this very file, which the page clear would then overwrite and the
+// end of the run remove. The log is made only at the first diagnostic, by a
+// name that may lead here too.
+void refuseclash() {
+    struct stat st;
+    if (fstat(bm.bmapfd, &st) != 0) return;
+    std::string what = runfileof(st, bm.bmapfd);
+    if (!what.empty()) refuse(what);
+    if (logtocome(bm.bmapfd)) refuse("the log file [" + lg.logpath + "]");
 }
 
 // Writes `count` bytes of host-order words to the file at `offset`, as
@@ -88,22 +95,16 @@ long getwords(uint32_t* words, long count, long offset) {
 
 void getbmap() {
     if (bm.bmapbuf != nullptr) {
-        refuseopen();   // a later document's files, opened since
-        refuselog();
+        refuseclash();   // a later document's files, opened since
         return;
     }
     bm.bmapbuf = new (std::nothrow) uint32_t[BUFBYTES / 4]();
     if (bm.bmapbuf == nullptr) fatalerr("getbmap():  Cannot allocate space for page image bitmap");
     const char* env = std::getenv("EPSBMAP");
-    bm.bmapname = env != nullptr ? env : "BMAP.TMP";
-    bm.bmapos = osname(bm.bmapname);
-    refuseopen();
     catchsigs();
     keysetup();
-    openbmap();
-    tracopen(bm.bmapfd >= 0, bm.bmapname, "w+b");
-    if (bm.bmapfd < 0) fatalerr("getbmap():  Cannot allocate temporary file");
-    refuselog();
+    openbmap(env != nullptr ? env : "BMAP.TMP", env != nullptr);
+    refuseclash();
     clearbmap();
 }
 

@@ -10,8 +10,10 @@
 #include "core/base/fileopen.h"
 #include "core/base/runend.h"
 #include "core/base/switchstate.h"
+#include "core/base/writeguard.h"
 #include "core/device/backend.h"
 #include "core/dvi/dviopen.h"
+#include "core/front/tempfile.h"
 
 void devsetup() {
     getbmap();
@@ -26,9 +28,10 @@ void devend() {}
 static void dropbmap() {
     if (bm.bmapfd < 0) return;
     holdsigs();
-    close(bm.bmapfd);
+    unguardwrite(bm.bmapfd);
+    bm.temp.removable = bm.removable;
+    droptemp(bm.temp);
     bm.bmapfd = -1;
-    if (bm.removable) removefile(bm.bmapname);
     sigtemp(nullptr);
     letsigs();
 }

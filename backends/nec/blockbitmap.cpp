@@ -22,7 +22,9 @@
 #include "core/base/fileopen.h"
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
+#include "core/base/writeguard.h"
 #include "core/device/backend.h"
+#include "core/front/tempfile.h"
 
 const char* const BMAPNAME = "bmap.tmp";
 
@@ -84,7 +86,7 @@ void unpackblock(const unsigned char* img, uint32_t* buf) {
 // A failed or short transfer would print a page with lost ink and report
 // success, so it stops the run.
 [[noreturn]] void ioerror(const char* who, const char* what) {
-    fatalerr(strfmt("%s():  Cannot %s temporary file [%s]", who, what, BMAPNAME));
+    fatalerr(strfmt("%s():  Cannot %s temporary file [%s]", who, what, nb.temp.name.c_str()));
 }
 
 void writeslot(int v, const char* who) {
@@ -139,18 +141,33 @@ inline uint32_t* rowword(int16_t y, int16_t xw, bool writeback, const char* who)
     return nb.blkaddr[c] + (y % BLKROWS) * ROWSTRIDE + xw;
 }
 
+// The handler removes the file by a name kept ready in a fixed buffer; a
+// name too long for it is not one the run can promise to remove, so the
+// run stops rather than leave it behind after a signal.
+bool handlername(const std::string& os) {
+    if (os.size() >= sizeof bmaposname) return false;
+    std::memcpy(bmaposname, os.c_str(), os.size() + 1);
+    return true;
+}
+
 void createfile() {
     sigset_t saved;
     blocksignals(&saved);   // a Ctrl-C now must not leave the file behind
-    nb.bmapfd = openhandle(BMAPNAME, O_RDWR | O_CREAT | O_TRUNC, 0666);
-    tracopen(nb.bmapfd >= 0, BMAPNAME, "w+b");
+    tempopen r = opentemp(BMAPNAME, false, tempshape{BLKBYTES, (long)NBLOCKS * BLKBYTES}, nb.temp);
+    nb.bmapfd = nb.temp.fd;
+    tracopen(nb.bmapfd >= 0, nb.bmapfd >= 0 ? nb.temp.name : std::string(BMAPNAME), "w+b");
+    if (nb.bmapfd >= 0 && !handlername(nb.temp.osname)) {
+        droptemp(nb.temp);
+        nb.bmapfd = -1;
+        r = tempopen{tempfail::cannot, ""};
+    }
     if (nb.bmapfd >= 0) {
-        struct stat st;
-        bmapremove = fstat(nb.bmapfd, &st) == 0 && S_ISREG(st.st_mode);
+        bmapremove = nb.temp.removable;
         catchsignals();
     }
     restoresignals(&saved);
-    if (nb.bmapfd < 0) fatalerr("getbmap():  Cannot allocate temporary file");
+    if (nb.bmapfd < 0) tempfatal(r, BMAPNAME);
+    guardwrite(nb.bmapfd, "the temporary file [" + nb.temp.name + "]");
 }
 
 }  // namespace
@@ -204,12 +221,10 @@ void closebmap() {
     if (nb.bmapfd >= 0) {
         sigset_t saved;
         blocksignals(&saved);   // removed exactly once, by us or by the handler
-        struct stat st;
-        bool regular = fstat(nb.bmapfd, &st) == 0 && S_ISREG(st.st_mode);
         bmapremove = 0;
-        close(nb.bmapfd);
+        unguardwrite(nb.bmapfd);
+        droptemp(nb.temp);
         nb.bmapfd = -1;
-        if (regular) removefile(BMAPNAME);
         restoresignals(&saved);
     }
     for (int i = 0; i < NBUFS; ++i) {

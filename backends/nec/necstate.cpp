@@ -3,4 +3,4 @@
 
 necstate nb;
 volatile std::sig_atomic_t bmapremove = 0;
-char bmaposname[16] = "bmap.tmp";
+char bmaposname[4096] = "bmap.tmp";

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/front/tempfile.h"
+
 constexpr int NROWS = 1980;          // rows of the page bitmap
 constexpr int ROWW = 90;             // words of pixels per row
 constexpr int NBLOCKS = 44;          // blocks of the page
@@ -22,6 +24,7 @@ constexpr int PRTBUFSIZE = 1 << 20;  // bytes held before a write: a whole page,
 struct necstate {
     // The page bitmap store.
     int bmapfd = -1;                  // handle of the open "bmap.tmp", or -1
+    tempfile temp;                    // the file as it was opened and locked
     bool bmapopen;                    // the store exists in this run
     uint32_t* blkaddr[NBLOCKS];       // buffer holding each block, or null
     int16_t blkzero[NBLOCKS];         // 1: block is all zero and not in the file
@@ -47,4 +50,4 @@ extern necstate nb;
 // Read by the signal handler: whether "bmap.tmp" is ours to remove, and its
 // name as the operating system sees it.
 extern volatile std::sig_atomic_t bmapremove;
-extern char bmaposname[16];
+extern char bmaposname[4096];

@@ -18,6 +18,8 @@
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
 #include "core/base/switchstate.h"
+#include "core/base/writeguard.h"
+#include "core/front/runfiles.h"
 
 namespace {
 
@@ -32,36 +34,16 @@ bool writeall(int fd, const unsigned char* p, size_t n) {
     return true;
 }
 
-bool samehandle(int fd, const struct stat& port) {
-    struct stat st;
-    return fd >= 0 && fstat(fd, &st) == 0 && st.st_dev == port.st_dev && st.st_ino == port.st_ino;
-}
-
-// The log is made by the first diagnostic, usually after the port is open.
-bool islog(const struct stat& port) {
-    if (!sw.logging) return false;
-    if (lg.logstream != nullptr) return samehandle(fileno(lg.logstream), port);
-    struct stat st;
-    return !lg.logpath.empty() && stat(osname(lg.logpath).c_str(), &st) == 0 &&
-           st.st_dev == port.st_dev && st.st_ino == port.st_ino;
-}
-
 // The sink must not be a file that the run itself needs: the stream would
-// overwrite the DVI file being read, mix with the bitmap in "bmap.tmp" and
-// vanish with it when the file is removed at the end, or be cut up by the
-// log's messages.
+// overwrite a DVI file or the substitution file, mix with the bitmap in
+// "bmap.tmp" and vanish with it when the file is removed at the end, or be
+// cut up by the log's messages.
 void refuseclash(int fd) {
     struct stat port;
     if (fstat(fd, &port) != 0) return;
-    std::string what;
-    if (samehandle(nb.bmapfd, port))
-        what = strfmt("the temporary file [%s]", BMAPNAME);
-    else if (dv.dvistream != nullptr && samehandle(fileno(dv.dvistream), port))
-        what = "the DVI file";
-    else if (islog(port))
-        what = strfmt("the log file [%s]", lg.logpath.c_str());
-    else
-        return;
+    std::string what = runfileof(port, fd, false);
+    if (what.empty() && logtocome(fd)) what = "the log file [" + lg.logpath + "]";
+    if (what.empty()) return;
     if (!nb.prtstdout) close(fd);
     nb.prtfd = -1;
     fatalerr(strfmt("devsetup():  Printer port [%s] is %s", nb.prtname.c_str(), what.c_str()));
@@ -98,6 +80,7 @@ void openprinter() {
     }
     refuseclash(nb.prtfd);
     if (!nb.prtstdout && env != nullptr) truncateport(nb.prtfd);
+    guardwrite(nb.prtfd, "the printer port [" + nb.prtname + "]");
     // A reader that goes away (a closed pipe) becomes a write error with
     // its message and the clean-up, not a silent death by SIGPIPE.
     std::signal(SIGPIPE, SIG_IGN);
@@ -143,6 +126,7 @@ void prtbytes(const unsigned char* p, size_t n) {
 void closeprinter() {
     if (!nb.prtopen) return;
     prtdrain();
+    unguardwrite(nb.prtfd);
     if (!nb.prtstdout && nb.prtfd >= 0) close(nb.prtfd);
     nb.prtfd = -1;
     nb.prtopen = false;

@@ -32,9 +32,9 @@ void unguardwrite(int fd) {
         if (g.used && g.fd == fd) g = guarded{};
 }
 
-std::string writtenfile(const struct stat& st) {
+std::string writtenfile(const struct stat& st, int except) {
     for (const guarded& g : written)
-        if (g.used && g.dev == st.st_dev && g.ino == st.st_ino) return g.what;
+        if (g.used && g.fd != except && g.dev == st.st_dev && g.ino == st.st_ino) return g.what;
     return std::string();
 }
 

@@ -11,7 +11,8 @@
 void guardwrite(int fd, const std::string& what);   // what: "the temporary file [bmap.tmp]"
 void unguardwrite(int fd);                          // before the handle is closed
 // What a file open as fd, or with the status st, is to the run as one of
-// its written files; empty when it is none of them.
+// its written files; empty when it is none of them. The entry of the
+// handle `except` is passed over: it is the file being asked about.
 std::string writtenfile(int fd);
-std::string writtenfile(const struct stat& st);
+std::string writtenfile(const struct stat& st, int except = -1);
 bool sameid(const struct stat& a, const struct stat& b);

@@ -2,6 +2,10 @@
 // written beside it (or in the current directory), the log file named there.
 #include "core/dvi/dviopen.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 
@@ -13,11 +17,12 @@
 #include "core/base/msgfmt.h"
 #include "core/base/runstate.h"
 #include "core/base/switchstate.h"
+#include "core/base/writeguard.h"
 #include "core/fonts/fontentry.h"
 #include "core/fonts/fontfind.h"
-#include "core/fonts/subfile.h"
 #include "core/fonts/openfont.h"
 #include "core/fonts/raster.h"
+#include "core/fonts/subfile.h"
 
 void splitname(const std::string& arg, std::string& dir, std::string& base, std::string& ext) {
     size_t cut = arg.rfind('/');
@@ -48,8 +53,33 @@ static void resetdoc() {
     sl.nopen = 0;
 }
 
-[[noreturn]] static void cantopen(const std::string& path) {
-    fatalerr(strfmt("dviinit(): %s: can't open [%s]", run.pgmname.c_str(), path.c_str()));
+[[noreturn]] static void cantopen(const std::string& path, const std::string& why = "") {
+    fatalerr(strfmt("dviinit(): %s: can't open [%s]", run.pgmname.c_str(), path.c_str()) +
+             (why.empty() ? "" : "--" + why));
+}
+
+// Only a regular file can be a DVI file: it is opened without waiting (a
+// FIFO would block until a writer came, a device might never end) and
+// refused unless it is one, and unless it is a file the run writes itself.
+static FILE* opendvi(const std::string& path) {
+    int fd = openhandle(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
+    tracopen(fd >= 0, path, "rb");
+    if (fd < 0) cantopen(path);
+    struct stat st;
+    std::string why;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        why = "not a regular file";
+    else if (!writtenfile(st).empty())
+        why = "it is " + writtenfile(st);
+    int flags = fcntl(fd, F_GETFL);
+    FILE* f = why.empty() && flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0
+                  ? fdopen(fd, "rb")
+                  : nullptr;
+    if (f == nullptr) {
+        close(fd);
+        cantopen(path, why);
+    }
+    return f;
 }
 
 static FILE* tryopen(const std::string& path, const char* mode) {
@@ -106,15 +136,20 @@ static void checkpre() {
                         (long)id, 2));
 }
 
+std::string dvipathof(const std::string& arg) {
+    std::string dir, base, ext;
+    splitname(arg, dir, base, ext);
+    return dir + base + (ext.empty() ? std::string(".dvi") : ext);
+}
+
 void dviinit(const char* name) {
     resetdoc();
     splitname(name, dv.dvidir, dv.dvibase, dv.dviext);
-    dv.dvipath = dv.dvidir + dv.dvibase + (dv.dviext.empty() ? std::string(".dvi") : dv.dviext);
+    dv.dvipath = dvipathof(name);
     dv.outpath = dv.dvidir + dv.dvibase + "." + bc.outext;
     if (sw.subname.empty()) sw.subname = dv.dvidir + dv.dvibase + bc.subext;
     if (dv.dvistream != nullptr) std::fclose(dv.dvistream);
-    dv.dvistream = tryopen(dv.dvipath, "rb");
-    if (dv.dvistream == nullptr) cantopen(dv.dvipath);
+    dv.dvistream = opendvi(dv.dvipath);
     openoutput();
     if (!sw.quiet) {
         std::fputs(strfmt("[Input from DVI file %s]\r\n", dv.dvipath.c_str()).c_str(), stderr);

@@ -4,6 +4,7 @@
 #include <string>
 
 void dviinit(const char* name);
+std::string dvipathof(const std::string& arg);   // the DVI file a command-line word names
 void dviterm();
 
 // For the back ends' devclean: closes every file the core still holds open

@@ -6,6 +6,7 @@
 #include "core/fonts/fontfind.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 
@@ -16,6 +17,7 @@
 #include "core/base/msgfmt.h"
 #include "core/base/switchstate.h"
 #include "core/base/textscan.h"
+#include "core/base/writeguard.h"
 #include "core/fonts/fontentry.h"
 #include "core/fonts/magfamily.h"
 #include "core/fonts/subfile.h"
@@ -37,15 +39,37 @@ void copyname(font_entry* f, const std::string& path) {
     f->filename[n] = '\0';
 }
 
+// Set when an open failed for want of file handles: the walk stops, so
+// that openfont can make room and walk again instead of taking a font
+// that exists for a missing one.
+int outofhandles = 0;
+
+// A candidate that exists but cannot be read is reported with the reason;
+// only one that is not there is simply missing. A file the run writes in
+// place (the temporary file, the printer port) is never read as a font.
 FILE* tryopen(const std::string& name) {
     FILE* fp = openfile(name, "rb");
+    int err = errno;
     tracopen(fp, name, "rb");
-    return fp;
+    if (fp == nullptr) {
+        if (err == EMFILE || err == ENFILE)
+            outofhandles = err;
+        else if (err != ENOENT && err != ENOTDIR)
+            warnmsg(strfmt("openfont():  Font file [%s] could not be opened: %s", name.c_str(),
+                           std::strerror(err)));
+        return nullptr;
+    }
+    std::string written = writtenfile(fileno(fp));
+    if (written.empty()) return fp;
+    std::fclose(fp);
+    warnmsg(strfmt("openfont():  Font file [%s] is %s--not read", name.c_str(), written.c_str()));
+    return nullptr;
 }
 
 // The first of the candidates that opens; its path goes to filename.
 FILE* tryall(font_entry* f, const std::vector<std::string>& names) {
     for (const std::string& name : names) {
+        if (outofhandles) return nullptr;
         if (FILE* fp = tryopen(name)) {
             copyname(f, name);
             return fp;
@@ -66,7 +90,7 @@ FILE* tryindex(font_entry* f, const std::string& dir, int i, int n, int m0) {
     }
     std::string newname;
     int newmag = 0;
-    if (!fontsub(f->fontname, mi, newname, newmag)) return nullptr;
+    if (outofhandles || !fontsub(f->fontname, mi, newname, newmag)) return nullptr;
     int m = newmag != 0 ? newmag : mi;
     FILE* fp = tryall(f, mkfntnam(dir, newname.c_str(), m));
     if (fp)
@@ -100,7 +124,7 @@ std::vector<std::string> mkfntnam(const std::string& dir, const char* name, int 
     return names;
 }
 
-FILE* fontwalk(font_entry* f) {
+static FILE* walkfamily(font_entry* f) {
     std::string dir = f->arealen != 0 ? std::string() : sw.fontdir;
     stdmag(static_cast<uint32_t>(f->fontmag));
     int i0 = stdmagidx;
@@ -113,7 +137,15 @@ FILE* fontwalk(font_entry* f) {
             int i = i0 + offs[j];
             if (i < 0 || i >= NSTDMAG) continue;
             if (FILE* fp = tryindex(f, dir, i, n, m0)) return fp;
+            if (outofhandles) return nullptr;
         }
     }
     return nullptr;
+}
+
+FILE* fontwalk(font_entry* f, int& err) {
+    outofhandles = 0;
+    FILE* fp = walkfamily(f);
+    err = outofhandles;
+    return fp;
 }

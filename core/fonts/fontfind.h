@@ -10,4 +10,6 @@ struct font_entry;
 // order, one per format that FONTLIST names.
 std::vector<std::string> mkfntnam(const std::string& dir, const char* name, int m);
 int fontdpi(int m);               // the dots per inch of GF and PK names for m
-FILE* fontwalk(font_entry* f);    // the first candidate that opens, or null
+// The first candidate that opens, or null; err is EMFILE or ENFILE when the
+// walk stopped for want of file handles (0 otherwise).
+FILE* fontwalk(font_entry* f, int& err);

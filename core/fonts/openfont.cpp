@@ -44,12 +44,9 @@ void closestream(FILE* stream) {
     if (stream) std::fclose(closefnt(stream));
 }
 
-// The slot with the smallest use count; the font that held it loses it.
-int evict() {
-    int best = 1;
-    for (int i = 2; i <= maxopen(); ++i)
-        if (sl.fontfiles[i].usecount < sl.fontfiles[best].usecount) best = i;
-    FILE* stream = sl.fontfiles[best].stream;
+// Closes the file of slot i; the font that held it loses it.
+void closeslot(int i) {
+    FILE* stream = sl.fontfiles[i].stream;
     for (font_entry* f = ft.fonthead; f; f = f->next)
         if (f->fontstrm == stream) f->fontstrm = nullptr;
     if (ft.fontfp == stream) {   // nothing may read the closed stream
@@ -57,8 +54,39 @@ int evict() {
         ft.lastfont = nullptr;
     }
     closestream(stream);
-    sl.fontfiles[best] = fontslot{};
+    sl.fontfiles[i] = fontslot{};
+}
+
+// The slot with the smallest use count.
+int evict() {
+    int best = 1;
+    for (int i = 2; i <= maxopen(); ++i)
+        if (sl.fontfiles[i].usecount < sl.fontfiles[best].usecount) best = i;
+    closeslot(best);
     return best;
+}
+
+// The slot taken for the file being looked for, 0 when none.
+int filling = 0;
+
+// Out of file handles: the least used font file other than the one being
+// looked for is closed, its slot filled from the last one, so that the
+// open can be tried again. False when no font file is left to close.
+bool closeleastused() {
+    int best = 0;
+    for (int i = 1; i <= sl.nopen; ++i) {
+        if (i == filling || !sl.fontfiles[i].stream) continue;
+        if (best == 0 || sl.fontfiles[i].usecount < sl.fontfiles[best].usecount) best = i;
+    }
+    if (best == 0) return false;
+    closeslot(best);
+    if (best != sl.nopen) {
+        sl.fontfiles[best] = sl.fontfiles[sl.nopen];
+        if (filling == sl.nopen) filling = best;
+    }
+    sl.fontfiles[sl.nopen] = fontslot{};
+    --sl.nopen;
+    return true;
 }
 
 int takeslot() {
@@ -182,11 +210,28 @@ bool refused(const font_entry* f) {
     return true;
 }
 
+// The font's file, walking again each time a font file could be closed to
+// make room; a font whose files exist is never taken for a missing one.
+FILE* walkwithroom(font_entry* f) {
+    for (;;) {
+        int err = 0;
+        FILE* fp = fontwalk(f, err);
+        if (fp || err == 0) return fp;
+        if (!closeleastused()) {
+            stdmag(static_cast<uint32_t>(f->fontmag));
+            fatalerr(strfmt("openfont():  Font file of [%s [mag %d]] cannot be opened: %s", f->fontname,
+                            stdmagnum(stdmagidx), std::strerror(err)));
+        }
+    }
+}
+
 // A slot holding the font's newly opened file, or 0 when none opens.
 int openslot(font_entry* f) {
     if (refused(f)) return 0;
-    int slot = takeslot();
-    FILE* fp = fontwalk(f);
+    filling = takeslot();
+    FILE* fp = walkwithroom(f);
+    int slot = filling;
+    filling = 0;
     if (!fp) {
         dropslot(slot);
         return 0;

@@ -192,10 +192,7 @@ int openregular(const std::string& name, subwarn& warn) {
 }
 
 void loadfile(subwarn& warn) {
-    std::string general = std::string(bc.subbase) + bc.subext;
-    const std::string names[] = {sw.subname, general, sw.inputdir + general};
-    for (const std::string& name : names) {
-        if (name.empty()) continue;
+    for (const std::string& name : subnames()) {
         int fd = openregular(name, warn);
         if (fd < 0) continue;
         sb.subpath = name;
@@ -216,6 +213,14 @@ void loadfile(subwarn& warn) {
 }
 
 }  // namespace
+
+std::vector<std::string> subnames() {
+    std::string general = std::string(bc.subbase) + bc.subext;
+    std::vector<std::string> names;
+    for (const std::string& name : {sw.subname, general, sw.inputdir + general})
+        if (!name.empty()) names.push_back(name);
+    return names;
+}
 
 bool fontsub(const char* name, int m, std::string& newname, int& newmag) {
     newname.clear();

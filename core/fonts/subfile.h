@@ -28,4 +28,5 @@ struct substate {
 extern substate sb;
 
 bool fontsub(const char* name, int m, std::string& newname, int& newmag);
+std::vector<std::string> subnames();   // the names looked for, in order
 void closesubfile();          // forgets the file read, so that the next lookup reads again

@@ -41,6 +41,7 @@ int drvmain(int argc, char** argv) {
     }
     settlepages();
     for (int i = 1; i < argc; ++i)
-        if (argv[i] != nullptr && !isswitch(argv[i])) dvifile(argv[i]);
+        if (argv[i] != nullptr && !isswitch(argv[i])) run.dviargs.push_back(argv[i]);
+    for (const std::string& arg : run.dviargs) dvifile(arg.c_str());
     cleanexit();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -75,12 +76,7 @@ TEST(EpsRunTempFile, EpsbmapNamesExactlyTheFileMadeAndRemoved)
 
 TEST(EpsRunTempFile, DefaultIsBmapTmpInTheCurrentDirectory)
 {
-    std::string d = docdir(2), cwd = tempdir(), elsewhere = tempdir();
-    // The name in the current directory leads to a file elsewhere: that the
-    // file behind it was filled shows which name was used.
-    std::string target = elsewhere + "/behind";
-    writefile(target, "");
-    ASSERT_EQ(symlink(target.c_str(), (cwd + "/BMAP.TMP").c_str()), 0);
+    std::string d = docdir(2), cwd = tempdir();
     runopts o;
     o.args = {"-d8", d + "/doc.dvi"};
     o.unset = {"EPSBMAP"};
@@ -89,7 +85,7 @@ TEST(EpsRunTempFile, DefaultIsBmapTmpInTheCurrentDirectory)
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("%Open [BMAP.TMP] mode [w+b]--[OK]\r\n"), std::string::npos) << r.err;
     EXPECT_TRUE(dirempty(cwd));
-    EXPECT_EQ(readfile(target).size(), 600000u);
+    EXPECT_EQ(readfile(d + "/doc.eps"), reference(2));
 }
 
 TEST(EpsRunTempFile, GoneAfterAFatalErrorInAPage)
@@ -202,10 +198,12 @@ TEST(EpsRunTempFile, NameOfAFileTheRunHasOpenIsRefused)
         {"a later document's output file", {other + "/doc.dvi", dvi}, d + "/doc.eps", "the output file", 2},
         // Made only at the first diagnostic, the log would empty the page
         // midway and vanish with the store at the end.
-        {"the log file to come", {dvi}, d + "/doc.err", "the log file", 0},
-        {"a later document's log file to come", {other + "/doc.dvi", dvi}, d + "/doc.err", "the log file", 2},
+        {"the log file to come", {dvi}, d + "/doc.err", "the log file [" + d + "/doc.err]", 0},
+        {"a later document's log file to come", {other + "/doc.dvi", dvi}, d + "/doc.err",
+         "the log file [" + d + "/doc.err]", 2},
     };
     for (auto& c : cases) {
+        std::remove((d + "/doc.err").c_str());   // the log an earlier case left is a file of its own
         runopts o;
         o.args = c.files;
         o.env["EPSBMAP"] = c.name;
@@ -215,7 +213,7 @@ TEST(EpsRunTempFile, NameOfAFileTheRunHasOpenIsRefused)
                   std::string::npos)
             << c.what << "\n" << r.err;
         EXPECT_EQ(readfile(dvi), keep) << c.what;
-        if (c.said == std::string("the log file")) {
+        if (c.said.compare(0, 12, "the log file") == 0) {
             EXPECT_NE(readfile(d + "/doc.err").find("Temporary file ["), std::string::npos) << "the log was lost";
         }
         if (c.printed) {

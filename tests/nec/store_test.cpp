@@ -202,17 +202,22 @@ TEST_F(necstore, second_document_reuses_file_and_buffers) {
     EXPECT_EQ(*rd_bitmap(1500, 0), 0x80000000u >> 7);
 }
 
-TEST_F(necstore, close_removes_a_regular_file_only) {
+TEST_F(necstore, close_removes_the_file_made) {
     getbmap();
     ASSERT_TRUE(fileexists(dir + "/bmap.tmp"));
     closebmap();
     EXPECT_FALSE(fileexists(dir + "/bmap.tmp"));
-    // A name that points at a device is used but never removed.
+}
+
+// A planted link is never followed, not even to a device: the run stops
+// and neither the link nor what it names is touched.
+TEST_F(necstore, symbolic_link_is_refused_and_left) {
     ASSERT_EQ(symlink("/dev/null", "bmap.tmp"), 0);
-    getbmap();
-    closebmap();
+    EXPECT_EXIT(getbmap(), ::testing::ExitedWithCode(1),
+                "getbmap\\(\\):  Temporary file \\[bmap.tmp\\] is a symbolic link--not followed");
     struct stat st;
-    EXPECT_EQ(lstat("bmap.tmp", &st), 0);
+    ASSERT_EQ(lstat("bmap.tmp", &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
     EXPECT_EQ(stat("/dev/null", &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode));
 }

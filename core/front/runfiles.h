@@ -1,0 +1,18 @@
+// What a file is to the run, by device and inode: the DVI files of the
+// command line, the output and log files, the substitution file, and the
+// files the run writes in place (the temporary page bitmap, the printer
+// port). A store or a port must never be set up over any of the others,
+// whatever name leads to it.
+#pragma once
+#include <sys/stat.h>
+
+#include <string>
+
+// The run's file that st is, as a message names it ("the DVI file [b.dvi]"),
+// or empty when it is none of them. A written file open as `self` is not
+// counted: it is the file being asked about. necdrv's output file, which
+// stays empty, may receive the printer stream: withoutput false.
+std::string runfileof(const struct stat& st, int self, bool withoutput = true);
+// The same for a log file not made yet: true when the log, once created
+// under its name, would be the file open as fd.
+bool logtocome(int fd);
