@@ -22,7 +22,7 @@
 #include "core/front/runfiles.h"
 #include "core/front/tempfile.h"
 
-bmapstate bm = {nullptr, -1, 0, 5000, -1, std::string(), std::string(), false, tempfile{}};
+bmapstate bm = {nullptr, -1, 0, 5000, -1, std::string(), std::string(), false};
 
 namespace {
 

@@ -35,7 +35,7 @@ struct bmapstate {
     int16_t drawlo = 5000, drawhi = -1;   // window rows handed out for drawing since the load
     int16_t filelo = 5000, filehi = -1;   // file rows written since the last clear
     bool sized = false;                   // the whole file has been written once
-    tempfile temp;           // the file as it was opened and locked
+    tempfile temp{};                      // the file as it was opened and locked
 };
 extern bmapstate bm;
 

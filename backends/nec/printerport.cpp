@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "backends/nec/blockbitmap.h"
 #include "backends/nec/necstate.h"
@@ -43,6 +44,7 @@ void refuseclash(int fd) {
     if (fstat(fd, &port) != 0) return;
     std::string what = runfileof(port, fd, false);
     if (what.empty() && logtocome(fd)) what = "the log file [" + lg.logpath + "]";
+    if (what.empty() && S_ISREG(port.st_mode)) what = inputformat(fd);
     if (what.empty()) return;
     if (!nb.prtstdout) close(fd);
     nb.prtfd = -1;
@@ -60,6 +62,37 @@ void truncateport(int fd) {
     }
 }
 
+// A FIFO is a port too, but its open waits for a reader: it is tried
+// without waiting every tenth of a second, for at most PORTWAIT seconds.
+int openfifo(const std::string& name) {
+    for (int tries = 0;; ++tries) {
+        int fd = openhandle(name, O_WRONLY | O_NONBLOCK | O_CLOEXEC, 0);
+        if (fd >= 0) {
+            int flags = fcntl(fd, F_GETFL);
+            if (flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0) return fd;
+            close(fd);
+            return -1;
+        }
+        if (errno != ENXIO) return -1;
+        if (tries >= PORTWAIT * 10) {
+            fatalerr(strfmt("devsetup():  Cannot open printer port [%s]--no reader came in %d seconds",
+                            name.c_str(), PORTWAIT));
+        }
+        struct timespec tenth = {0, 100000000};
+        nanosleep(&tenth, nullptr);
+    }
+}
+
+// A file named by NECPRINTER is opened for reading too, where it allows it,
+// so that what it holds can be looked at before it is emptied.
+int openport(const std::string& name, bool named) {
+    struct stat st;
+    if (stat(osname(name).c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) return openfifo(name);
+    if (!named) return openhandle(name, O_WRONLY | O_CLOEXEC, 0);
+    int fd = openhandle(name, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    return fd >= 0 ? fd : openhandle(name, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+}
+
 }  // namespace
 
 void openprinter() {
@@ -69,11 +102,11 @@ void openprinter() {
     nb.prtstdout = nb.prtname == "-";
     if (nb.prtstdout) {
         nb.prtfd = STDOUT_FILENO;
+        stdouttaken();
     } else {
         // The first parallel port is never created: where there is none, a
         // run with enough rights must not leave a plain file in its place.
-        int create = env != nullptr ? O_CREAT : 0;
-        nb.prtfd = openhandle(nb.prtname, O_WRONLY | create, 0666);
+        nb.prtfd = openport(nb.prtname, env != nullptr);
         tracopen(nb.prtfd >= 0, nb.prtname, "wb");
         if (nb.prtfd < 0)
             fatalerr(strfmt("devsetup():  Cannot open printer port [%s]", nb.prtname.c_str()));

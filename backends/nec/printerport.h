@@ -4,6 +4,10 @@
 #pragma once
 #include <cstddef>
 
+// A FIFO named as the port is waited for this many seconds to get a reader;
+// then the run stops rather than hang.
+constexpr int PORTWAIT = 5;
+
 void openprinter();                       // once per run; later calls do nothing
 void prtbyte(int b);
 void prtbytes(const unsigned char* p, size_t n);

@@ -30,3 +30,18 @@ void readstr(FILE* stream, char* buffer, int n) {
         buffer[i] = (char)(c & 0xFF);
     }
 }
+
+int64_t beforepadding(FILE* stream, int64_t pos, int* b) {
+    unsigned char block[4096];
+    for (; pos >= 0; pos -= (int64_t)sizeof block) {
+        int64_t start = pos >= (int64_t)sizeof block ? pos - (int64_t)sizeof block + 1 : 0;
+        size_t n = (size_t)(pos - start + 1);
+        if (std::fseek(stream, (long)start, SEEK_SET) != 0 || std::fread(block, 1, n, stream) != n) return -1;
+        for (size_t i = n; i-- > 0;) {
+            if (block[i] == 223) continue;
+            *b = block[i];
+            return start + (int64_t)i;
+        }
+    }
+    return -1;
+}

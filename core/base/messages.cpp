@@ -5,6 +5,7 @@
 #include "core/base/messages.h"
 
 #include <cstdint>
+#include <new>
 
 #include "core/base/fileopen.h"
 #include "core/base/msgfmt.h"
@@ -42,14 +43,36 @@ void warnmsg(const std::string& msg) {
     if (!lg.logpath.empty()) screen(counterline());
 }
 
-void fatalerr(const std::string& msg) {
-    if (!createlog()) screen(strfmt("Cannot open log file [%s]\r\n", lg.logpath.c_str()));
-    std::string report = "\r\n" + run.pgmname + ": FATAL--" + msg + "\r\n" + counterline();
-    logwrite(report);
-    screen(report + "\r\n");
+// The fatal report allocates nothing: it may be the answer to memory that
+// ran out. It is written in pieces, each straight from where it lies.
+static void report(FILE* to, const char* msg) {
+    const char* const pieces[] = {"\r\n", run.pgmname.c_str(), ": FATAL--", msg,
+                                  "\r\nCurrent TeX page counters: [", cntrstr(), "]\r\n"};
+    for (const char* p : pieces) std::fputs(p, to);
+}
+
+static bool fatallog() {
+    try {
+        return createlog();
+    } catch (const std::bad_alloc&) {
+        return false;   // the name could not even be formed: no log this time
+    }
+}
+
+void fatalerr(const char* msg) {
+    if (!fatallog()) {
+        std::fputs("Cannot open log file [", stderr);
+        std::fputs(lg.logpath.c_str(), stderr);
+        std::fputs("]\r\n", stderr);
+    }
+    if (sw.logging && lg.logstream != nullptr) report(lg.logstream, msg);
+    report(stderr, msg);
+    std::fputs("\r\n", stderr);
     run.runstatus = 1;
     cleanexit();
 }
+
+void fatalerr(const std::string& msg) { fatalerr(msg.c_str()); }
 
 // Counters 0 to the last non-zero one, joined by dots; counter 0 always shown.
 const char* cntrstr() {
@@ -74,3 +97,9 @@ void tracopen(bool ok, const std::string& name, const char* mode) {
     if (!ok && (sw.debug & DBG_OPENFAIL))
         screen(strfmt("%%Open [%s] mode [%s]--[FAILED]\r\n", name.c_str(), mode));
 }
+
+static bool outtaken = false;
+
+void stdouttaken() { outtaken = true; }
+
+FILE* tracefile() { return outtaken ? stderr : stdout; }

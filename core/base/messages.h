@@ -9,6 +9,7 @@
 // "PGM: FATAL--msg" and the page counters to the screen and the log, then
 // the end of the run (cleanexit) with status 1. Never returns.
 [[noreturn]] void fatalerr(const std::string& msg);
+[[noreturn]] void fatalerr(const char* msg);   // allocates nothing on its way out
 
 // msg to the screen and the log, with the page counters once a DVI file is
 // open. Returns, unless the log cannot be created: that is fatal.
@@ -21,3 +22,9 @@ const char* cntrstr();
 // Under -d8 (success) and -d16 (failure) the open is shown on the screen.
 void tracopen(FILE* stream, const std::string& name, const char* mode);
 void tracopen(bool ok, const std::string& name, const char* mode);   // for handles
+
+// Where the traces that belong on the standard output go: there, unless the
+// printer stream itself goes to the standard output (necdrv with
+// NECPRINTER=-), which a trace line would corrupt; then to the standard error.
+FILE* tracefile();
+void stdouttaken();          // the printer stream has the standard output

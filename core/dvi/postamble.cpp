@@ -22,27 +22,12 @@
 
 static bool seekto(int64_t pos) { return pos >= 0 && std::fseek(dv.dvistream, (long)pos, SEEK_SET) == 0; }
 
-// Position of the identification byte: backwards from pos every 223 is
-// padding. TeX writes four to seven of them, but a damaged file may hold
-// millions, so they are read a block at a time rather than byte by byte.
-static int64_t idbytepos(int64_t pos) {
-    unsigned char block[4096];
-    for (; pos >= 0; pos -= (int64_t)sizeof block) {
-        int64_t start = pos >= (int64_t)sizeof block ? pos - (int64_t)sizeof block + 1 : 0;
-        size_t n = (size_t)(pos - start + 1);
-        if (!seekto(start) || std::fread(block, 1, n, dv.dvistream) != n) badend();
-        for (size_t i = n; i-- > 0;) {
-            if (block[i] == 2) return start + (int64_t)i;
-            if (block[i] != 223) badend();
-        }
-    }
-    badend();
-}
-
 // The last four bytes are trailer bytes by definition and are not looked at.
 void findpost() {
     if (std::fseek(dv.dvistream, 0, SEEK_END) != 0) badend();
-    int64_t pos = idbytepos((int64_t)std::ftell(dv.dvistream) - 5);
+    int id = 0;
+    int64_t pos = beforepadding(dv.dvistream, (int64_t)std::ftell(dv.dvistream) - 5, &id);
+    if (pos < 0 || id != 2) badend();
     if (!seekto(pos - 4)) badend();
     uint32_t q = getuint(dv.dvistream, 4);
     // A pointer past the end reads nothing, which readpost reports.

@@ -20,6 +20,7 @@
 
 #include "core/base/bitmasks.h"
 #include "core/base/buildconst.h"
+#include "core/base/byteread.h"
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
 #include "core/fonts/fontentry.h"
@@ -40,15 +41,13 @@ int gfwarn(const std::string& msg) {
 int findpost() {
     if (std::fseek(ft.fontfp, -4, SEEK_END) != 0)
         return gfwarn(strfmt("readgf():  %s failed--GF font file may be empty", bc.seekname));
-    int b = fbyte();
-    while (b == 223) {
-        if (std::fseek(ft.fontfp, -2, SEEK_CUR) != 0)
-            return gfwarn(strfmt("readgf():  %s failed to find GF font file EOF trailer bytes",
-                                 bc.seekname));
-        b = fbyte();
-    }
+    int b = 0;
+    int64_t id = beforepadding(ft.fontfp, std::ftell(ft.fontfp), &b);
+    if (id < 0)
+        return gfwarn(strfmt("readgf():  %s failed to find GF font file EOF trailer bytes",
+                             bc.seekname));
     if (b != 131) return gfwarn("readgf():  GF font file ID byte not found");
-    if (std::fseek(ft.fontfp, -6, SEEK_CUR) != 0)
+    if (!fseekto(id + 1) || std::fseek(ft.fontfp, -6, SEEK_CUR) != 0)
         return gfwarn(strfmt("readgf():  %s failed to find GF font file POSTPOST byte",
                              bc.seekname));
     if (fbyte() != 249) return gfwarn("readgf():  GF font file POSTPOST byte not found");

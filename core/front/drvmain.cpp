@@ -3,6 +3,8 @@
 #include "core/front/drvmain.h"
 
 #include <cstdio>
+#include <new>
+#include <string>
 
 #include "core/base/buildconst.h"
 #include "core/base/messages.h"
@@ -26,7 +28,7 @@ void settlepages() {
     }
 }
 
-int drvmain(int argc, char** argv) {
+static int runall(int argc, char** argv) {
     run.pgmname = (argc > 0 && argv[0] != nullptr) ? argv[0] : "";
     setdefs();
     if (argc < 2) {
@@ -44,4 +46,20 @@ int drvmain(int argc, char** argv) {
         if (argv[i] != nullptr && !isswitch(argv[i])) run.dviargs.push_back(argv[i]);
     for (const std::string& arg : run.dviargs) dvifile(arg.c_str());
     cleanexit();
+}
+
+// Memory that runs out anywhere ends the run here, as any fatal error does:
+// reported, logged, the temporary file removed, exit status 1. The report
+// is made where the allocation failed (the new-handler), since with no
+// memory at all not even the exception could be made; anything else that
+// throws bad_alloc is caught around the run.
+[[noreturn]] static void nomemory() { fatalerr("drvmain():  No allocable memory space left"); }
+
+int drvmain(int argc, char** argv) {
+    std::set_new_handler(nomemory);
+    try {
+        return runall(argc, argv);
+    } catch (const std::bad_alloc&) {
+        nomemory();
+    }
 }

@@ -1,16 +1,18 @@
 #include "core/front/runfiles.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <vector>
 
 #include "core/dvi/dviopen.h"
-#include "core/dvi/dvistate.h"
+#include "core/base/dvistate.h"
 #include "core/fonts/subfile.h"
-#include "core/front/fileopen.h"
-#include "core/front/messages.h"
-#include "core/front/runseq.h"
+#include "core/base/fileopen.h"
+#include "core/base/messages.h"
+#include "core/base/runstate.h"
 #include "core/front/switches.h"
-#include "core/front/writeguard.h"
+#include "core/base/writeguard.h"
 
 namespace {
 
@@ -40,6 +42,16 @@ std::string runfileof(const struct stat& st, int self, bool withoutput) {
     for (const std::string& name : subnames())
         if (isnamed(name, st)) return "the substitution file [" + name + "]";
     return writtenfile(st, self);
+}
+
+std::string inputformat(int fd) {
+    unsigned char b[4];
+    if (pread(fd, b, sizeof b, 0) != (ssize_t)sizeof b) return std::string();
+    if (b[0] == 247 && b[1] == 2) return "a DVI file";
+    if (b[0] == 247 && b[1] == 89) return "a PK font file";
+    if (b[0] == 247 && b[1] == 131) return "a GF font file";
+    if (b[0] == 0 && b[1] == 0 && b[2] == 3 && b[3] == 233) return "a PXL font file";
+    return std::string();
 }
 
 bool logtocome(int fd) {

@@ -13,6 +13,10 @@
 // counted: it is the file being asked about. necdrv's output file, which
 // stays empty, may receive the printer stream: withoutput false.
 std::string runfileof(const struct stat& st, int self, bool withoutput = true);
+// "a DVI file", "a PK font file", ... when the file open as fd (for reading)
+// begins as one does, else empty: such a file is something a run reads,
+// never a store or a printer port to overwrite, whatever its name.
+std::string inputformat(int fd);
 // The same for a log file not made yet: true when the log, once created
 // under its name, would be the file open as fd.
 bool logtocome(int fd);

@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/front/fileopen.h"
-#include "core/front/messages.h"
-#include "core/front/msgfmt.h"
+#include "core/base/fileopen.h"
+#include "core/base/messages.h"
+#include "core/base/msgfmt.h"
 #include "core/front/runfiles.h"
 #include "core/front/switches.h"
 
@@ -82,7 +82,7 @@ step takeover(int fd, const struct stat& st, const std::string& name, const std:
         s = again;
     else if (!(r.what = runfileof(st, -1)).empty())
         r.why = tempfail::runfile;
-    else if (!leftbyrun(st, shape))
+    else if (!leftbyrun(st, shape) || !inputformat(fd).empty())
         s = taken;
     else if (ftruncate(fd, 0) != 0)
         r.why = tempfail::cannot;

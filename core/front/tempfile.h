@@ -3,9 +3,10 @@
 // symbolic link) and locked for the run's whole life, so that
 //  - a name held by a live run is never touched: the default name gives
 //    way to a unique one beside it, an explicit name is refused;
-//  - a file left by a run that crashed (not locked, and of a size the
-//    store itself leaves: whole blocks, no more than the store) is taken
-//    over; any other file by that name is not the run's to overwrite;
+//  - a file left by a run that crashed (not locked, of a size the store
+//    itself leaves: whole blocks, no more than the store, and not starting
+//    as a DVI or font file does) is taken over; any other file by that
+//    name is not the run's to overwrite;
 //  - a name that leads to one of the run's own files is refused, the file
 //    left as it was.
 #pragma once

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "core/base/buildconst.h"
+#include "core/base/messages.h"
 #include "core/base/msgfmt.h"
 #include "core/base/switchstate.h"
 #include "core/device/backend.h"
@@ -127,7 +128,7 @@ static void tracechar(const char_entry& e, int xcorner, int ycorner) {
         for (int i = 0; i < nw; ++i) out += strfmt(" %08lx", (unsigned long)e.raster[k * nw + i]);
         out += "\r\n";
     }
-    std::fputs(out.c_str(), stdout);
+    std::fputs(out.c_str(), tracefile());
 }
 
 void dispchar(uint8_t c) {

@@ -136,7 +136,7 @@ void freshstore(const char* name)
     setenv("DRV_KEEP_TEMP", "1", 1);   // nor may the child's exit remove the test's directories
     ::close(bm.bmapfd);
     delete[] bm.bmapbuf;
-    bm = bmapstate{nullptr, -1, 0, 5000, -1, "", "", false, tempfile{}};
+    bm = bmapstate{nullptr, -1, 0, 5000, -1, "", "", false};
     setenv("EPSBMAP", name, 1);
     getbmap();
 }

@@ -193,6 +193,31 @@ TEST_F(FFSUITE(gf_test), DamagedTrailers) {
     }
 }
 
+// The damaged trailers of the DVI trailer tests: padding across the
+// reader's blocks, a wrong byte far back in it, and millions of padding
+// bytes, which are read a block at a time rather than one seek per byte.
+TEST_F(FFSUITE(gf_test), LongTrailerPadding) {
+    for (int padding : {7, 4096, 4097, 10000, 3000000}) {
+        gffile f;
+        f.glyphs.push_back({65, 0, 0, 0, 0, cmds({0, 1, 69})});
+        f.padding = padding;
+        usebytes(f.build());
+        std::string err = stderrof([&] { EXPECT_EQ(readgf(), 0) << padding; });
+        EXPECT_EQ(err, "") << padding;
+    }
+    gffile f;
+    f.glyphs.push_back({65, 0, 0, 0, 0, cmds({0, 1, 69})});
+    f.padding = 9000;
+    std::string damaged = f.build();
+    damaged[damaged.size() - 6000] = 'x';
+    usebytes(damaged);
+    std::string err = stderrof([] { EXPECT_EQ(readgf(), -1); });
+    EXPECT_EQ(err, shown("readgf():  GF font file ID byte not found"));
+    usebytes(std::string(3000000, '\xdf'));
+    err = stderrof([] { EXPECT_EQ(readgf(), -1); });
+    EXPECT_EQ(err, shown("readgf():  " + seekword() + " failed to find GF font file EOF trailer bytes"));
+}
+
 TEST_F(FFSUITE(gf_test), BackChains) {
     // Character 65's locator points at the boc of code 321 (65 + 256), whose
     // back pointer leads on.

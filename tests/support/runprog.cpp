@@ -29,6 +29,16 @@ static void childexec(const std::string& path, const runopts& o, int in, int out
         struct rlimit rl = {(rlim_t)o.fsizelimit, (rlim_t)o.fsizelimit};
         setrlimit(RLIMIT_FSIZE, &rl);
     }
+    if (o.nofilelimit >= 0) {
+        // The handles counted are the program's own: none inherited.
+        for (int fd = 3; fd < 1024; ++fd) close(fd);
+        struct rlimit rl = {(rlim_t)o.nofilelimit, (rlim_t)o.nofilelimit};
+        setrlimit(RLIMIT_NOFILE, &rl);
+    }
+    if (o.aslimit >= 0) {
+        struct rlimit rl = {(rlim_t)o.aslimit, (rlim_t)o.aslimit};
+        setrlimit(RLIMIT_AS, &rl);
+    }
     std::vector<std::string> words;
     words.push_back(o.argv0.empty() ? path : o.argv0);
     for (const auto& a : o.args) words.push_back(a);
@@ -87,6 +97,47 @@ runresult runprog(const std::string& prog, const runopts& o) {
     int st = 0;
     while (waitpid(pid, &st, 0) < 0 && errno == EINTR) {}
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+    return r;
+}
+
+started startprog(const std::string& prog, const runopts& o, const std::string& dir) {
+    std::string path = prog.find('/') == std::string::npos ? progpath(prog) : prog;
+    static int serial = 0;
+    started s;
+    std::string stem = dir + "/run" + std::to_string(getpid()) + "." + std::to_string(serial++);
+    s.outpath = stem + ".out";
+    s.errpath = stem + ".err";
+    std::string inpath = o.input.empty() ? "/dev/null" : stem + ".in";
+    if (!o.input.empty()) writefile(inpath, o.input);
+    pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        int in = open(inpath.c_str(), O_RDONLY | O_CLOEXEC);
+        int out = open(s.outpath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        int err = open(s.errpath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (in < 0 || out < 0 || err < 0) _exit(126);
+        childexec(path, o, in, out, err);
+    }
+    s.pid = pid;
+    return s;
+}
+
+runresult finishprog(const started& s, int limit) {
+    int st = 0;
+    for (int waited = 0;; ++waited) {
+        pid_t got = waitpid(s.pid, &st, WNOHANG);
+        if (got == s.pid || (got < 0 && errno != EINTR)) break;
+        if (waited >= limit * 100) {
+            kill(s.pid, SIGKILL);
+            while (waitpid(s.pid, &st, 0) < 0 && errno == EINTR) {}
+            break;
+        }
+        usleep(10000);
+    }
+    runresult r;
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+    r.out = readfile(s.outpath);
+    r.err = readfile(s.errpath);
     return r;
 }
 

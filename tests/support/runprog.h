@@ -13,6 +13,8 @@ struct runopts {
     std::string input;                           // standard input (a pipe); see devnull
     bool devnull = true;                         // standard input from /dev/null if input is empty
     long fsizelimit = -1;                        // RLIMIT_FSIZE in bytes, SIGXFSZ ignored
+    long nofilelimit = -1;                       // RLIMIT_NOFILE: file handles the program may hold
+    long aslimit = -1;                           // RLIMIT_AS in bytes: memory the program may map
 };
 
 struct runresult {
@@ -23,6 +25,18 @@ struct runresult {
 
 std::string progpath(const std::string& prog);   // "tshdrv" -> path of the built program
 runresult runprog(const std::string& prog, const runopts& opts);
+
+// A run started without waiting for it, so that several run at once or a
+// signal can reach one midway. Standard output and error go to files in
+// `dir`; the input is as for runprog (a given input is written to a file).
+struct started {
+    int pid = -1;
+    std::string outpath, errpath;
+};
+started startprog(const std::string& prog, const runopts& opts, const std::string& dir);
+// Waits (killing the run when it takes more than `limit` seconds, a status
+// of 128 + SIGKILL), then reads what it wrote.
+runresult finishprog(const started& s, int limit = 600);
 
 // Files and directories for tests.
 std::string tempdir();                           // a new empty directory, removed at exit

@@ -1,0 +1,43 @@
+#include "tests/safety/safefix.h"
+
+#include <dirent.h>
+
+#include <algorithm>
+
+const storeprog storeprogs[2] = {{"epsdrv", "BMAP.TMP"}, {"necdrv", "bmap.tmp"}};
+
+runopts storeopts(const storeprog& p, const std::string& dir, const std::string& doc,
+                  const std::string& port, const std::string& fonts) {
+    runopts o;
+    o.args = {"-q", doc};
+    o.cwd = dir;
+    o.unset = {"EPSBMAP", "FONTLIST", "TEXINPUTS", "DVIHELP"};
+    o.env["TEXFONTS"] = fonts.empty() ? dir + "/nofonts/" : fonts + "/";
+    if (std::string(p.name) == "necdrv") o.env["NECPRINTER"] = port.empty() ? dir + "/" + doc + ".port" : port;
+    return o;
+}
+
+std::string streamof(const storeprog& p, const std::string& dir, const std::string& doc,
+                     const std::string& port) {
+    if (std::string(p.name) == "necdrv") return readfile(port.empty() ? dir + "/" + doc + ".port" : port);
+    return readfile(dir + "/" + doc + ".eps");
+}
+
+std::string fontcopy() {
+    std::string dir = tempdir() + "/fonts";
+    shellout("cp -r '" + testdata("fonts") + "' '" + dir + "'");
+    return dir;
+}
+
+std::vector<std::string> entries(const std::string& dir) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d)) {
+            std::string n = e->d_name;
+            if (n != "." && n != "..") names.push_back(n);
+        }
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
