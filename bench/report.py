@@ -69,8 +69,9 @@ def checks(rows, by, progs):
             base = by.get(("plain300", r["tool"]))
             if base:
                 g = (r["wall_median"] / r["pages"]) / (base["wall_median"] / base["pages"])
-                out.append((f"{r['tool']}: time per page at 900 pages / at 300 ({g:.3f})",
-                            g <= 1.10))
+                gmin = (r["wall_min"] / r["pages"]) / (base["wall_min"] / base["pages"])
+                out.append((f"{r['tool']}: time per page at 900 pages / at 300, medians "
+                            f"({g:.3f}; minima {gmin:.3f})", g <= 1.10))
     return out
 
 

@@ -21,12 +21,13 @@
 
 namespace {
 
-// One band being built: its rows copied out of the store, so that no block
-// replacement can pull them away while the bytes are formed.
+// One band being built. Its rows are read in place: the extent scans have
+// left the band's blocks (at most two) resident, and nothing loads another
+// block until the band's bytes are formed.
 struct band {
     int16_t top;                      // bitmap row of band row 0
     bool inked[BANDROWS];
-    uint32_t rows[BANDROWS][ROWW];
+    const uint32_t* rows[BANDROWS];   // each row's words, or a blank row below row 0
     int first, last;                  // inked words: first to last - 1
     unsigned char bytes[BANDBYTES];
 };
@@ -80,13 +81,11 @@ void bandextent(band& bd, int16_t y) {
     bd.last = last + 1;
 }
 
-void copyrows(band& bd) {
+void bandrows(band& bd) {
+    static const uint32_t blank[ROWW] = {};
     for (int q = 0; q < BANDROWS; ++q) {
         int16_t y = int16_t(bd.top - q);
-        if (y >= 0)
-            std::memcpy(bd.rows[q], rd_prtrow(y, 0), sizeof bd.rows[q]);
-        else
-            std::memset(bd.rows[q], 0, sizeof bd.rows[q]);
+        bd.rows[q] = y >= 0 ? rd_prtrow(y, 0) : blank;
     }
 }
 
@@ -210,7 +209,7 @@ void prtbmap() {
     while (low >= 0 && y >= low) {
         y = skipblank(y);
         bandextent(bd, y);
-        copyrows(bd);
+        bandrows(bd);
         transpose(bd);
         outband(bd.bytes, bd.last, bd.first);
         prtbyte(0x0A);
