@@ -41,17 +41,17 @@ int16_t lowink()
 
 namespace {
 
-// Group g of the band: the six rows 6g to 6g + 5 (row pointers, null for
-// rows below row 0), turned a word column at a time into byte g of each of
-// its 32 columns; blank word columns keep their 0x40.
+const uint32_t blankrow[TSHWORDS] = {};   // stands for the rows below row 0
+
+// Group g of the band: the six rows 6g to 6g + 5, turned a word column at a
+// time into byte g of each of its 32 columns; blank word columns keep their
+// 0x40.
 void buildgroup(const uint32_t* const* rows, int g, uint8_t* bandbuf)
 {
     for (int w = 0; w < TSHWORDS; w++) {
         uint32_t word[6], any = 0;
-        for (int k = 0; k < 6; k++) {
-            word[k] = rows[k] != nullptr ? rows[k][w] : 0;
-            any |= word[k];
-        }
+        for (int k = 0; k < 6; k++)
+            any |= word[k] = rows[k][w];
         if (any == 0)
             continue;
         for (int b = 0; b < 4; b++) {
@@ -82,7 +82,7 @@ void buildband(int16_t top, uint8_t* bandbuf)
         const uint32_t* rows[6];
         for (int k = 0; k < 6; k++) {
             int r = top - 6 * g - k;
-            rows[k] = r >= 0 ? mb.rowtable[r] : nullptr;
+            rows[k] = r >= 0 ? mb.rowtable[r] : blankrow;
         }
         buildgroup(rows, g, bandbuf);
     }
