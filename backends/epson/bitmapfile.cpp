@@ -224,7 +224,9 @@ uint32_t* rd_bitmap(int16_t y, int16_t xw) {
     return bm.bmapbuf + (ROWBYTES / 4) * (y - bm.blkrow) + xw;
 }
 
-const uint32_t* rd_prtrow(int16_t y) {
-    if (y < bm.blklo || y > bm.blkhi) loadwindow((int16_t)(y - (WINROWS - 1) < 0 ? 0 : y - (WINROWS - 1)));
+const uint32_t* rd_prtrow(int16_t y) { return rd_prtrows(y, 1); }
+
+const uint32_t* rd_prtrows(int16_t y, int n) {
+    if (y - n + 1 < bm.blklo || y > bm.blkhi) loadwindow((int16_t)(y - (WINROWS - 1) < 0 ? 0 : y - (WINROWS - 1)));
     return bm.bmapbuf + (ROWBYTES / 4) * (y - bm.blkrow);
 }

@@ -43,3 +43,7 @@ extern bmapstate bm;
 // written back first if it was drawn into, and a new one holds y as its top
 // row, so that the rows below y follow without a move.
 const uint32_t* rd_prtrow(int16_t y);
+
+// Rows y - n + 1 to y (n at most 100) for reading, all resident at once: the
+// address of row y; row y - k lies 60 k words before it.
+const uint32_t* rd_prtrows(int16_t y, int n);

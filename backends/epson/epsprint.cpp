@@ -38,9 +38,10 @@ void putcmd(uint8_t a, uint8_t b) {
 // Spreads the 24 rows below and including row t over the three passes: pass
 // p takes band rows p, p + 3, ..., p + 21, one pin each, top pin first.
 void fillpasses(int16_t t, uint8_t (*pass)[PAGECOLS]) {
-    // The band's rows are copied out first: the window may move between them.
-    uint32_t rows[BANDROWS][ROWWORDS];
-    for (int r = 0; r < BANDROWS; ++r) std::memcpy(rows[r], rd_prtrow((int16_t)(t - r)), sizeof rows[r]);
+    // All 24 rows are resident together; row t - r lies r rows before row t.
+    const uint32_t* top = rd_prtrows(t, BANDROWS);
+    const uint32_t* rows[BANDROWS];
+    for (int r = 0; r < BANDROWS; ++r) rows[r] = top - ROWWORDS * r;
     for (int p = 0; p < 3; ++p)
         for (int k = 0; k < ROWWORDS; ++k) {
             uint32_t word[8], any = 0;
