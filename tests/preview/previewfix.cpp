@@ -24,6 +24,10 @@ std::string printdoc(const printerrun& p, const std::string& doc)
     o.env["TEXFONTS"] = testdata("fonts") + "/";
     o.env["NECPRINTER"] = dir + "/" + doc + ".prn";
     o.env["EPSBMAP"] = dir + "/BMAP.TMP";
+    // Whatever a font lookup through kpathsea would make stays in the folder.
+    o.env["TEXMFVAR"] = dir + "/texmfvar";
+    o.env["TEXMFCACHE"] = dir + "/texmfvar";
+    o.env["HOME"] = dir;
     runresult r = runprog(p.prog, o);
     if (r.status != 0)
         throw std::runtime_error(std::string(p.prog) + " failed: " + r.err);
