@@ -35,13 +35,16 @@ const std::string& fuzzdir() {
     return dir;
 }
 
-void fuzzdvi(const std::string& path) {
+void fuzzdvi(const std::string& path, const std::vector<std::string>& words, const std::string& subname) {
     setdefs();
-    option("-q");
-    option("-l");
-    settlepages();
     exithook = fuzzexit;
     try {
+        for (const std::string& w : words)
+            if (!w.empty() && w[0] == '-') option(w.c_str());
+        option("-q");
+        option("-l");
+        if (!subname.empty()) sw.subname = subname;
+        settlepages();
         dvifile(path.c_str());
     } catch (const fuzzstop&) {
     }

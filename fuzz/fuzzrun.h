@@ -3,6 +3,7 @@
 // page returns to the fuzzer instead of ending the process.
 #pragma once
 #include <string>
+#include <vector>
 
 struct fuzzstop {};
 
@@ -12,8 +13,11 @@ struct fuzzstop {};
 // (Run with -close_fd_mask=2 to silence the warnings.)
 const std::string& fuzzdir();
 
-// One DVI file through the page loop, quietly and without a log file.
-void fuzzdvi(const std::string& path);
+// One DVI file through the page loop, quietly and without a log file, after
+// the switch words given (a bad one ends that input as a fatal error does)
+// and with the substitution file subname when it is not empty.
+void fuzzdvi(const std::string& path, const std::vector<std::string>& words = {},
+             const std::string& subname = "");
 
 // A DVI file of one page that sets all 256 characters of its one font,
 // named `name` at 10pt, at several places.
