@@ -69,6 +69,9 @@ std::string render(job& j, const std::vector<std::string>& switches, stream& s) 
     progmsgs m;
     m.prog = j.setup.prog;
     m.quiet = j.runs > 1;
+    std::string line = r.path;
+    for (size_t i = 1; i < r.argv.size(); ++i) line += " " + r.argv[i];
+    say("DEBUG: ", "in " + j.dir + ": " + line);
     int st = runprogram(r, m);
     if (stopsignal) return "stopped by a signal";
     if (st != 0 && st != 2) {   // 2: printed, with fonts missing (the program said which)
