@@ -181,6 +181,13 @@ TEST_P(filteralone, RefusesWhatItCannotPrintWith) {
     EXPECT_EQ(r.err, "ERROR: the PPD file names sh, which is not tshdrv, epsdrv or necdrv\n");
     EXPECT_EQ(r.out, "");
 
+    j.env["PPD"] = ppdpath(printer);
+    j.file = tmp + "-none.dvi";
+    r = runfilter(j, tmp);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "ERROR: cannot open the job file " + j.file + ": No such file or directory\n");
+
+    j.file = job();
     j.env["PPD"] = tmp + "-none.ppd";
     r = runfilter(j, tmp);
     EXPECT_EQ(r.status, 1);
