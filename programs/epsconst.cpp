@@ -9,4 +9,5 @@ const buildconst bc = {
     "Usage: %s {-a} {-b} {-c#} {-d#} {-eENVNAME=value} {-ffontsubfile} {-l} {-m#} {-o#:#:#} {-o#:#} {-o#} {-p} {-r} {-t} {-x#{units}} {-y#{units}} {-z} dvifile(s)",
     "type \\tex\\dvi.hlp", "\\TEX\\INPUTS\\", "\\TEX\\FONTS\\", "PK-GF-PXL",
     "TEXFONTS", ".SUB",
+    "epsdrv", "epson", 240,
 };

@@ -9,4 +9,5 @@ const buildconst bc = {
     "Usage: %s {-a} {-b} {-c#} {-d#} {-eENVNAME=value} {-ffontsubfile} {-l} {-m#} {-o#:#:#} {-o#:#} {-o#} {-p} {-r} {-x#{units}} {-y#{units}} dvifile(s)",
     "type d:\\tex\\dvi.hlp", "d:\\tex\\inputs\\", "d:\\tex\\fonts\\", "PK-GF-PXL",
     "texfonts", ".sub",
+    "necdrv", "nechi", 360,
 };

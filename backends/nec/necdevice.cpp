@@ -19,9 +19,10 @@ void devclean(int16_t status) {
     // "bmap.tmp" goes first: a port that refuses the last bytes ends the run
     // through a fatal error that does not come back here. The port is then
     // drained while the log can still take that message; after a fatal
-    // error the run has failed already and refused bytes are simply lost.
+    // error (status 1) the run has failed already and refused bytes are
+    // simply lost; status 2 (fonts missing) printed every page.
     closebmap();
-    if (status == 0)
+    if (status != 1)
         prtflush();
     else
         prtdrain();

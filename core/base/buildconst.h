@@ -38,6 +38,12 @@ struct buildconst {
     const char* fmtorder;
     const char* subbase;
     const char* subext;
+
+    // Fonts through kpathsea: the program's own name, and the METAFONT mode
+    // and base resolution its fonts are looked for and made in.
+    const char* progname;
+    const char* mfmode;
+    int mfbase;
 };
 
 extern const buildconst bc;

@@ -43,6 +43,13 @@ void warnmsg(const std::string& msg) {
     if (!lg.logpath.empty()) screen(counterline());
 }
 
+// Without the page counters: it speaks of the whole run.
+void closingmsg(const std::string& msg) {
+    createlog();
+    logwrite("\r\n" + msg + "\r\n");
+    screen("\r\n" + msg + "\r\n");
+}
+
 // The fatal report allocates nothing: it may be the answer to memory that
 // ran out. It is written in pieces, each straight from where it lies.
 static void report(FILE* to, const char* msg) {

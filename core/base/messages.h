@@ -14,6 +14,7 @@
 // msg to the screen and the log, with the page counters once a DVI file is
 // open. Returns, unless the log cannot be created: that is fatal.
 void warnmsg(const std::string& msg);
+void closingmsg(const std::string& msg);   // the run's last line, screen and log
 
 // The TeX counters of the current page, "c0.c1...", up to the last non-zero
 // one; a static buffer, valid until the next call.

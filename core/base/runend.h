@@ -9,8 +9,9 @@
 // error met during that clean-up ends the process at once.
 [[noreturn]] void cleanexit();
 
-// Ends the process with the exit status of the run status: 0, or 1 after a
-// fatal error. Goes through exithook.
+// Ends the process with the exit status of the run: 0, 1 after a fatal
+// error, 2 when every page was printed but a font was missing. Goes
+// through exithook.
 [[noreturn]] void endrun(int status);
 
 // How the process ends: std::exit unless replaced. The fuzz targets replace

@@ -24,6 +24,8 @@ struct switches {
     std::string helpline;       // DVIHELP
     std::string fmtorder;       // FONTLIST
     std::string fontdir;        // TEXFONTS
+    bool fontdirgiven = false;  // TEXFONTS set by the environment or -e
+    std::string mktexpk;        // -eMKTEXPK: "0" turns font making off, "1" on
     std::string inputdir;       // TEXINPUTS
     std::string subname;        // -f, else derived from the first DVI file
     bool hires = true;          // necdrv; -h clears it

@@ -20,6 +20,7 @@
 #include "core/base/writeguard.h"
 #include "core/fonts/fontentry.h"
 #include "core/fonts/fontfind.h"
+#include "core/fonts/fontsource.h"
 #include "core/fonts/openfont.h"
 #include "core/fonts/raster.h"
 #include "core/fonts/subfile.h"
@@ -184,6 +185,7 @@ void dviterm() {
 void closecorefiles() {
     closefonts();
     closesubfile();
+    endfontsource();
     if (dv.dvistream != nullptr) std::fclose(dv.dvistream);
     dv.dvistream = nullptr;
     if (dv.outstream != nullptr) std::fclose(dv.outstream);

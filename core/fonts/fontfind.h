@@ -4,12 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "core/fonts/fontsource.h"
+
 struct font_entry;
 
 // Candidate file names of one font at magnification number m, in FONTLIST
 // order, one per format that FONTLIST names.
 std::vector<std::string> mkfntnam(const std::string& dir, const char* name, int m);
-int fontdpi(int m);               // the dots per inch of GF and PK names for m
 // The first candidate that opens, or null; err is EMFILE or ENFILE when the
 // walk stopped for want of file handles (0 otherwise).
 FILE* fontwalk(font_entry* f, int& err);

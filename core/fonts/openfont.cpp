@@ -22,6 +22,7 @@
 #include "core/base/switchstate.h"
 #include "core/fonts/fontentry.h"
 #include "core/fonts/fontfind.h"
+#include "core/base/fontmiss.h"
 #include "core/fonts/fontname.h"
 #include "core/fonts/magfamily.h"
 
@@ -194,6 +195,7 @@ int16_t bump(int16_t n) { return n < INT16_MAX ? static_cast<int16_t>(n + 1) : n
 
 void nofontfile(font_entry* f) {
     stdmag(static_cast<uint32_t>(f->fontmag));
+    notemissing(f->fontname, stdmagnum(stdmagidx));
     warnmsg(strfmt("Font file [%s [mag %d]] could not be opened; %d font files are open\r\n"
                    "Proceeding with zero size characters for this font",
                    f->fontname, stdmagnum(stdmagidx), sl.nopen));

@@ -12,9 +12,10 @@
 #include "core/front/switches.h"
 
 // A variable defined as empty still replaces the built-in value.
-static void fromenv(const char* name, std::string& value) {
+static bool fromenv(const char* name, std::string& value) {
     const char* e = std::getenv(name);
     if (e != nullptr) value = e;
+    return e != nullptr;
 }
 
 void setdefs() {
@@ -26,7 +27,10 @@ void setdefs() {
     sw.fmtorder = bc.fmtorder;
     fromenv("DVIHELP", sw.helpline);
     fromenv("TEXINPUTS", sw.inputdir);
-    fromenv("TEXFONTS", sw.fontdir);
+    // Without TEXFONTS the fonts come through kpathsea; MKTEXPK from the
+    // environment is read by kpathsea itself.
+    sw.fontdirgiven = fromenv("TEXFONTS", sw.fontdir);
+    sw.mktexpk.clear();
     fromenv("FONTLIST", sw.fmtorder);
 }
 

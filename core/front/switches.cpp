@@ -21,14 +21,16 @@ static int upper(int c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
 
 // -eNAME=value: the cut is at the last '=', so an earlier one belongs to NAME.
 static void envswitch(const char* word) {
-    static const char* const names[4] = {"DVIHELP", "FONTLIST", "TEXFONTS", "TEXINPUTS"};
-    std::string* const targets[4] = {&sw.helpline, &sw.fmtorder, &sw.fontdir, &sw.inputdir};
+    static const char* const names[5] = {"DVIHELP", "FONTLIST", "MKTEXPK", "TEXFONTS", "TEXINPUTS"};
+    std::string* const targets[5] = {&sw.helpline, &sw.fmtorder, &sw.mktexpk, &sw.fontdir,
+                                     &sw.inputdir};
     const char* eq = std::strrchr(word, '=');
     if (eq == nullptr) badswitch(strfmt("option():  Bad switch [%s]--expected -eENVNAME=value", word));
     std::string name(word + 2, eq);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 5; ++i)
         if (casecmp(name.c_str(), names[i]) == 0) {
             *targets[i] = eq + 1;
+            if (targets[i] == &sw.fontdir) sw.fontdirgiven = true;
             return;
         }
     std::string msg = strfmt("option():  Bad switch [%s]--expected one of:",

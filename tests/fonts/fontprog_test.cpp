@@ -56,10 +56,19 @@ TEST(FontProgram, WholeFileReadingPrintsTheSameBytes) {
     }
 }
 
+bool endswith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Every page is printed, but the run is no success: it ends with status 2
+// and a last line, on the screen and in the log, naming the missing font.
 TEST(FontProgram, MissingFontIsReportedAndLogged) {
     for (const prog& p : progs) {
         run r = print(p, "fonts_missing", {"-q"});
-        ASSERT_EQ(r.r.status, 0) << p.name << r.r.err;
+        ASSERT_EQ(r.r.status, 2) << p.name << r.r.err;
+        std::string last = "\r\n1 font was missing: cmss10 [mag " + std::to_string(p.basemag) + "]\r\n";
+        EXPECT_TRUE(endswith(r.r.err, last)) << p.name << r.r.err;
+        EXPECT_TRUE(endswith(readfile(r.dir + "/fonts_missing.err"), last)) << p.name;
         std::string want = "Font file [cmss10 [mag " + std::to_string(p.basemag) +
                            "]] could not be opened; " + std::to_string(p.left) +
                            " font files are open\r\nProceeding with zero size characters for this font\r\n";
