@@ -52,13 +52,15 @@ TEST_P(programscreen, PagesWarningsAndTheFatalReportInAnyPieces) {
         heard h = hear(prog, missing, piece);
         EXPECT_EQ(h.pages, std::vector<int>{1}) << piece;
         EXPECT_EQ(h.fatal, "");
-        ASSERT_EQ(h.out.size(), 2u) << missing;
-        // The font is looked for when the postamble is read, before the page.
+        ASSERT_EQ(h.out.size(), 3u) << missing;
+        // The font is looked for when the postamble is read, before the page;
+        // the run's last line names it once more.
         std::string mag = std::to_string(prog == "tshdrv" ? 833 : prog == "epsdrv" ? 1200 : 1800);
         std::string head = "WARNING: Font file [cmss10 [mag " + mag + "]] could not be opened";
         EXPECT_EQ(h.out[0].substr(0, head.size()), head) << piece;
         EXPECT_NE(h.out[0].find(" open Proceeding with zero size characters for this font\n"), std::string::npos);
         EXPECT_EQ(h.out[1], "INFO: Rendering page 1\n");
+        EXPECT_EQ(h.out[2], "WARNING: 1 font was missing: cmss10 [mag " + mag + "]\n");
 
         heard b = hear(prog, bad, piece);
         EXPECT_EQ(b.pages, (std::vector<int>{1, 2, 3})) << piece;
