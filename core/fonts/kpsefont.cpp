@@ -157,6 +157,15 @@ bool kpsecanmake(fontformat fmt) {
     return instance()->format_info[kpse_pk_format].program_enabled_p != 0;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// kpathsea keeps, and on finishing drops, memory it never gives back (its
+// path caches and strings); the leak checker is told that this is the
+// library's, so leaks of our own still stop the tests.
+// Quietly: the screen's last line stays the program's own.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libkpathsea.so"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+#endif
+
 void kpseend() {
     if (ks.kpse) kpathsea_finish(ks.kpse);
     ks = kpsestate{};
