@@ -215,7 +215,7 @@ TEST_P(vfprog, FontNamesThatLeaveTheFontDirectoryAreNotLookedUp) {
     d.bop().fnt(TVF.k).setc('A').fnt(out.k).setc('A').eop().deffont(TVF).deffont(out).post();
     d.save(dir + "/names.dvi");
     runresult r = run({"-q", "-d24", "names"});
-    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.status, 2) << r.err;   // printed, with the refused fonts missing
     for (const char* name : {"../cmr10", "../tvf"})
         EXPECT_NE(r.err.find(std::string("openfont():  Font name [") + name + "] holds a directory"), std::string::npos)
             << name << "\n" << r.err;
