@@ -53,14 +53,31 @@ void endmessage(progmsgs& m) {
     else m.out.push_back(cupsline("WARNING: ", text));
 }
 
+// "[Making font [cmr10] at 167 dpi in mode toshiba]", where the program
+// has kpathsea make a font, perhaps in the middle of its progress line.
+bool makingfont(progmsgs& m, const std::string& s) {
+    size_t at = s.find("[Making font ");
+    if (at == std::string::npos || s.back() != ']') return false;
+    m.out.push_back(cupsline("INFO: ", s.substr(at + 1, s.size() - at - 2)));
+    return true;
+}
+
+// The program ends each of its lines with a carriage return; lines without
+// one come from what it runs (mktexpk and METAFONT making a font): for the
+// scheduler's debug log only.
 void wholeline(progmsgs& m, std::string s) {
-    if (!s.empty() && s.back() == '\r') s.pop_back();
+    bool own = !s.empty() && s.back() == '\r';
+    if (own) s.pop_back();
+    if (!own) {
+        if (!s.empty() && !progressline(s)) m.out.push_back(cupsline("DEBUG: ", s));
+        return;
+    }
     if (!m.message.empty()) {
         if (s.empty() || startswith(s, COUNTERS)) endmessage(m);
         else m.message.push_back(s);
         return;
     }
-    if (s.empty() || startswith(s, COUNTERS) || headerline(m, s)) return;
+    if (s.empty() || startswith(s, COUNTERS) || makingfont(m, s) || headerline(m, s)) return;
     if (!progressline(s)) m.message.push_back(s);
 }
 
@@ -77,8 +94,8 @@ std::string cupsline(const std::string& prefix, const std::string& text) {
 void msgfeed(progmsgs& m, const char* data, size_t n) {
     for (size_t i = 0; i < n; ++i) {
         if (data[i] != '\n') { m.line += data[i]; continue; }
-        if (!m.line.empty() && m.line.back() == '\r') m.line.pop_back();
-        if (m.message.empty() && progressline(m.line)) scanpages(m);
+        bool cr = !m.line.empty() && m.line.back() == '\r';
+        if (m.message.empty() && progressline(m.line.substr(0, m.line.size() - cr))) scanpages(m);
         wholeline(m, m.line);
         m.line.clear();
         m.scanned = 0;
@@ -87,6 +104,6 @@ void msgfeed(progmsgs& m, const char* data, size_t n) {
 }
 
 void msgend(progmsgs& m) {
-    if (!m.line.empty()) msgfeed(m, "\n", 1);
+    if (!m.line.empty()) msgfeed(m, "\r\n", 2);
     endmessage(m);
 }

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/filter/cupsdfix.h"
 #include "tests/filter/filterfix.h"
+#include "tests/support/dviwriter.h"
 
 namespace {
 
@@ -21,6 +25,34 @@ public:
 ::testing::Environment* const env = ::testing::AddGlobalTestEnvironment(new cupsdenv);
 
 std::string jobdvi() { return testdata("docs/filter_job.dvi"); }
+
+// The stream the program writes run directly with the fonts its jobs had:
+// kpathsea's, from the scheduler's font cache, nothing made any more.
+std::string fromcache(const std::string& prog, const std::vector<std::string>& switches, const std::string& dvi) {
+    std::string dir = tempdir();
+    writefile(dir + "/doc.dvi", readfile(dvi));
+    runopts o;
+    o.args = switches;
+    o.args.push_back("doc.dvi");
+    o.argv0 = prog;
+    o.cwd = dir;
+    o.env = {{"TEXMFVAR", fontcache(cupsd)}, {"VARTEXFONTS", fontcache(cupsd) + "/fonts"},
+             {"MKTEXPK", "0"}, {"NECPRINTER", dir + "/doc.prn"}};
+    o.unset = {"TEXFONTS", "EPSBMAP", "FONTLIST"};
+    runresult r = runprog(prog, o);
+    if (r.status != 0 && r.status != 2) return "status " + std::to_string(r.status) + ": " + r.err;
+    return readfile(dir + (prog == "tshdrv" ? "/doc.tos" : prog == "epsdrv" ? "/doc.eps" : "/doc.prn"));
+}
+
+// A page in cmr10 and in a font that no METAFONT source makes.
+std::string missingfont() {
+    dviwriter d;
+    d.deffont({1, 0, 655360, 655360, "", "cmr10"}).deffont({2, 0, 655360, 655360, "", "dotnofont"});
+    d.bop({1}).down(3000000).fnt(1).setc('A').setc('B').fnt(2).setc('A').eop().post();
+    std::string path = tempdir() + "/missing.dvi";
+    writefile(path, d.bytes());
+    return path;
+}
 
 // The scheduler's page accounting of the job, from the filter's PAGE: lines.
 std::string pagecount(int id) {
@@ -50,7 +82,7 @@ protected:
 
 TEST_P(cupsqueue, PrintsTheProgramsStreamAndCountsItsPages) {
     int id = print({}, jobdvi());
-    std::string want = direct(prog, {}, jobdvi());
+    std::string want = fromcache(prog, {}, jobdvi());
     ASSERT_GT(want.size(), 1000u);
     EXPECT_TRUE(printed() == want) << printed().size() << " bytes, not " << want.size();
     EXPECT_EQ(pagecount(id), "total 4");
@@ -75,7 +107,7 @@ TEST_P(cupsqueue, JobOptionsReachTheProgram) {
         int id = print(c.options, jobdvi());
         EXPECT_EQ(pagecount(id), "total " + std::to_string(c.pages)) << c.options[1];
         std::string want;
-        for (const auto& sw : c.runs) want += direct(prog, sw, jobdvi());
+        for (const auto& sw : c.runs) want += fromcache(prog, sw, jobdvi());
         EXPECT_TRUE(printed() == want) << c.options[1] << ": " << printed().size() << " bytes, not " << want.size();
     }
 }
@@ -99,19 +131,37 @@ TEST_P(cupsqueue, DamagedJobStopsWithTheFatalMessageAndTheNextPrints) {
     EXPECT_EQ(pagecount(id), "total 0");
 
     print({}, jobdvi());
-    EXPECT_TRUE(printed() == direct(prog, {}, jobdvi()));
+    EXPECT_TRUE(printed() == fromcache(prog, {}, jobdvi()));
 }
 
+// The lp user's font cache: the first job makes cmr10 in the printer's
+// mode, later jobs use it.
+TEST_P(cupsqueue, FontsAreMadeOnceIntoTheCacheOfTheJobs) {
+    print({}, jobdvi());
+    std::string mode = prog == "tshdrv" ? "toshiba" : prog == "epsdrv" ? "epson" : "nechi";
+    std::string dpi = prog == "tshdrv" ? "167" : prog == "epsdrv" ? "240" : "360";
+    std::string pk = fontcache(cupsd) + "/fonts/pk/" + mode + "/public/cm/cmr10." + dpi + "pk";
+    struct stat made;
+    ASSERT_EQ(stat(pk.c_str(), &made), 0) << pk;
+    EXPECT_EQ(made.st_uid, getpwnam("lp")->pw_uid);
+    print({"-o", "page-ranges=2"}, jobdvi());
+    struct stat again;
+    ASSERT_EQ(stat(pk.c_str(), &again), 0);
+    EXPECT_EQ(again.st_mtime, made.st_mtime);
+    EXPECT_EQ(again.st_ino, made.st_ino);
+}
+
+// A font that cannot be found or made: the job prints, and its last
+// message, the job's status, names the font.
 TEST_P(cupsqueue, MissingFontPrintsWithTheWarningInTheJobsMessages) {
-    std::string doc = testdata("docs/fonts_missing.dvi");
+    std::string doc = missingfont();
     int id = print({}, doc);
-    EXPECT_TRUE(printed() == direct(prog, {}, doc));
+    EXPECT_TRUE(printed() == fromcache(prog, {}, doc));
     std::string status = jobstatus(printer, id);
-    EXPECT_NE(status.find("\tStatus: "), std::string::npos) << status;
-    EXPECT_NE(status.find("cmss10"), std::string::npos) << status;
+    EXPECT_NE(status.find("\tStatus: 1 font was missing: dotnofont [mag "), std::string::npos) << status;
     bool logged = false;
     for (const auto& l : joblog(cupsd, "error_log", id))
-        logged = logged || (l.compare(0, 2, "W ") == 0 && l.find("cmss10") != std::string::npos);
+        logged = logged || (l.compare(0, 2, "W ") == 0 && l.find("1 font was missing: dotnofont") != std::string::npos);
     EXPECT_TRUE(logged);
 }
 

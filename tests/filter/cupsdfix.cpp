@@ -66,10 +66,8 @@ void datadir(const std::string& base) {
     fs::copy_file(std::string(DRV_FILTERSRC) + "/dotmatrix.types", base + "/data/mime/dotmatrix.types");
 }
 
-void copyfonts(const std::string& base) {
-    fs::copy(testdata("fonts"), base + "/fonts", fs::copy_options::recursive);
-    for (const auto& e : fs::recursive_directory_iterator(base + "/fonts"))
-        fs::permissions(e.path(), fs::perms(e.is_directory() ? 0755 : 0644));
+// The font cache of the scheduler's jobs, as cmake --install makes it.
+void makecache(const std::string& base) {
     if (chown((base + "/texmfvar").c_str(), lpuid, lpgid) != 0) {}
 }
 
@@ -80,7 +78,7 @@ void configure(const std::string& b) {
           << "CacheDir " << b << "/cache\nStateDir " << b << "/state\nServerBin " << b << "/bin\n"
           << "DataDir " << b << "/data\nErrorLog " << b << "/log/error_log\nAccessLog " << b
           << "/log/access_log\nPageLog " << b << "/log/page_log\nFileDevice Yes\n"
-          << "SetEnv TEXFONTS " << b << "/fonts/\nSetEnv TEXMFVAR " << b << "/texmfvar\n";
+          << "SetEnv TEXMFVAR " << b << "/texmfvar\nSetEnv VARTEXFONTS " << b << "/texmfvar/fonts\n";
     std::ofstream conf(b + "/root/cupsd.conf");
     conf << "Listen " << b << "/cups.sock\nLogLevel info\nBrowsing No\nWebInterface No\n"
          << "DefaultAuthType None\nPreserveJobHistory Yes\n";
@@ -137,7 +135,7 @@ void startcupsd(privatecupsd& c) {
     mkdirs(c.base, {"", "root", "spool/tmp", "cache", "state", "log", "bin/filter", "data/mime", "dev", "texmfvar"});
     serverbin(c.base);
     datadir(c.base);
-    copyfonts(c.base);
+    makecache(c.base);
     configure(c.base);
     c.socket = c.base + "/cups.sock";
     setenv("CUPS_SERVER", c.socket.c_str(), 1);
@@ -160,7 +158,7 @@ void stopcupsd(privatecupsd& c) {
 }
 
 std::string device(const privatecupsd& c, const std::string& printer) { return c.base + "/dev/" + printer + ".out"; }
-std::string fonts(const privatecupsd& c) { return c.base + "/fonts/"; }
+std::string fontcache(const privatecupsd& c) { return c.base + "/texmfvar"; }
 
 clientrun client(const std::string& cmd, const std::vector<std::string>& args) {
     runopts o;

@@ -21,7 +21,9 @@ void startcupsd(privatecupsd& c);
 void stopcupsd(privatecupsd& c);
 
 std::string device(const privatecupsd& c, const std::string& printer);   // the queue's file
-std::string fonts(const privatecupsd& c);                                 // TEXFONTS of its jobs
+// Its jobs find fonts through kpathsea, made by mktexpk into this TEXMFVAR
+// (VARTEXFONTS its fonts/) as the lp user.
+std::string fontcache(const privatecupsd& c);
 
 // A client command (lp, lpstat, lpadmin, cancel) against the private cupsd.
 struct clientrun {

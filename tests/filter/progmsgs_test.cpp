@@ -2,6 +2,8 @@
 // in the smallest pieces a pipe can deliver.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "filter/progmsgs.h"
 #include "tests/filter/filterfix.h"
 
@@ -30,15 +32,17 @@ heard hear(const std::string& prog, const std::string& err, size_t piece) {
 }
 
 // What a program wrote on its screen for a DVI file.
-std::string screen(const std::string& prog, const std::vector<std::string>& args, const std::string& dvi) {
+std::string screen(const std::string& prog, const std::vector<std::string>& args, const std::string& dvi,
+                   runopts o = runopts()) {
     std::string dir = tempdir();
     writefile(dir + "/job.dvi", dvi);
-    runopts o;
     o.args = args;
     o.args.push_back("job.dvi");
     o.argv0 = prog;
     o.cwd = dir;
-    o.env = {{"TEXFONTS", testdata("fonts") + "/"}, {"NECPRINTER", dir + "/out.prn"}};
+    o.env["NECPRINTER"] = dir + "/out.prn";
+    if (std::find(o.unset.begin(), o.unset.end(), "TEXFONTS") == o.unset.end())
+        o.env["TEXFONTS"] = testdata("fonts") + "/";
     return runprog(prog, o).err;
 }
 
@@ -67,6 +71,32 @@ TEST_P(programscreen, PagesWarningsAndTheFatalReportInAnyPieces) {
         EXPECT_EQ(b.out.size(), 3u) << bad;
         EXPECT_NE(b.fatal.find("():  "), std::string::npos) << bad;
         EXPECT_EQ(bad.find(prog + ": FATAL--" + b.fatal + "\r\n"), bad.find(prog + ": FATAL--")) << b.fatal;
+    }
+}
+
+// kpathsea makes a font on the way: the program's line for it is progress,
+// what mktexpk and METAFONT write (lines without the program's carriage
+// return) is for the debug log, never a warning.
+TEST_P(programscreen, FontMadeOnTheWayIsProgressAndDebugLines) {
+    std::string prog = GetParam();
+    runopts o;
+    std::string var = tempdir();
+    o.env = {{"MKTEXPK", "1"}, {"TEXMFVAR", var}, {"VARTEXFONTS", var + "/fonts"}};
+    o.unset = {"TEXFONTS"};
+    std::string err = screen(prog, {"-l"}, readfile(testdata("docs/filter_job.dvi")), o);
+    ASSERT_NE(err.find("mktexpk"), std::string::npos) << err;
+    std::string mode = prog == "tshdrv" ? "toshiba" : prog == "epsdrv" ? "epson" : "nechi";
+    std::string dpi = prog == "tshdrv" ? "167" : prog == "epsdrv" ? "240" : "360";
+    for (size_t piece : {size_t(1), size_t(4096)}) {
+        heard h = hear(prog, err, piece);
+        EXPECT_EQ(h.pages, (std::vector<int>{1, 2, 3, 4}));
+        std::vector<std::string> info, debug, other;
+        for (const auto& l : h.out)
+            (l.compare(0, 6, "INFO: ") == 0 ? info : l.compare(0, 7, "DEBUG: ") == 0 ? debug : other).push_back(l);
+        EXPECT_EQ(other, std::vector<std::string>{}) << piece;
+        ASSERT_EQ(info.size(), 5u);
+        EXPECT_EQ(info[0], "INFO: Making font [cmr10] at " + dpi + " dpi in mode " + mode + "\n");
+        EXPECT_GT(debug.size(), 3u);
     }
 }
 
