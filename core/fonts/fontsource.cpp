@@ -32,6 +32,10 @@ void readopen(fontfile& ff, bool ospath) {
     tracopen(ff.fp, name, "rb");
     if (!ff.fp) {
         ff.err = err;
+        // Memory that ran out is the run's end, not a font that is missing.
+        if (err == ENOMEM)
+            fatalerr(strfmt("openfont():  Font file [%s] could not be opened: %s", name.c_str(),
+                            std::strerror(err)));
         ff.why = std::strerror(err);
         if (err != ENOENT && err != ENOTDIR && err != EMFILE && err != ENFILE)
             warnmsg(strfmt("openfont():  Font file [%s] could not be opened: %s", name.c_str(),
