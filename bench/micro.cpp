@@ -211,7 +211,9 @@ static void BM_ClearPage(benchmark::State& state) {
     state.SetLabel(text ? "after a page of text" : "blank page");
     closedoc();
 }
-BENCHMARK(BM_ClearPage)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ClearPage)->Arg(0)->Unit(benchmark::kMicrosecond);
+// A fixed count: the untimed drawing costs hundreds of times the clear.
+BENCHMARK(BM_ClearPage)->Arg(1)->Iterations(300)->Unit(benchmark::kMicrosecond);
 void drawmoves(benchmark::State& state, int16_t (*row)(long n)) {
     if (!opendoc("PK")) return state.SkipWithError("no documents: run bench/run.sh first");
     clearbmap();
