@@ -1,7 +1,8 @@
-// Virtual fonts in the font table. The VF file of a font named n is looked
-// for as "<TEXFONTS>vf\<n>.vf" (with an area, "vf\<area><n>.vf" relative to
-// the current directory, as the bitmap formats are); it is read whole and
-// closed at once, so it never holds one of the open-file slots.
+// Virtual fonts in the font table. The VF file of a font named n comes from
+// the font source: through kpathsea, or as "<TEXFONTS>vf\<n>.vf" (with an
+// area, "vf\<area><n>.vf" relative to the current directory, as the bitmap
+// formats are); it is read whole and closed at once, so it never holds one
+// of the open-file slots.
 //
 // A local font's size is its s times the virtual font's scaled size / 2^20,
 // the same fix_word scaling as the widths of every font; its design size d
@@ -18,13 +19,14 @@
 #include <vector>
 
 #include "core/base/dvistate.h"
-#include "core/base/fileopen.h"
+#include "core/base/fontmiss.h"
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
-#include "core/base/switchstate.h"
 #include "core/fonts/fontentry.h"
 #include "core/fonts/fontname.h"
 #include "core/fonts/fontread.h"
+#include "core/fonts/fontsource.h"
+#include "core/fonts/magfamily.h"
 #include "core/fonts/reldfont.h"
 #include "core/fonts/vf.h"
 
@@ -32,15 +34,9 @@ namespace {
 
 constexpr uint8_t FORMATVF = 3;
 
-std::string vfname(const font_entry* f) {
-    std::string dir = f->arealen != 0 ? std::string() : sw.fontdir;
-    return dir + "vf\\" + f->fontname + ".vf";
-}
-
-FILE* openvf(const std::string& name) {
-    FILE* fp = openfile(name, "rb");
-    tracopen(fp, name, "rb");
-    return fp;
+fontfile openvf(const font_entry* f) {
+    fontrequest rq{f->fontname, fontformat::vf, f->fontmag, f->arealen != 0, false};
+    return findfontfile(rq);
 }
 
 std::vector<uint8_t> readall(FILE* fp) {
@@ -51,7 +47,11 @@ std::vector<uint8_t> readall(FILE* fp) {
     return bytes;
 }
 
+// A font whose VF file is damaged has lost its characters: it counts among
+// the missing fonts of the run.
 void damaged(font_entry* f, const vffault& e) {
+    stdmag(static_cast<uint32_t>(f->fontmag));
+    notemissing(f->fontname, stdmagnum(stdmagidx));
     warnmsg(strfmt("readvf():  VF file [%s] is damaged at byte %lld: %s\r\n"
                    "Proceeding with zero size characters for this font",
                    f->filename, static_cast<long long>(e.offset), e.why.c_str()));
@@ -130,10 +130,10 @@ int32_t vfdesign(int32_t d) {
 // either; the bitmap search refuses it with its message.
 bool vfload(font_entry* f) {
     if (!validfontname(f->fontname)) return false;
-    std::string name = vfname(f);
-    FILE* fp = openvf(name);
-    if (!fp) return false;
-    setfilename(f, name);
+    fontfile ff = openvf(f);
+    if (!ff.fp) return false;
+    FILE* fp = ff.fp;
+    setfilename(f, ff.path);
     std::unique_ptr<vfont> vf(new (std::nothrow) vfont());
     if (!vf) fatalerr("readfont():  No allocable memory space left for font_entry");
     std::vector<uint8_t> bytes = readall(fp);

@@ -2,7 +2,8 @@
 // sets its characters prints exactly as a page that spells out their
 // packets (characters of cmr10 at 10pt and 12pt, moves, a rule) by hand;
 // the trace shows each virtual character's expansion; damaged VF files are
-// reported with their name and byte offset and leave the font blank.
+// reported with their name and byte offset and leave the font blank, one of
+// the run's missing fonts.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -197,10 +198,12 @@ TEST_P(vfprog, DamagedVfFilesLeaveTheFontBlankWithTheirOffset) {
         writefile(fonts.vfpath("tvf"), bytes);
         virtualpage().save(dir + "/virtual.dvi");
         runresult r = run({"-q", "virtual"});
-        EXPECT_EQ(r.status, 0) << c.what << "\n" << r.err;
+        EXPECT_EQ(r.status, 2) << c.what << "\n" << r.err;
         std::string said = "readvf():  VF file [" + fonts.dir + "vf\\tvf.vf] " + c.said +
                            "\r\nProceeding with zero size characters for this font\r\n";
         EXPECT_NE(r.err.find(said), std::string::npos) << c.what << "\n" << r.err;
+        EXPECT_NE(r.err.find("1 font was missing: tvf [mag " + std::to_string(basemag(prog)) + "]"), std::string::npos)
+            << c.what << "\n" << r.err;
         EXPECT_TRUE(printed(prog, dir, "virtual") == print(dviwriter().bop().eop().post(), "blank")) << c.what;
     }
 }
