@@ -3,11 +3,24 @@
 // resolution, so that PK files come from fonts/pk/<mode>/ and a missing one
 // is made by mktexpk in that mode. kpathsea runs mktexpk itself, from an
 // argument vector; the font name is checked by kpathsea before it runs.
+//
+// Type 1 fonts (those the dvips map file names and METAFONT cannot make) are
+// made by mktexpk's ps2pk route, since its default converter, gsftopk, cannot run on a stock Debian
+// TeX Live; those come out square, under fonts/pk/modeless. A printer whose
+// dots are not square (epsdrv, 240 x 216) has its Type 1 fonts made by
+// ps2pk at its own two resolutions instead, under a mode of its own in
+// TEXMFVAR (fonts/pk/ps2pk240x216/), and never takes the square ones.
 #include "core/fonts/kpsefont.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -19,6 +32,7 @@
 #include "core/base/msgfmt.h"
 #include "core/base/runstate.h"
 #include "core/base/switchstate.h"
+#include "core/fonts/type1.h"
 
 namespace {
 
@@ -31,6 +45,9 @@ struct kpsestate {
     // would run mktexpk again for every DVI file of the run.
     std::map<std::string, std::string> found;
     std::set<std::string> makeasked;
+    bool mapread = false;                     // the dvips map file, read once a run
+    std::string maptext;
+    std::map<std::string, psfont> type1;      // what it says of each font asked for
 };
 kpsestate ks;
 
@@ -52,6 +69,8 @@ std::string selfpath() {
 
 kpathsea instance() {
     if (ks.kpse) return ks.kpse;
+    // mktexpk's Type 1 route: ps2pk, unless the user chose another converter.
+    setenv("ps_to_pk", "ps2pk", 0);
     kpathsea k = kpathsea_new();
     kpathsea_set_program_name(k, selfpath().c_str(), bc.progname);
     kpathsea_init_prog(k, upper(bc.progname).c_str(), static_cast<unsigned>(bc.mfbase), bc.mfmode,
@@ -113,6 +132,82 @@ char* findglyph(kpathsea k, const fontrequest& rq, bool& made) {
     return found;
 }
 
+// ---- Type 1 fonts at the printer's own aspect ratio ----
+
+bool aspectprinter() { return bc.xdpi != bc.ydpi && !bc.halfraster; }
+
+std::string kpsepath(kpathsea k, const std::string& name, kpse_file_format_type fmt) {
+    char* found = kpathsea_find_file(k, name.c_str(), fmt, false);
+    std::string path = found ? found : "";
+    std::free(found);
+    return path;
+}
+
+std::string readtext(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// What the map file says of a font that only a Type 1 file gives: one that
+// METAFONT can make (Computer Modern has both) is made by METAFONT in the
+// printer's own mode, as mktexpk would choose.
+const psfont& type1of(kpathsea k, const std::string& name) {
+    if (!ks.mapread) {
+        ks.mapread = true;
+        ks.maptext = readtext(kpsepath(k, "psfonts.map", kpse_fontmap_format));
+    }
+    auto known = ks.type1.find(name);
+    if (known == ks.type1.end()) {
+        bool mf = !kpsepath(k, name + ".mf", kpse_mf_format).empty();
+        known = ks.type1.emplace(name, mf ? psfont() : psmapentry(ks.maptext, name)).first;
+    }
+    return known->second;
+}
+
+bool makedirs(const std::string& dir) {
+    for (size_t at = dir.find('/', 1);; at = dir.find('/', at + 1)) {
+        std::string part = dir.substr(0, at);
+        if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
+        if (at == std::string::npos) return true;
+    }
+}
+
+std::string aspectdir(kpathsea k) {
+    char* var = kpathsea_var_value(k, "TEXMFVAR");
+    std::string dir = var && *var ? std::string(var) + "/fonts/pk/" + ps2pkmode(bc.xdpi, bc.ydpi) : "";
+    std::free(var);
+    return dir;
+}
+
+// ps2pk into a file of its own beside the font, renamed into place whole.
+// The font, encoding and metric files are named as the map file names them,
+// as mktexpk does: ps2pk finds them itself, through kpathsea.
+bool ps2pk(kpathsea k, const psfont& pf, const fontrequest& rq, const std::string& path, int x, int y) {
+    if (pf.fontfile.empty() || kpsepath(k, pf.fontfile, kpse_type1_format).empty()) return false;
+    if (!makedirs(path.substr(0, path.rfind('/')))) return false;
+    if (!sw.quiet)
+        std::fputs(strfmt("[Making font [%s] at %d x %d dpi with ps2pk]\r\n", rq.name.c_str(), x, y).c_str(), stderr);
+    std::string tmp = path + "." + std::to_string(getpid()) + ".tmp";
+    bool ok = runwords(ps2pkargs(pf, x, y, bc.mfbase, tmp), sw.quiet) && std::rename(tmp.c_str(), path.c_str()) == 0;
+    if (!ok) std::remove(tmp.c_str());
+    return ok;
+}
+
+fontfile aspectfind(kpathsea k, const fontrequest& rq, const psfont& pf) {
+    fontfile ff;
+    int x = fontdpi(rq.mag), y = ydpiof(x, bc.xdpi, bc.ydpi);
+    std::string dir = aspectdir(k);
+    ff.path = dir + "/" + rq.name + "." + std::to_string(x) + "pk";
+    std::string line = strfmt("%%Kpathsea [%s.%dpk] mode [%s]--[", rq.name.c_str(), x, ps2pkmode(bc.xdpi, bc.ydpi).c_str());
+    bool have = !dir.empty() && access(ff.path.c_str(), R_OK) == 0;
+    if (!have && !dir.empty() && rq.make && kpsecanmake(fontformat::pk) && ks.makeasked.insert(ff.path).second)
+        have = ff.made = ps2pk(k, pf, rq, ff.path, x, y);
+    if (!have) ff.why = dir.empty() ? "no TEXMFVAR to keep fonts made by ps2pk" : "not made by ps2pk";
+    if ((have && (sw.debug & 0x08)) || (!have && (sw.debug & 0x10)))
+        std::fputs((line + (have ? ff.path : std::string("NOT FOUND")) + "]\r\n").c_str(), stderr);
+    return ff;
+}
+
 fontfile nopxl() {
     if (!ks.pxlsaid && (sw.debug & 0x10))
         std::fputs("%Kpathsea has no PXL fonts: PXL is left out of FONTLIST\r\n", stderr);
@@ -127,6 +222,10 @@ fontfile nopxl() {
 fontfile kpsefind(const fontrequest& rq) {
     if (rq.format == fontformat::pxl) return nopxl();
     kpathsea k = instance();
+    if (rq.format == fontformat::pk && aspectprinter()) {
+        const psfont& pf = type1of(k, rq.name);
+        if (pf.found) return aspectfind(k, rq, pf);
+    }
     fontfile ff;
     std::string asked = askedname(rq);
     auto known = ks.found.find(asked);
