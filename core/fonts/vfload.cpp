@@ -135,7 +135,7 @@ bool vfload(font_entry* f) {
     FILE* fp = ff.fp;
     setfilename(f, ff.path);
     std::unique_ptr<vfont> vf(new (std::nothrow) vfont());
-    if (!vf) fatalerr("readfont():  No allocable memory space left for font_entry");
+    if (!vf) fatalerr("readvf():  No allocable memory space left for a virtual font");
     std::vector<uint8_t> bytes = readall(fp);
     std::fclose(fp);
     vffault e = parsevf(std::move(bytes), *vf);
