@@ -129,6 +129,7 @@ std::string sendpages(job& j, const stream& whole) {
 // The virtual printer: the pages as they would look on paper, one PDF file
 // of the pages chosen (copies make no sense for it: one file).
 std::string sendpdf(job& j, const stream& s) {
+    if (s.pages.empty()) return "";   // no page chosen: nothing to send, as for the printer
     std::string viewer = findprogram("dotpreview");
     if (viewer.empty()) return "dotpreview, which makes the PDF file, is not installed";
     std::string printer = j.setup.prog == "tshdrv" ? "tos" : j.setup.prog == "epsdrv" ? "eps"

@@ -227,6 +227,10 @@ TEST_P(filteralone, PdfOutputIsThePreviewOfTheChosenPages) {
     EXPECT_EQ(r.out.substr(0, 5), "%PDF-");
     EXPECT_EQ(pdffacts(r.out), "Pages:           3\nPage size:       612 x 792 pts (letter)\n");
     EXPECT_EQ(lineswith(r.err, "PAGE: "), pagelines({2, 3, 4}, 1));
+
+    r = runjob("DotOutput=PDF page-ranges=9");   // beyond the last page
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
 }
 
 // A filter started with its job on a pipe, its messages read as they come.
