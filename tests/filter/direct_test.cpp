@@ -99,6 +99,23 @@ TEST_P(filteralone, CollatedCopiesRepeatTheWholeStream) {
     EXPECT_EQ(lineswith(r.err, "PAGE: "), (std::vector<std::string>{"PAGE: 1 1", "PAGE: 2 1", "PAGE: 1 1", "PAGE: 2 1"}));
 }
 
+// A PPD file whose printer makes copies itself gets the stream once.
+TEST_P(filteralone, CopiesAreTheFiltersOnlyWithManualCopies) {
+    std::string ppd = readfile(ppdpath(printer));
+    std::string manual = "*cupsManualCopies: True";
+    ppd.replace(ppd.find(manual), manual.size(), "*cupsManualCopies: False");
+    std::string own = tempdir() + "/own.ppd";
+    writefile(own, ppd);
+    filterjob j;
+    j.printer = printer;
+    j.file = job();
+    j.copies = "3";
+    j.env["PPD"] = own;
+    runresult r = runfilter(j, tmp);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.out == direct(prog, {}, job()));
+}
+
 TEST_P(filteralone, OptionsItCannotUseAreWarnedAboutAndLeftOut) {
     runresult r = runjob("DotXOffset=2cm page-ranges=two");
     EXPECT_EQ(r.status, 0) << r.err;
