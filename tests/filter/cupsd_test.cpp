@@ -195,7 +195,7 @@ TEST(cupscancel, CancelledJobLeavesNoDirectoryAndNoOutput) {
     if (geteuid() != 0) GTEST_SKIP() << cupsd.why;
     ASSERT_EQ(cupsd.why, "");
     std::string big = tempdir() + "/big.dvi";
-    writefile(big, manypages(400));
+    writefile(big, manypages(5000));
     int id = submit("epson", {}, big);
     ASSERT_GT(id, 0);
     bool rendering = false;

@@ -311,9 +311,10 @@ TEST(filteralone, TerminatedWhileReadingOrRenderingLeavesNothing) {
     EXPECT_EQ(r.stop(SIGTERM), 128 + SIGTERM);
     EXPECT_EQ(shellout("ls -A '" + tmp + "'"), "");
 
-    // A long job, so that rendering is still going when the signal comes.
+    // A long job (seconds even for the fastest program), so that rendering
+    // is still going when the signal comes.
     r = start("epson", tmp);
-    std::string big = manypages(400);
+    std::string big = manypages(5000);
     ssize_t sent = write(r.in, big.data(), big.size());
     EXPECT_EQ(sent, (ssize_t)big.size());
     close(r.in);
