@@ -1,7 +1,7 @@
 // Build constants of epsdrv: Epson 9-pin, 240 x 216 dpi, bitmap in a temporary file.
-#include "core/base/buildconst.h"
+#include "programs/tables.h"
 
-const buildconst bc = {
+const buildconst epstable = {
     "eps", "2.11 [test]", "Epson 9-pin family 240/216-dpi matrix printer", "eps",
     1200, 240.0, 240, 216, 0.9,
     2376, 1920, 60, false, 60,

@@ -1,7 +1,7 @@
 // Build constants of necdrv: NEC P-2200, 360 x 180 dpi, block-cached bitmap file.
-#include "core/base/buildconst.h"
+#include "programs/tables.h"
 
-const buildconst bc = {
+const buildconst nectable = {
     "nec", "2.10", "NEC P-2200 360h x 180v dpi dot matrix printer", "nec",
     1800, 360.0, 360, 180, 0.5,
     1980, 2880, 90, true, 90,

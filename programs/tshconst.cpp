@@ -1,7 +1,7 @@
 // Build constants of tshdrv: Toshiba P-1351, 180 x 180 dpi, bitmap in memory.
-#include "core/base/buildconst.h"
+#include "programs/tables.h"
 
-const buildconst bc = {
+const buildconst tshtable = {
     "tsh", "2.10", "Toshiba P-1351 180h x 180v dpi dot matrix printer", "tos",
     833, 166.6, 180, 180, 1.0,
     1620, 1280, 40, true, 39,

@@ -1,6 +1,8 @@
 // The build constants: everything in which tshdrv, epsdrv and necdrv differ
-// apart from their back end. Each program defines exactly one table `bc`
-// (programs/<prog>const.cpp); the shared core reads only this table.
+// apart from their back end. Each program has exactly one table
+// (programs/<prog>const.cpp), bound to `bc` when it is linked
+// (programs/bindtable.cpp); the shared core reads only `bc`. dotfonts,
+// which works for any of the three, binds `bc` to the one it is asked for.
 #pragma once
 #include <cstdint>
 
@@ -46,4 +48,4 @@ struct buildconst {
     int mfbase;
 };
 
-extern const buildconst bc;
+extern const buildconst& bc;

@@ -64,10 +64,10 @@ FILE* tryname(font_entry* f, const std::string& name, int m, bool exact) {
 }
 
 // One font at one index of the family: its own names, then a substitute.
-FILE* tryindex(font_entry* f, int i, int n, int m0) {
+FILE* tryindex(font_entry* f, int i, bool neighbour, int m0) {
     int mi = stdmagnum(i);
-    if (FILE* fp = tryname(f, f->fontname, mi, n == 0)) {
-        if (n > 0)
+    if (FILE* fp = tryname(f, f->fontname, mi, !neighbour)) {
+        if (neighbour)
             warnmsg(strfmt("Font file [%s [mag %d]] could not be opened.\r\n"
                            "---using nearest neighbor [%s [mag %d]] instead.",
                            f->fontname, m0, f->filename, mi));
@@ -77,7 +77,7 @@ FILE* tryindex(font_entry* f, int i, int n, int m0) {
     int newmag = 0;
     if (outofhandles || !fontsub(f->fontname, mi, newname, newmag)) return nullptr;
     int m = newmag != 0 ? newmag : mi;
-    FILE* fp = tryname(f, newname, m, n == 0);
+    FILE* fp = tryname(f, newname, m, !neighbour);
     if (fp)
         warnmsg(strfmt("Substituting font file [%s [mag %d]] by [%s [mag %d]]",
                        f->fontname, m0, f->filename, m));
@@ -92,20 +92,27 @@ std::vector<std::string> mkfntnam(const std::string& dir, const char* name, int 
     return names;
 }
 
-static FILE* walkfamily(font_entry* f) {
-    stdmag(static_cast<uint32_t>(f->fontmag));
-    int i0 = stdmagidx;
-    int m0 = stdmagnum(i0);
+std::vector<int> walkorder(int i0) {
     // Offsets 0, -1, +1, -2, +2, ...: the lower neighbour before the higher
     // one at the same distance; near an end of the family only one side is left.
+    std::vector<int> order;
     for (int n = 0; n < NSTDMAG; ++n) {
         int offs[2] = {-n, n};
         for (int j = n == 0 ? 1 : 0; j < 2; ++j) {
             int i = i0 + offs[j];
-            if (i < 0 || i >= NSTDMAG) continue;
-            if (FILE* fp = tryindex(f, i, n, m0)) return fp;
-            if (outofhandles) return nullptr;
+            if (i >= 0 && i < NSTDMAG) order.push_back(i);
         }
+    }
+    return order;
+}
+
+static FILE* walkfamily(font_entry* f) {
+    stdmag(static_cast<uint32_t>(f->fontmag));
+    int i0 = stdmagidx;
+    int m0 = stdmagnum(i0);
+    for (int i : walkorder(i0)) {
+        if (FILE* fp = tryindex(f, i, i != i0, m0)) return fp;
+        if (outofhandles) return nullptr;
     }
     return nullptr;
 }

@@ -98,7 +98,7 @@ printed print(const kprog& p, const std::vector<std::string>& dvis,
 // The fonts a run made, from its progress lines: name and resolution.
 std::multiset<std::string> madefonts(const std::string& err, const kprog& p) {
     std::multiset<std::string> made;
-    std::regex line(R"(\[Making font \[([^\]]+)\] at ([0-9]+) dpi in mode ([a-z]+)\]\r\n)");
+    std::regex line(R"(\[Making font \[([^\]]+)\] at ([0-9]+) dpi in mode ([a-z]+)\]\r?\n)");
     for (std::sregex_iterator i(err.begin(), err.end(), line), e; i != e; ++i) {
         EXPECT_EQ((*i)[3].str(), p.mode) << err;
         made.insert((*i)[1].str() + "." + (*i)[2].str() + "pk");
@@ -271,6 +271,131 @@ TEST(KpseFonts, MakingTurnedOffTheWalkTakesTheNeighbour) {
                       std::string::npos)
                 << r.r.err;
         }
+    }
+}
+
+// ---- dotfonts ----
+
+runresult dotfonts(const kprog& p, std::vector<std::string> args, runopts o) {
+    args.insert(args.begin(), {"--for", p.name});
+    o.args = args;
+    return runprog("dotfonts", o);
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    size_t at = 0;
+    for (size_t nl; (nl = text.find('\n', at)) != std::string::npos; at = nl + 1)
+        out.push_back(text.substr(at, nl - at));
+    return out;
+}
+
+// The listing says, per font, what the program will use: what kpathsea
+// has, that mktexpk will make it, a neighbour's file, or nothing.
+TEST(Dotfonts, ListsWhatTheProgramWillUse) {
+    std::string dvi = nosuchdoc();
+    for (const kprog& p : kprogs) {
+        SCOPED_TRACE(p.name);
+        texlive t;
+        std::string mag = std::to_string(p.basemag), dpi = std::to_string(p.dpi);
+        runresult r = dotfonts(p, {dvi}, t.opts());
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::string made = std::string(" dpi: made by mktexpk in mode ") + p.mode + " when printed";
+        EXPECT_EQ(lines(r.out), (std::vector<std::string>{"cmr10 [mag " + mag + "] " + dpi + made,
+                                                           "nosuchfont [mag " + mag + "] " + dpi + made}));
+        EXPECT_TRUE(t.pkfiles(p).empty()) << "the listing made a font";
+
+        mktexpk(t, p, "cmr10", p.lowerdpi);
+        std::string near = t.pkfiles(p).at(0);
+        runopts off = t.opts();
+        off.env["MKTEXPK"] = "0";
+        r = dotfonts(p, {dvi}, off);
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_EQ(lines(r.out),
+                  (std::vector<std::string>{"cmr10 [mag " + mag + "] " + dpi + " dpi: " + near +
+                                                " (nearest neighbor, mag " + std::to_string(p.lowermag) + ")",
+                                            "nosuchfont [mag " + mag + "] " + dpi + " dpi: missing"}));
+
+        // Given TEXFONTS, the layout's names.
+        runopts layout = t.opts();
+        std::string dir = tempdir() + "/";
+        fs::create_directories(dir + dpi);
+        fs::copy_file(near, dir + dpi + "/cmr10.pk");
+        r = dotfonts(p, {"-eTEXFONTS=" + dir, dvi}, layout);
+        ASSERT_EQ(lines(r.out).size(), 2u) << r.out;
+        EXPECT_EQ(lines(r.out)[0], "cmr10 [mag " + mag + "] " + dpi + " dpi: " + dir + dpi + "\\cmr10.pk");
+    }
+}
+
+// --make fills an empty directory in the TEXFONTS layout; the program then
+// prints from it without a warning.
+TEST(Dotfonts, MakesEveryFontIntoALayoutTheProgramPrintsFrom) {
+    for (const kprog& p : kprogs) {
+        SCOPED_TRACE(p.name);
+        texlive t;
+        std::string dir = tempdir() + "/made";
+        runopts o = t.opts();
+        o.cwd = t.top;
+        runresult r = dotfonts(p, {"--make", dir, testdata("docs/kpse_plain.dvi")}, o);
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::multiset<std::string> made = madefonts(r.err, p);
+        EXPECT_EQ(made.size(), 10u) << r.err;
+        for (const std::string& f : made) {
+            std::string name = f.substr(0, f.find('.'));
+            std::string res = f.substr(f.find('.') + 1, f.size() - f.find('.') - 3);
+            EXPECT_TRUE(fileexists(dir + "/" + res + "/" + name + ".pk")) << f;
+        }
+        EXPECT_TRUE(t.pkfiles(p).empty()) << "kpathsea's cache was used";
+        runopts print = t.opts();
+        print.env["TEXFONTS"] = dir + "/";
+        printed out = ::print(p, {testdata("docs/kpse_plain.dvi")}, {"-q"}, print);
+        EXPECT_EQ(out.r.status, 0) << out.r.err;
+        EXPECT_EQ(out.r.err.find("Font file"), std::string::npos) << out.r.err;
+        EXPECT_EQ(out.r.err.find("\r\n"), std::string::npos) << "a message: " << out.r.err;
+    }
+}
+
+// A name that could become another path, or holds what METAFONT should not
+// read, is refused by name; a font no source makes is named too. Both make
+// the run end with status 1, after every other font was made.
+TEST(Dotfonts, RefusesNamesAndNamesWhatCouldNotBeMade) {
+    const char* bad[] = {"../cmr10", "fonts/cmr10", "fonts\\cmr10", "..", "cm r10", "cmr10;x", "cmr$10"};
+    dviwriter d;
+    d.bop().eop();
+    int k = 0;
+    for (const char* name : bad) d.deffont({k++, 0, 655360, 655360, "", name});
+    d.deffont({k++, 0, 655360, 655360, "", "nosuchfont"});
+    d.deffont({k++, 0, 655360, 655360, "", "cmr10"});
+    d.post();
+    std::string top = tempdir();
+    d.save(top + "/names.dvi");
+    const kprog& p = kprogs[0];
+    texlive t;
+    std::string dir = top + "/made";
+    runopts o = t.opts();
+    o.cwd = top;
+    runresult r = dotfonts(p, {"--make", dir, top + "/names.dvi"}, o);
+    EXPECT_EQ(r.status, 1) << r.err;
+    for (const char* name : bad)
+        EXPECT_NE(r.err.find(std::string("dotfonts: font name [") + name + "] refused"), std::string::npos)
+            << name << "\n" << r.err;
+    EXPECT_NE(r.err.find("dotfonts: font [nosuchfont] at 167 dpi could not be made: mf ended with status"),
+              std::string::npos)
+        << r.err;
+    EXPECT_TRUE(fileexists(dir + "/167/cmr10.pk"));
+    std::vector<std::string> all = t.files(top);
+    for (const std::string& f : all)
+        EXPECT_TRUE(f == top + "/names.dvi" || f == dir + "/167/cmr10.pk") << "made: " << f;
+
+    // A program that is not one of the three, or a switch of theirs that
+    // means nothing here, is a usage error.
+    for (std::vector<std::string> args : {std::vector<std::string>{"--for", "lpr", "names.dvi"},
+                                          std::vector<std::string>{"--for", "tshdrv", "-b", "names.dvi"},
+                                          std::vector<std::string>{"--for", "tshdrv"}}) {
+        o.args = args;
+        runresult u = runprog("dotfonts", o);
+        EXPECT_EQ(u.status, 1) << args[1];
+        EXPECT_NE(u.err.find("Usage: dotfonts --for tshdrv|epsdrv|necdrv"), std::string::npos) << u.err;
     }
 }
 
