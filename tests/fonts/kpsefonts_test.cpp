@@ -212,6 +212,19 @@ TEST(KpseFonts, AFontNoSourceMakesIsCountedNamedAndEndsTheRunWithStatus2) {
     }
 }
 
+// -q: no progress line and nothing of mktexpk's on the screen; the fonts
+// are made all the same, and the closing line still comes.
+TEST(KpseFonts, QuietMakesFontsWithoutAWord) {
+    const kprog& p = kprogs[0];
+    texlive t;
+    printed r = print(p, {nosuchdoc()}, {"-q"}, t.opts());
+    EXPECT_EQ(r.r.status, 2) << r.r.err;
+    EXPECT_EQ(r.r.err.find("[Making font"), std::string::npos) << r.r.err;
+    EXPECT_EQ(r.r.err.find("mktexpk"), std::string::npos) << r.r.err;
+    EXPECT_EQ(t.pkfiles(p).size(), 1u);
+    EXPECT_TRUE(endswith(r.r.err, "\r\n1 font was missing: nosuchfont [mag 833]\r\n")) << r.r.err;
+}
+
 // mktexpk by argument vector, into the test's own TEXMFVAR.
 void mktexpk(const texlive& t, const kprog& p, const std::string& font, int dpi) {
     runopts o = t.opts();
