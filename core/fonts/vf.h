@@ -16,6 +16,9 @@ struct font_entry;
 
 constexpr int VFID = 202;
 constexpr int MAXVFDEPTH = 10;   // virtual characters inside virtual characters
+// Virtual characters drawn for one character set from the page: real fonts
+// need a handful, so more means packets that set each other over and over.
+constexpr long MAXVFCHARS = 10000;
 
 struct vfchar {
     bool present = false;
@@ -43,6 +46,7 @@ struct vfont {
     std::vector<vflocal> fonts;     // in definition order; packets start in the first
     vfchar ch[256];
     bool deepwarned = false;        // the nesting message was given for this font
+    bool runaway = false;           // a character grew past MAXVFCHARS: the rest are blank
 };
 
 // Where and why a VF file is damaged.

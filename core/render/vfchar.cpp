@@ -1,6 +1,9 @@
 // Characters of virtual fonts. A packet may set characters of another
 // virtual font; the nesting stops at MAXVFDEPTH, with one message per font,
-// so a font that refers to itself in a circle cannot run away.
+// so a font that refers to itself in a circle cannot run away. Depth alone
+// does not bound the work: a packet that sets many characters of a font
+// whose packets do the same grows as their number to the tenth power, so a
+// character of the page may draw at most MAXVFCHARS virtual characters.
 #include "core/render/vfchar.h"
 
 #include "core/base/messages.h"
@@ -14,6 +17,8 @@
 namespace {
 
 int depth = 0;
+long drawn = 0;              // virtual characters drawn for the page's character
+font_entry* top = nullptr;   // the font of the page's character
 
 // Kept right on every way out of a packet, a fatal error's included.
 struct nesting {
@@ -31,6 +36,32 @@ void toodeep(font_entry* f, vfont& vf) {
                    f->fontname, MAXVFDEPTH));
 }
 
+void runaway() {
+    vfont& vf = *top->vf;
+    vf.runaway = true;
+    warnmsg(strfmt("setchar():  Virtual font [%s] draws more than %ld virtual characters for one character; "
+                   "its characters are left blank",
+                   top->fontname, MAXVFCHARS));
+}
+
+// Whether the packet is drawn; the page's character starts the count.
+bool mayexpand(font_entry* f, vfont& vf) {
+    if (depth == 0) {
+        top = f;
+        drawn = 0;
+    }
+    if (top->vf->runaway) return false;
+    if (depth >= MAXVFDEPTH) {
+        toodeep(f, vf);
+        return false;
+    }
+    if (++drawn > MAXVFCHARS) {
+        runaway();
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int vfdepth() { return depth; }
@@ -41,13 +72,9 @@ void setvchar(int c, bool adv) {
     font_entry* f = ft.curfont;
     vfont& vf = *f->vf;
     const vfchar& ch = vf.ch[c];
-    if (ch.present) {
-        if (depth >= MAXVFDEPTH) {
-            toodeep(f, vf);
-        } else {
-            nesting in;
-            runpacket(vf, ch, f->scaledsize);
-        }
+    if (ch.present && mayexpand(f, vf)) {
+        nesting in;
+        runpacket(vf, ch, f->scaledsize);
     }
     ft.curfont = f;
     if (adv) advance(ch.tfmw, ch.dxp);

@@ -247,6 +247,34 @@ TEST_P(vfprog, VirtualFontsInACircleStopAtTheDepthLimit) {
     EXPECT_EQ(r.err.find(msg, first + 1), std::string::npos) << "one message for the font" << r.err;
 }
 
+// tva's A sets tvb's A sixteen times and tvb's sets tva's: within the depth
+// limit that is 16^10 characters for one character of the page. The first
+// character stops after its allowance, with one message, and the font's
+// later characters are left blank at once, so the run ends.
+TEST_P(vfprog, VirtualFontsThatFanOutStopAtTheirAllowance) {
+    auto vpl = [](const std::string& other) {
+        std::string map;
+        for (int i = 0; i < 16; ++i) map += "(SETCHAR C A)";
+        return "(DESIGNSIZE R 10.0)(MAPFONT D 0 (FONTNAME " + other +
+               "))(CHARACTER C A (CHARWD R 0.125) (MAP " + map + "))";
+    };
+    fonts.vptovf("tva", vpl("tvb"));
+    fonts.vptovf("tvb", vpl("tva"));
+    dviwriter d;
+    dvifontdef tva{0, 0, 10 * PT, 10 * PT, "", "tva"};
+    d.bop().push().right(1000000).down(2000000).fnt(0);
+    for (int i = 0; i < 50; ++i) d.setc('A');
+    d.pop().eop().deffont(tva).post();
+    d.save(dir + "/fan.dvi");
+    runresult r = run({"-q", "fan"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string msg = "setchar():  Virtual font [tva] draws more than 10000 virtual characters for one character; "
+                      "its characters are left blank";
+    size_t first = r.err.find(msg);
+    ASSERT_NE(first, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(msg, first + 1), std::string::npos) << "one message for the font" << r.err;
+}
+
 // FONTLIST puts VF first unless it names it after a bitmap format; a font
 // without a VF file is looked for as before, after one more try.
 TEST_P(vfprog, FontlistOrdersTheVfFile) {
