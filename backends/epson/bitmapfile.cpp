@@ -11,11 +11,11 @@
 #include <unistd.h>
 
 #include "backends/epson/keypoll.h"
-#include "backends/epson/sigclean.h"
 #include "core/base/dvistate.h"
 #include "core/base/fileopen.h"
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
+#include "core/base/sigclean.h"
 #include "core/base/switchstate.h"
 #include "core/base/writeguard.h"
 #include "core/device/backend.h"
@@ -101,6 +101,7 @@ void getbmap() {
     bm.bmapbuf = new (std::nothrow) uint32_t[BUFBYTES / 4]();
     if (bm.bmapbuf == nullptr) fatalerr("getbmap():  Cannot allocate space for page image bitmap");
     const char* env = std::getenv("EPSBMAP");
+    sigalso(keyrestore);
     catchsigs();
     keysetup();
     openbmap(env != nullptr ? env : "BMAP.TMP", env != nullptr);

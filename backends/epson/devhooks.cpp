@@ -6,9 +6,9 @@
 
 #include "backends/epson/bitmapfile.h"
 #include "backends/epson/keypoll.h"
-#include "backends/epson/sigclean.h"
 #include "core/base/fileopen.h"
 #include "core/base/runend.h"
+#include "core/base/sigclean.h"
 #include "core/base/switchstate.h"
 #include "core/base/writeguard.h"
 #include "core/device/backend.h"

@@ -18,10 +18,10 @@
 #include <cstring>
 
 #include "backends/nec/necstate.h"
-#include "backends/nec/sigclean.h"
 #include "core/base/fileopen.h"
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
+#include "core/base/sigclean.h"
 #include "core/base/writeguard.h"
 #include "core/device/backend.h"
 #include "core/front/tempfile.h"
@@ -151,8 +151,7 @@ bool handlername(const std::string& os) {
 }
 
 void createfile() {
-    sigset_t saved;
-    blocksignals(&saved);   // a Ctrl-C now must not leave the file behind
+    holdsigs();   // a Ctrl-C now must not leave the file behind
     tempopen r = opentemp(BMAPNAME, false, tempshape{BLKBYTES, (long)NBLOCKS * BLKBYTES}, nb.temp);
     nb.bmapfd = nb.temp.fd;
     tracopen(nb.bmapfd >= 0, nb.bmapfd >= 0 ? nb.temp.name : std::string(BMAPNAME), "w+b");
@@ -162,10 +161,10 @@ void createfile() {
         r = tempopen{tempfail::cannot, ""};
     }
     if (nb.bmapfd >= 0) {
-        bmapremove = nb.temp.removable;
-        catchsignals();
+        sigtemp(nb.temp.removable ? bmaposname : nullptr);
+        catchsigs();
     }
-    restoresignals(&saved);
+    letsigs();
     if (nb.bmapfd < 0) tempfatal(r, BMAPNAME);
     guardwrite(nb.bmapfd, "the temporary file [" + nb.temp.name + "]");
 }
@@ -219,13 +218,12 @@ void flushbmap() {
 
 void closebmap() {
     if (nb.bmapfd >= 0) {
-        sigset_t saved;
-        blocksignals(&saved);   // removed exactly once, by us or by the handler
-        bmapremove = 0;
+        holdsigs();   // removed exactly once, by us or by the handler
+        sigtemp(nullptr);
         unguardwrite(nb.bmapfd);
         droptemp(nb.temp);
         nb.bmapfd = -1;
-        restoresignals(&saved);
+        letsigs();
     }
     for (int i = 0; i < NBUFS; ++i) {
         std::free(nb.blkbuf[i]);

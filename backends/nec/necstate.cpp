@@ -2,5 +2,4 @@
 #include "backends/nec/necstate.h"
 
 necstate nb;
-volatile std::sig_atomic_t bmapremove = 0;
 char bmaposname[4096] = "bmap.tmp";

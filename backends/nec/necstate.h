@@ -1,7 +1,6 @@
 // State of necdrv's back end for the whole run: the block-cached page bitmap
 // in "bmap.tmp" and the printer port that receives the command stream.
 #pragma once
-#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -47,7 +46,6 @@ struct necstate {
 };
 extern necstate nb;
 
-// Read by the signal handler: whether "bmap.tmp" is ours to remove, and its
-// name as the operating system sees it.
-extern volatile std::sig_atomic_t bmapremove;
+// The name of "bmap.tmp" as the operating system sees it, kept ready for the
+// signal handler (core/base/sigclean.h), which removes it when it is ours.
 extern char bmaposname[4096];

@@ -16,6 +16,9 @@ struct char_entry {
     uint32_t* raster;        // hp rows of (wp + 31) / 32 words, or null
 };
 
+// The format of a font file, told by its first bytes (reldfont).
+enum class fontformat : uint8_t { none, gf, pk, pxl, vf };
+
 struct font_entry;
 struct vfont;
 using charloader = int (*)(int c, void (*store)(int c, int r));
@@ -34,7 +37,7 @@ struct font_entry {
     int32_t filedesign;
     int32_t hppp, vppp;
     int32_t minm, maxm, minn, maxn;
-    uint8_t format;          // 0 GF, 1 PK, 2 PXL, 3 VF
+    fontformat format;       // none until the file is recognised
     bool local;              // defined by a virtual font, not by the DVI file
     bool pending;            // local: its file is looked for when a packet first selects it
     vfont* vf;               // a virtual font's packets and local fonts, or null

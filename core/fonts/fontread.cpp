@@ -48,8 +48,6 @@ int32_t fixscale(int32_t w, int32_t s) {
     return static_cast<int32_t>(p / (int64_t(1) << 20));   // |w * s| < 2^62: in range
 }
 
-int16_t halfup16(double x) {
-    double t = std::trunc(x + 0.5);
-    if (!(std::fabs(t) < 9.2e18)) return 0;
-    return cut16(static_cast<int64_t>(t));
+int32_t filemag(int32_t hppp) {
+    return static_cast<int32_t>(static_cast<int64_t>(hppp * 361.35 / 65536.0 + 0.5));
 }

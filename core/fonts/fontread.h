@@ -18,16 +18,14 @@ int64_t ftellpos();
 // the DVI file and the font file both give a checksum and they differ.
 void checksumwarn(const char* who, uint32_t filesum);
 
+// The magnification number of a GF or PK file (5 x its dots per inch) from
+// its pixels per point hppp, a scaled number (2^-16): 5 x 72.27 x hppp / 2^16,
+// rounded.
+int32_t filemag(int32_t hppp);
+
 // A fix_word width (2^-20 of the design size) in DVI units of the current
 // font: w * scaledsize / 2^20, truncated toward zero.
 int32_t tfmwidth(int32_t w);
 // The same for a font of scaled size s: widths, moves and local font sizes
 // of virtual fonts.
 int32_t fixscale(int32_t w, int32_t s);
-
-// x + 0.5 truncated toward zero, cut to 16 bits as the pixel fields are;
-// values beyond the range of int64 count as 0.
-int16_t halfup16(double x);
-
-// A 32-bit value cut to its low 16 bits (the programs' 16-bit fields).
-inline int16_t cut16(int64_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v & 0xFFFF)); }

@@ -23,6 +23,7 @@
 #include "core/base/byteread.h"
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
+#include "core/base/narrow.h"
 #include "core/fonts/fontentry.h"
 #include "core/fonts/fontread.h"
 #include "core/fonts/raster.h"
@@ -69,7 +70,7 @@ void readpostamble() {
     f->maxm = fsint(4);
     f->minn = fsint(4);
     f->maxn = fsint(4);
-    f->filemag = static_cast<int32_t>(static_cast<int64_t>(f->hppp * 361.35 / 65536.0 + 0.5));
+    f->filemag = filemag(f->hppp);
 }
 
 // The character locators, up to the first other command (post_post).
@@ -182,10 +183,6 @@ void endchar(gfchar& g) {
     }
 }
 
-// 16 bits hold the box; a size that is out of range keeps its sign, so a
-// box with max_m < min_m stays empty.
-int16_t sat16(int64_t v) { return static_cast<int16_t>(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }
-
 // 1: the box is set up, 0: the character is empty, -1: rejected.
 int setbox(gfchar& g, int32_t minm, int32_t maxm, int32_t minn, int32_t maxn) {
     if (minm < -500 || maxm > 1500 || minn < -500 || maxn > 1500)
@@ -202,6 +199,8 @@ int setbox(gfchar& g, int32_t minm, int32_t maxm, int32_t minn, int32_t maxn) {
     // boc of the same code), and storerow and dispchar size their rows by it.
     char_entry& e = ft.curfont->ch[g.c];
     if (e.raster == nullptr) {
+        // A size out of the 16-bit range keeps its sign, so a box with
+        // max_m < min_m stays empty.
         e.wp = sat16(g.wide);
         e.hp = sat16(g.high);
         e.xoffp = sat16(-int64_t(minm));

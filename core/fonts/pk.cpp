@@ -19,6 +19,7 @@
 #include "core/base/buildconst.h"
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
+#include "core/base/narrow.h"
 #include "core/fonts/fontentry.h"
 #include "core/fonts/fontread.h"
 #include "core/fonts/raster.h"
@@ -80,10 +81,10 @@ void storehead(const pkhead& h, int32_t flagpos) {
     e.dx = h.dx;
     e.dy = h.dy;
     e.dxp = halfup16(h.dx / 65536.0);
-    e.wp = cut16(h.w);
-    e.hp = cut16(h.h);
-    e.xoffp = cut16(h.hoff);
-    e.yoffp = cut16(h.voff);
+    e.wp = wrap16(h.w);
+    e.hp = wrap16(h.h);
+    e.xoffp = wrap16(h.hoff);
+    e.yoffp = wrap16(h.voff);
     e.fontpos = flagpos;
 }
 
@@ -132,7 +133,7 @@ int readpre() {
     f->hppp = fsint(4);
     f->vppp = fsint(4);
     f->minm = f->maxm = f->minn = f->maxn = 0;
-    f->filemag = static_cast<int32_t>(static_cast<int64_t>(f->hppp * 361.35 / 65536.0 + 0.5));
+    f->filemag = filemag(f->hppp);
     return 0;
 }
 

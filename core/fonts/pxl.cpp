@@ -19,6 +19,7 @@
 #include "core/base/dvistate.h"
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
+#include "core/base/narrow.h"
 #include "core/fonts/fontentry.h"
 #include "core/fonts/fontread.h"
 #include "core/fonts/raster.h"
@@ -31,10 +32,10 @@ int pxlwarn(const std::string& msg) {
 }
 
 void readentry(char_entry& e) {
-    e.wp = cut16(fuint(2));
-    e.hp = cut16(fuint(2));
-    e.xoffp = cut16(fsint(2));
-    e.yoffp = cut16(fsint(2));
+    e.wp = wrap16(fuint(2));
+    e.hp = wrap16(fuint(2));
+    e.xoffp = wrap16(fsint(2));
+    e.yoffp = wrap16(fsint(2));
     int64_t pos = int64_t(fsint(4)) * 4;
     e.fontpos = pos >= 0 && pos <= INT32_MAX ? static_cast<int32_t>(pos) : -1;
     e.tfmw = tfmwidth(fsint(4));
@@ -47,7 +48,7 @@ void readentry(char_entry& e) {
 // Bits beyond wp in a row's last word stay 0, whatever the file holds there.
 void clearpad(int32_t wp) {
     int tail = wp % 32;
-    if (tail != 0) rs.rowbuf[rs.rowwords - 1] &= ~mask.lowbits[32 - tail];
+    if (tail != 0) rs.rowbuf[rs.rowwords - 1] &= ~tailmask(tail);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/base/bitmasks.h"
 #include "core/base/buildconst.h"
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
@@ -39,7 +40,7 @@ void addused(int64_t n) {
 // box) is ever drawn.
 uint32_t lastmask(int wp) {
     int used = wp % 32;
-    return used == 0 ? 0xFFFFFFFFu : ~(0xFFFFFFFFu >> used);
+    return used == 0 ? 0xFFFFFFFFu : ~tailmask(used);
 }
 
 }  // namespace

@@ -29,17 +29,17 @@ uint32_t lead(int n) {
 
 int readformat(font_entry* f) {
     if (lead(2) == (247u << 8 | 89u)) {
-        f->format = 1;
+        f->format = fontformat::pk;
         f->charfn = charpk;
         return readpk();
     }
     if (lead(2) == (247u << 8 | 131u)) {
-        f->format = 0;
+        f->format = fontformat::gf;
         f->charfn = chargf;
         return readgf();
     }
     if (lead(4) == 1001u) {
-        f->format = 2;
+        f->format = fontformat::pxl;
         f->charfn = charpxl;
         return readpxl();
     }

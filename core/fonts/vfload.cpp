@@ -22,6 +22,7 @@
 #include "core/base/fontmiss.h"
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
+#include "core/base/narrow.h"
 #include "core/fonts/fontentry.h"
 #include "core/fonts/fontname.h"
 #include "core/fonts/fontread.h"
@@ -31,8 +32,6 @@
 #include "core/fonts/vf.h"
 
 namespace {
-
-constexpr uint8_t FORMATVF = 3;
 
 fontfile openvf(const font_entry* f) {
     fontrequest rq{f->fontname, fontformat::vf, f->fontmag, f->arealen != 0, false};
@@ -143,7 +142,7 @@ bool vfload(font_entry* f) {
         damaged(f, e);
         return true;
     }
-    f->format = FORMATVF;
+    f->format = fontformat::vf;
     checksumwarn("readvf", vf->checksum);
     setwidths(f, *vf);
     definelocals(f, *vf);

@@ -9,18 +9,12 @@
 #include "core/base/buildconst.h"
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
+#include "core/base/narrow.h"
 #include "core/base/textscan.h"
 #include "core/fonts/magfamily.h"
 #include "core/front/switches.h"
 
 // Rounded magnification numbers stay inside 32 bits whatever the switch said.
-static int32_t toint32(double x) {
-    if (std::isnan(x)) return 0;
-    if (x >= 2147483647.0) return INT32_MAX;
-    if (x <= -2147483648.0) return INT32_MIN;
-    return (int32_t)(int64_t)x;
-}
-
 // The switch value as a count of half magsteps: "1" is one magstep, "0.5"
 // half of one.
 static double halfsteps(const char* value) {
@@ -37,9 +31,9 @@ static int32_t requested(double m) {
     if (m != 0 && m >= -30 && m <= 30) {
         double step = std::pow(std::sqrt(1.2), std::fabs(m));
         double mag = m > 0 ? bc.basemag * step : bc.basemag / step;
-        return toint32(mag + 0.5);
+        return sat32(mag + 0.5);
     }
-    return toint32(m / 2 + 0.5);
+    return sat32(m / 2 + 0.5);
 }
 
 void magswitch(const char* value) {

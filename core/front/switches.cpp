@@ -9,6 +9,7 @@
 #include "core/base/buildconst.h"
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
+#include "core/base/narrow.h"
 #include "core/fonts/magfamily.h"
 #include "core/front/defaults.h"
 
@@ -39,10 +40,6 @@ static void envswitch(const char* word) {
     badswitch(msg);
 }
 
-static int16_t pagenum(int32_t v) {
-    return (int16_t)(v > INT16_MAX ? INT16_MAX : v < INT16_MIN ? INT16_MIN : v);
-}
-
 // -ofirst, -ofirst:last or -ofirst:last:step, read as "%d:%d:%d" reads them.
 static void rangeswitch(const char* word) {
     const char* value = word + 2;
@@ -64,9 +61,9 @@ static void rangeswitch(const char* word) {
         num[2] = step == 0 ? 1 : step > INT16_MAX ? INT16_MAX : (int32_t)step;
     }
     if (sw.nranges >= MAXRANGE) badswitch(strfmt("option():  Too many page ranges [%s]", word));
-    sw.rangefirst[sw.nranges] = pagenum(num[0]);
-    sw.rangelast[sw.nranges] = pagenum(num[1]);
-    sw.rangestep[sw.nranges] = pagenum(num[2]);
+    sw.rangefirst[sw.nranges] = sat16(num[0]);
+    sw.rangelast[sw.nranges] = sat16(num[1]);
+    sw.rangestep[sw.nranges] = sat16(num[2]);
     ++sw.nranges;
 }
 

@@ -7,9 +7,11 @@
 
 #include <cstdio>
 
+#include "core/base/bitmasks.h"
 #include "core/base/buildconst.h"
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
+#include "core/base/narrow.h"
 #include "core/base/switchstate.h"
 #include "core/device/backend.h"
 #include "core/fonts/fontentry.h"
@@ -17,17 +19,12 @@
 #include "core/render/pagestate.h"
 #include "core/render/position.h"
 
-// The columns from k to the end of a word.
-static uint32_t tail(int k) { return 0xffffffffu >> k; }
-
-static int16_t clamp16(int v) { return v < INT16_MIN ? INT16_MIN : v > INT16_MAX ? INT16_MAX : (int16_t)v; }
-
 // The bits of word idx that lie on the page: the spill word one past the row
 // and anything beyond the page's right edge carry no ink.
 static uint32_t visible(int idx) {
     int first = idx * 32;
     if (first >= bc.pagew) return 0;
-    return first + 32 <= bc.pagew ? 0xffffffffu : ~tail(bc.pagew - first);
+    return first + 32 <= bc.pagew ? 0xffffffffu : ~tailmask(bc.pagew - first);
 }
 
 // The bitmap row that one raster row goes into.
@@ -57,7 +54,7 @@ static void comprow(const uint32_t* src, int nw, int row, int x0) {
     if (!bc.clipglyphs) {
         // This store refuses an out-of-range row or first word itself.
         t.qidx = x0 / 32;
-        t.q = rd_bitmap(clamp16(row), (int16_t)t.qidx);
+        t.q = rd_bitmap(sat16(row), (int16_t)t.qidx);
     }
     int x = x0;
     for (int i = 0; i < nw; ++i, x += 32) {
@@ -166,7 +163,7 @@ void rulefill(int16_t x, int16_t y, int16_t w, int16_t h) {
     if (y1 < 0) y1 = 0;
     if (y2 > bc.pageh - 1) y2 = bc.pageh - 1;
     int d = x1 / 32, e = (x2 + 1) / 32;
-    uint32_t head = tail(x1 % 32), rest = ~tail((x2 + 1) % 32);
+    uint32_t head = tailmask(x1 % 32), rest = ~tailmask((x2 + 1) % 32);
     for (int row = y1; row <= y2; ++row) {
         uint32_t* p = rd_bitmap((int16_t)row, (int16_t)d);
         if (d == e) {

@@ -7,19 +7,9 @@
 #include <cstdlib>
 
 #include "core/base/dvistate.h"
+#include "core/base/narrow.h"
 #include "core/fonts/fontentry.h"
 #include "core/render/pagestate.h"
-
-int16_t wrap16(int64_t v) { return (int16_t)(uint16_t)((uint64_t)v & 0xffffu); }
-
-int32_t add32(int32_t a, int32_t b) { return (int32_t)((uint32_t)a + (uint32_t)b); }
-
-int64_t trunc64(double p) {
-    if (std::isnan(p)) return 0;
-    if (p >= 9223372036854775807.0) return INT64_MAX;   // 2^63 and above
-    if (p <= -9223372036854775808.0) return INT64_MIN;
-    return (int64_t)p;
-}
 
 // d * f + 0.5 truncated toward zero: halves round up for positive amounts,
 // while -1.7 gives -1 and -1.2 gives 0.

@@ -9,6 +9,7 @@
 #include "core/base/dvistate.h"
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
+#include "core/base/narrow.h"
 #include "core/base/switchstate.h"
 #include "core/fonts/fontentry.h"
 #include "core/render/composite.h"

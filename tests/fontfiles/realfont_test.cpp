@@ -229,7 +229,7 @@ TEST_F(FFSUITE(realfont_test), PxlFromGfGlyphsReadsTheSame) {
         dv.conv = 0.00025;
         usebytes(pxlwrite(list, o, &at));
         ASSERT_EQ(stderrof([] { EXPECT_EQ(reldfont(), 0); }), "");
-        EXPECT_EQ(font->format, 2);
+        EXPECT_EQ(font->format, fontformat::pxl);
         EXPECT_EQ(font->filemag, bc.basemag);
         for (auto& [c, g] : gf) {
             if (c >= 128) continue;

@@ -24,17 +24,17 @@ TEST_F(FFSUITE(reldfont_test), FormatByFirstBytes) {
     struct {
         const char* what;
         std::string file;
-        int format;
+        fontformat format;
         charloader fn;
     } cases[] = {
-        {"247 89: PK", pk.build(), 1, charpk},
-        {"247 131: GF", gf.build(), 0, chargf},
-        {"0 0 3 233: PXL", pxl, 2, charpxl},
+        {"247 89: PK", pk.build(), fontformat::pk, charpk},
+        {"247 131: GF", gf.build(), fontformat::gf, chargf},
+        {"0 0 3 233: PXL", pxl, fontformat::pxl, charpxl},
     };
     for (auto& t : cases) {
         SCOPED_TRACE(t.what);
         usebytes(t.file);
-        font->format = 9;
+        font->format = fontformat::none;
         EXPECT_EQ(stderrof([] { EXPECT_EQ(reldfont(), 0); }), "");
         EXPECT_EQ(font->format, t.format);
         EXPECT_EQ(font->charfn, t.fn);

@@ -1,15 +1,14 @@
-// The handler may only use calls that are safe inside a signal: unlink,
-// tcsetattr (through keyrestore) and _exit.
-#include "backends/epson/sigclean.h"
+// The handler may only use calls that are safe inside a signal: unlink, the
+// back end's own restoring call (tcsetattr in epsdrv) and _exit.
+#include "core/base/sigclean.h"
 
 #include <csignal>
 #include <initializer_list>
 #include <unistd.h>
 
-#include "backends/epson/keypoll.h"
-
 namespace {
 const char* volatile temppath = nullptr;
+void (*volatile alsofn)() = nullptr;
 bool caught = false;
 sigset_t unheld;   // the mask before holdsigs
 
@@ -25,7 +24,8 @@ sigset_t termsigs() {
 extern "C" void onsignal(int sig) {
     const char* p = temppath;
     if (p != nullptr) unlink(p);
-    keyrestore();
+    void (*fn)() = alsofn;
+    if (fn != nullptr) fn();
     _exit(128 + sig);
 }
 }  // namespace
@@ -38,13 +38,14 @@ void catchsigs() {
     sa.sa_mask = termsigs();
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
         struct sigaction old;
-        // A signal the invoker chose to ignore (nohup, a background job) stays ignored.
         if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
         sigaction(sig, &sa, nullptr);
     }
 }
 
 void sigtemp(const char* path) { temppath = path; }
+
+void sigalso(void (*fn)()) { alsofn = fn; }
 
 void holdsigs() {
     sigset_t hold = termsigs();
