@@ -3,6 +3,8 @@
 // own checks reject, so no primitive needs an error return.
 #include "core/base/byteread.h"
 
+#include "core/base/dviops.h"
+
 static uint32_t getbytes(FILE* stream, int n) {
     n &= 0xFF;
     uint32_t v = 0;
@@ -38,7 +40,7 @@ int64_t beforepadding(FILE* stream, int64_t pos, int* b) {
         size_t n = (size_t)(pos - start + 1);
         if (std::fseek(stream, (long)start, SEEK_SET) != 0 || std::fread(block, 1, n, stream) != n) return -1;
         for (size_t i = n; i-- > 0;) {
-            if (block[i] == 223) continue;
+            if (block[i] == dviop::padding) continue;   // GF files end with the same padding
             *b = block[i];
             return start + (int64_t)i;
         }

@@ -8,6 +8,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/base/dviops.h"
+
 enum opkind : uint8_t {
     SETCHAR, SET, SETRULE, PUT, PUTRULE, NOP, BOP, EOP, PUSH, POP,
     RIGHT, WMOVE, XMOVE, DOWN, YMOVE, ZMOVE, FNTNUM, FNT, XXX, FNTDEF,
@@ -20,30 +22,33 @@ struct opinfo {
     bool sign;       // read sign-extended
 };
 
-constexpr opinfo dviop(int o) {
-    if (o < 128) return {SETCHAR, 0, false};
-    if (o < 132) return {SET, (uint8_t)(o - 127), false};
-    if (o == 132) return {SETRULE, 0, false};
-    if (o < 137) return {PUT, (uint8_t)(o - 132), false};
-    if (o == 137) return {PUTRULE, 0, false};
-    if (o == 138) return {NOP, 0, false};
-    if (o == 139) return {BOP, 0, false};
-    if (o == 140) return {EOP, 0, false};
-    if (o == 141) return {PUSH, 0, false};
-    if (o == 142) return {POP, 0, false};
-    if (o < 147) return {RIGHT, (uint8_t)(o - 142), true};
-    if (o < 152) return {WMOVE, (uint8_t)(o - 147), true};
-    if (o < 157) return {XMOVE, (uint8_t)(o - 152), true};
-    if (o < 161) return {DOWN, (uint8_t)(o - 156), true};
-    if (o < 166) return {YMOVE, (uint8_t)(o - 161), true};
-    if (o < 171) return {ZMOVE, (uint8_t)(o - 166), true};
-    if (o < 235) return {FNTNUM, 0, false};
-    if (o < 239) return {FNT, (uint8_t)(o - 234), false};
-    if (o < 243) return {XXX, (uint8_t)(o - 238), false};
-    if (o < 247) return {FNTDEF, (uint8_t)(o - 242), false};
-    if (o == 247) return {PRE, 0, false};
-    if (o == 248) return {POST, 0, false};
-    if (o == 249) return {POSTPOST, 0, false};
+// The command of opcode o.
+constexpr opinfo dvicmd(int o) {
+    // The n-byte form of a family: its parameter length counted from its first opcode.
+    auto len = [o](int first) { return (uint8_t)(o - first + 1); };
+    if (o < dviop::set1) return {SETCHAR, 0, false};
+    if (o < dviop::set_rule) return {SET, len(dviop::set1), false};
+    if (o == dviop::set_rule) return {SETRULE, 0, false};
+    if (o < dviop::put_rule) return {PUT, len(dviop::put1), false};
+    if (o == dviop::put_rule) return {PUTRULE, 0, false};
+    if (o == dviop::nop) return {NOP, 0, false};
+    if (o == dviop::bop) return {BOP, 0, false};
+    if (o == dviop::eop) return {EOP, 0, false};
+    if (o == dviop::push) return {PUSH, 0, false};
+    if (o == dviop::pop) return {POP, 0, false};
+    if (o < dviop::w0) return {RIGHT, len(dviop::right1), true};
+    if (o < dviop::x0) return {WMOVE, len(dviop::w1), true};
+    if (o < dviop::down1) return {XMOVE, len(dviop::x1), true};
+    if (o < dviop::y0) return {DOWN, len(dviop::down1), true};
+    if (o < dviop::z0) return {YMOVE, len(dviop::y1), true};
+    if (o < dviop::fnt_num_0) return {ZMOVE, len(dviop::z1), true};
+    if (o < dviop::fnt1) return {FNTNUM, 0, false};
+    if (o < dviop::xxx1) return {FNT, len(dviop::fnt1), false};
+    if (o < dviop::fnt_def1) return {XXX, len(dviop::xxx1), false};
+    if (o < dviop::pre) return {FNTDEF, len(dviop::fnt_def1), false};
+    if (o == dviop::pre) return {PRE, 0, false};
+    if (o == dviop::post) return {POST, 0, false};
+    if (o == dviop::post_post) return {POSTPOST, 0, false};
     return {UNDEFINED, 0, false};
 }
 

@@ -11,6 +11,7 @@
 
 #include "core/base/buildconst.h"
 #include "core/base/byteread.h"
+#include "core/base/dviops.h"
 #include "core/base/dvistate.h"
 #include "core/base/fileopen.h"
 #include "core/base/messages.h"
@@ -129,12 +130,12 @@ static void namelog() {
 
 // pre i[1] num[4] den[4] mag[4] k[1] x[k]: only pre and i are checked here.
 static void checkpre() {
-    if (getuint(dv.dvistream, 1) != 247)
+    if (getuint(dv.dvistream, 1) != dviop::pre)
         fatalerr("dviinit(): PRE doesn't occur first--are you sure this is a DVI file?");
     int32_t id = getsint(dv.dvistream, 1);
-    if (id != 2)
+    if (id != dviop::id_byte)
         fatalerr(strfmt("dviinit(): DVI format = %ld, can only process DVI format %d files.",
-                        (long)id, 2));
+                        (long)id, dviop::id_byte));
 }
 
 std::string dvipathof(const std::string& arg) {

@@ -15,6 +15,7 @@
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
 #include "core/base/switchstate.h"
+#include "core/base/dviops.h"
 #include "core/fonts/fontentry.h"
 #include "core/fonts/magfamily.h"
 
@@ -27,7 +28,7 @@ void findpost() {
     if (std::fseek(dv.dvistream, 0, SEEK_END) != 0) badend();
     int id = 0;
     int64_t pos = beforepadding(dv.dvistream, (int64_t)std::ftell(dv.dvistream) - 5, &id);
-    if (pos < 0 || id != 2) badend();
+    if (pos < 0 || id != dviop::id_byte) badend();
     if (!seekto(pos - 4)) badend();
     uint32_t q = getuint(dv.dvistream, 4);
     // A pointer past the end reads nothing, which readpost reports.
@@ -41,7 +42,7 @@ static double conversion() {
 
 void readpost() {
     findpost();
-    if (getuint(dv.dvistream, 1) != 248) fatalerr("readpost():  POST missing at head of postamble");
+    if (getuint(dv.dvistream, 1) != dviop::post) fatalerr("readpost():  POST missing at head of postamble");
     int32_t last = (int32_t)getuint(dv.dvistream, 4);
     dv.dvinum = getuint(dv.dvistream, 4);
     dv.dviden = getuint(dv.dvistream, 4);
@@ -67,11 +68,11 @@ void readpost() {
 // fnt_def1..fnt_def4 k[1..4] c[4] s[4] d[4] a[1] l[1] n[a+l], then post_post.
 void getfntdf() {
     uint32_t c = getuint(dv.dvistream, 1);
-    while (c >= 243 && c <= 246) {
-        readfont((int32_t)getuint(dv.dvistream, (int)c - 242));
+    while (c >= dviop::fnt_def1 && c < dviop::pre) {
+        readfont((int32_t)getuint(dv.dvistream, (int)c - dviop::fnt_def1 + 1));
         c = getuint(dv.dvistream, 1);
     }
-    if (c != 249) fatalerr("getfntdf():  POST_POST missing after fontdefs");
+    if (c != dviop::post_post) fatalerr("getfntdf():  POST_POST missing after fontdefs");
 }
 
 [[noreturn]] static void badchain() {
@@ -88,7 +89,7 @@ void getpgtab(int32_t p) {
     while (p != -1 && dv.bopaddr.size() < (size_t)MAXPAGE) {
         if (p >= limit || !seekto(p)) badchain();
         dv.bopaddr.push_back(p);
-        if (getuint(dv.dvistream, 1) != 139) badchain();
+        if (getuint(dv.dvistream, 1) != dviop::bop) badchain();
         for (int i = 0; i < 10; ++i) getuint(dv.dvistream, 4);
         limit = p;
         p = getsint(dv.dvistream, 4);

@@ -107,8 +107,7 @@ std::vector<int> walkorder(int i0) {
 }
 
 static FILE* walkfamily(font_entry* f) {
-    stdmag(static_cast<uint32_t>(f->fontmag));
-    int i0 = stdmagidx;
+    int i0 = stdmagindex(static_cast<uint32_t>(f->fontmag));
     int m0 = stdmagnum(i0);
     for (int i : walkorder(i0)) {
         if (FILE* fp = tryindex(f, i, i != i0, m0)) return fp;

@@ -26,6 +26,7 @@
 #include "core/base/narrow.h"
 #include "core/fonts/fontentry.h"
 #include "core/fonts/fontread.h"
+#include "core/fonts/gfops.h"
 #include "core/fonts/raster.h"
 
 namespace {
@@ -47,15 +48,15 @@ int findpost() {
     if (id < 0)
         return gfwarn(strfmt("readgf():  %s failed to find GF font file EOF trailer bytes",
                              bc.seekname));
-    if (b != 131) return gfwarn("readgf():  GF font file ID byte not found");
+    if (b != gfop::gf_id_byte) return gfwarn("readgf():  GF font file ID byte not found");
     if (!fseekto(id + 1) || std::fseek(ft.fontfp, -6, SEEK_CUR) != 0)
         return gfwarn(strfmt("readgf():  %s failed to find GF font file POSTPOST byte",
                              bc.seekname));
-    if (fbyte() != 249) return gfwarn("readgf():  GF font file POSTPOST byte not found");
+    if (fbyte() != gfop::post_post) return gfwarn("readgf():  GF font file POSTPOST byte not found");
     if (!fseekto(fsint(4)))
         return gfwarn(strfmt("readgf():  %s failed to find postamble in GF font file",
                              bc.seekname));
-    if (fbyte() != 248) return gfwarn("readgf():  GF font file POST byte not found");
+    if (fbyte() != gfop::post) return gfwarn("readgf():  GF font file POST byte not found");
     return 0;
 }
 
@@ -77,11 +78,11 @@ void readpostamble() {
 void readlocators() {
     for (;;) {
         int b = fbyte();
-        if (b == 244) continue;
-        if (b != 245 && b != 246) return;
+        if (b == gfop::no_op) continue;
+        if (b != gfop::char_loc && b != gfop::char_loc0) return;
         int c = fbyte();
         int32_t dx, dy;
-        if (b == 245) {
+        if (b == gfop::char_loc) {
             dx = fsint(4);
             dy = fsint(4);
         } else {
@@ -115,13 +116,13 @@ int readgf() {
 void skgfspec() {
     for (;;) {
         int b = fbyte();
-        if (b >= 239 && b <= 242) {
-            fskip(fuint(b - 238));
-        } else if (b == 243) {
+        if (b >= gfop::xxx1 && b < gfop::yyy) {
+            fskip(fuint(b - gfop::xxx1 + 1));
+        } else if (b == gfop::yyy) {
             fskip(4);
-        } else if (b == 244) {
+        } else if (b == gfop::no_op) {
             continue;
-        } else if (b <= 238 || b == 248) {
+        } else if (b <= gfop::new_row_164 || b == gfop::post) {
             std::ungetc(b, ft.fontfp);
             return;
         } else {
@@ -237,27 +238,27 @@ int boc1(gfchar& g) {
 int gfcommand(gfchar& g, std::set<int64_t>& seen) {
     int64_t pos = ftellpos();
     int b = fbyte();
-    if (b < 64) {
-        paint(g, b);
-    } else if (b <= 66) {
-        paint(g, fuint(b - 63));
-    } else if (b == 67) {
+    if (b < gfop::paint1) {
+        paint(g, b - gfop::paint_0);
+    } else if (b < gfop::boc) {
+        paint(g, fuint(b - gfop::paint1 + 1));
+    } else if (b == gfop::boc) {
         return boc(g, seen);
-    } else if (b == 68) {
+    } else if (b == gfop::boc1) {
         return boc1(g);
-    } else if (b == 69) {
+    } else if (b == gfop::eoc) {
         endchar(g);
         return 0;
-    } else if (b <= 73) {
-        skiprows(g, b == 70 ? 0 : fuint(b - 70));
+    } else if (b < gfop::new_row_0) {
+        skiprows(g, b == gfop::skip0 ? 0 : fuint(b - gfop::skip1 + 1));
         g.m = g.minm;
         g.black = false;
-    } else if (b <= 238) {
+    } else if (b <= gfop::new_row_164) {
         putrow(g);
         g.n -= 1;
-        g.m = int64_t(g.minm) + (b - 74);
+        g.m = int64_t(g.minm) + (b - gfop::new_row_0);
         g.black = true;
-    } else if (b <= 244) {
+    } else if (b <= gfop::no_op) {
         std::ungetc(b, ft.fontfp);
         skgfspec();
     } else {
@@ -277,7 +278,7 @@ int chargf(int c, rowstore store) {
         return gfwarn(strfmt("chargf():  %s failure for GF font file character raster", bc.seekname));
     skgfspec();
     int b = fbyte();
-    if (b != 67 && b != 68)
+    if (b != gfop::boc && b != gfop::boc1)
         return gfwarn("chargf():  GF font file not positioned at BOC or BOC1 command");
     std::ungetc(b, ft.fontfp);
     gfchar g{};

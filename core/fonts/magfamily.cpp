@@ -8,7 +8,6 @@
 
 static double table[NSTDMAG];
 const double* const stdmags = table;
-int16_t stdmagidx;
 
 // Filled before main: 1.2^(k/2), 1.25 x 1.2^(k/2) and 0.71999999 x 1.2^(k/2).
 static bool filltable() {
@@ -31,7 +30,7 @@ int32_t stdmagnum(int i) {
 
 // Nearest member; a value on the rounded midpoint goes to the upper one. The
 // comparison is unsigned, so a negative number lands on the top member.
-double stdmag(uint32_t m) {
+int stdmagindex(uint32_t m) {
     (void)tablefilled;
     int chosen = NSTDMAG - 1;
     for (int n = 1; n < NSTDMAG; ++n) {
@@ -46,6 +45,7 @@ double stdmag(uint32_t m) {
             break;
         }
     }
-    stdmagidx = (int16_t)chosen;
-    return table[chosen];
+    return chosen;
 }
+
+double stdmag(uint32_t m) { return table[stdmagindex(m)]; }

@@ -194,11 +194,11 @@ int16_t bump(int16_t n) { return n < INT16_MAX ? static_cast<int16_t>(n + 1) : n
 }  // namespace
 
 void nofontfile(font_entry* f) {
-    stdmag(static_cast<uint32_t>(f->fontmag));
-    notemissing(f->fontname, stdmagnum(stdmagidx));
+    int m0 = stdmagnum(stdmagindex(static_cast<uint32_t>(f->fontmag)));
+    notemissing(f->fontname, m0);
     warnmsg(strfmt("Font file [%s [mag %d]] could not be opened; %d font files are open\r\n"
                    "Proceeding with zero size characters for this font",
-                   f->fontname, stdmagnum(stdmagidx), sl.nopen));
+                   f->fontname, m0, sl.nopen));
 }
 
 namespace {

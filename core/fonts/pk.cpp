@@ -22,6 +22,7 @@
 #include "core/base/narrow.h"
 #include "core/fonts/fontentry.h"
 #include "core/fonts/fontread.h"
+#include "core/fonts/pkops.h"
 #include "core/fonts/raster.h"
 
 pkstate pks;
@@ -114,11 +115,11 @@ int readpacket(int flag, int32_t flagpos) {
 }
 
 int readpre() {
-    if (!fseekto(0) || fbyte() != 247) {
+    if (!fseekto(0) || fbyte() != pkop::pk_pre) {
         warnmsg("readpk():  PK font file does not start with PRE byte");
         return -1;
     }
-    if (fbyte() != 89) {
+    if (fbyte() != pkop::pk_id) {
         warnmsg("readpk():  PK font file PRE byte not followed by ID byte");
         return -1;
     }
@@ -145,7 +146,7 @@ int readpk() {
     for (;;) {
         int64_t pos = ftellpos();
         int flag = fbyte();
-        if (flag == 245) return 0;
+        if (flag == pkop::pk_post) return 0;
         if (readpacket(flag, static_cast<int32_t>(pos)) != 0) return -1;
         skpkspec();
     }
@@ -154,14 +155,14 @@ int readpk() {
 void skpkspec() {
     for (;;) {
         int b = fbyte();
-        if (b >= 240 && b <= 243) {
-            uint32_t k = fuint(b - 239);
+        if (b >= pkop::pk_xxx1 && b < pkop::pk_yyy) {
+            uint32_t k = fuint(b - pkop::pk_xxx1 + 1);
             fskip(k);
-        } else if (b == 244) {
+        } else if (b == pkop::pk_yyy) {
             fskip(4);
-        } else if (b == 246) {
+        } else if (b == pkop::pk_no_op) {
             continue;
-        } else if (b >= 247) {
+        } else if (b >= pkop::pk_pre) {
             fatalerr(strfmt("skpkspec():  Bad PK font file [%s]", ft.curfont->filename));
         } else {
             std::ungetc(b, ft.fontfp);

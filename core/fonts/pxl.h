@@ -2,8 +2,10 @@
 // one character's raster rows copied into the raster storage when it is
 // first drawn.
 #pragma once
+#include <cstdint>
 
-constexpr int PXLCHARS = 128;   // entries of a PXL directory (identification 1001)
+constexpr int PXLCHARS = 128;    // entries of a PXL directory
+constexpr uint32_t PXLID = 1001;  // the first and the last word of a PXL file
 
 int readpxl();
 int charpxl(int c, void (*store)(int c, int r));

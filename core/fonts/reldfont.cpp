@@ -14,8 +14,10 @@
 #include "core/fonts/fontentry.h"
 #include "core/fonts/fontread.h"
 #include "core/fonts/gf.h"
+#include "core/fonts/gfops.h"
 #include "core/fonts/openfont.h"
 #include "core/fonts/pk.h"
+#include "core/fonts/pkops.h"
 #include "core/fonts/pxl.h"
 #include "core/fonts/vfload.h"
 
@@ -28,17 +30,17 @@ uint32_t lead(int n) {
 }
 
 int readformat(font_entry* f) {
-    if (lead(2) == (247u << 8 | 89u)) {
+    if (lead(2) == (pkop::pk_pre << 8 | pkop::pk_id)) {
         f->format = fontformat::pk;
         f->charfn = charpk;
         return readpk();
     }
-    if (lead(2) == (247u << 8 | 131u)) {
+    if (lead(2) == (gfop::pre << 8 | gfop::gf_id_byte)) {
         f->format = fontformat::gf;
         f->charfn = chargf;
         return readgf();
     }
-    if (lead(4) == 1001u) {
+    if (lead(4) == PXLID) {
         f->format = fontformat::pxl;
         f->charfn = charpxl;
         return readpxl();

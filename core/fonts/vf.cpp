@@ -114,7 +114,7 @@ bool readchar(vfreader& r, vfont& vf, int o) {
 bool checkcmd(vfreader& r, const vfont& vf, size_t end, int& depth) {
     size_t at = r.p;
     int o = r.b[r.p++];
-    opinfo oi = dviop(o);
+    opinfo oi = dvicmd(o);
     auto past = [&] {
         return r.fail(static_cast<int64_t>(at), strfmt("command %d runs past the end of its packet", o));
     };
@@ -136,7 +136,7 @@ bool checkcmd(vfreader& r, const vfont& vf, size_t end, int& depth) {
         break;
     case FNTNUM:
     case FNT: {
-        int32_t k = oi.kind == FNTNUM ? o - 171 : static_cast<int32_t>(u);
+        int32_t k = oi.kind == FNTNUM ? o - dviop::fnt_num_0 : static_cast<int32_t>(u);
         if (!vflocalfont(vf, k))
             return r.fail(static_cast<int64_t>(at), strfmt("font %ld is not defined", static_cast<long>(k)));
         break;

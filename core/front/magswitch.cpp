@@ -43,7 +43,7 @@ void magswitch(const char* value) {
     if (v == mag) return;
     warnmsg(strfmt("option():  Requested magnification %ld not available.", (long)mag));
     sw.usermag = v;
-    int i = std::min(std::max((int)stdmagidx, 1), NSTDMAG - 2);
+    int i = std::min(std::max(stdmagindex((uint32_t)mag), 1), NSTDMAG - 2);
     warnmsg(strfmt("  Magnification reset to nearest legal value %ld in family ..%ld..%ld..%ld..",
                    (long)v, (long)stdmagnum(i - 1), (long)stdmagnum(i), (long)stdmagnum(i + 1)));
 }

@@ -20,6 +20,7 @@
 #include "core/base/switchstate.h"
 #include "core/device/backend.h"
 #include "core/dvi/dviopen.h"
+#include "core/base/dviops.h"
 #include "core/fonts/fontentry.h"
 #include "core/fonts/fontread.h"
 #include "core/fonts/vf.h"
@@ -36,7 +37,7 @@ constexpr int SPECIALMAX = 500;
 struct optable {
     opinfo op[256];
     constexpr optable() : op() {
-        for (int o = 0; o < 256; ++o) op[o] = dviop(o);
+        for (int o = 0; o < 256; ++o) op[o] = dvicmd(o);
     }
 };
 constexpr optable ops;
@@ -208,7 +209,7 @@ bool step(pagecall& pc, int o) {
     case DOWN: movevert(p); break;
     case YMOVE: if (oi.len > 0) pc.y = p; movevert(pc.y); break;
     case ZMOVE: if (oi.len > 0) pc.z = p; movevert(pc.z); break;
-    case FNTNUM: selectfont(pc, o - 171); break;
+    case FNTNUM: selectfont(pc, o - dviop::fnt_num_0); break;
     case FNT: selectfont(pc, (int32_t)u); break;
     case XXX: doxxx(pc, u); break;
     case FNTDEF: dofntdef((int32_t)u); break;

@@ -34,7 +34,7 @@ TEST(stdmag, NearestMemberMidpointsGoUp) {
     };
     for (const auto& c : cases) {
         double s = stdmag(c.m);
-        EXPECT_EQ(stdmagidx, c.idx) << c.m;
+        EXPECT_EQ(stdmagindex(c.m), c.idx) << c.m;
         EXPECT_EQ(s, stdmags[c.idx]) << c.m;
     }
     EXPECT_EQ(stdmag(1200), 1.2);
