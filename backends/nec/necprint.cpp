@@ -193,7 +193,7 @@ void outband(unsigned char* buf, int last, int first) {
                                  static_cast<unsigned char>(cols & 0xFF),
                                  static_cast<unsigned char>(cols >> 8)};
     prtbytes(gfx, sizeof gfx);
-    prtbytes(buf, size_t(3 * cols));
+    prtbytes(buf, size_t(3 * cols));   // NOLINT(bugprone-misplaced-widening-cast): cols <= 2880
 }
 
 void prtbmap() {

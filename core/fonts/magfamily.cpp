@@ -20,7 +20,9 @@ static bool filltable() {
 }
 static const bool tablefilled = filltable();
 
-int32_t magnum(double mag) { return (int32_t)(int64_t)(mag * 1000.0 + 0.5); }
+// Truncation after adding 0.5 is the family's own rounding: the numbers
+// in font file names were made so.
+int32_t magnum(double mag) { return (int32_t)(int64_t)(mag * 1000.0 + 0.5); }   // NOLINT(bugprone-incorrect-roundings)
 
 int32_t stdmagnum(int i) {
     if (i < 0) i = 0;
