@@ -220,9 +220,9 @@ FILE* walkwithroom(font_entry* f) {
         FILE* fp = fontwalk(f, err);
         if (fp || err == 0) return fp;
         if (!closeleastused()) {
-            stdmag(static_cast<uint32_t>(f->fontmag));
             fatalerr(strfmt("openfont():  Font file of [%s [mag %d]] cannot be opened: %s", f->fontname,
-                            stdmagnum(stdmagidx), std::strerror(err)));
+                            stdmagnum(stdmagindex(static_cast<uint32_t>(f->fontmag))),
+                            std::strerror(err)));
         }
     }
 }
