@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/fonts/fontformat.h"
+
 struct char_entry {
     int16_t wp, hp;          // raster size in pixels
     int16_t xoffp, yoffp;    // reference point from the raster's left column / top row
@@ -15,9 +17,6 @@ struct char_entry {
     int16_t usecount;        // draws since the raster was loaded
     uint32_t* raster;        // hp rows of (wp + 31) / 32 words, or null
 };
-
-// The format of a font file, told by its first bytes (reldfont).
-enum class fontformat : uint8_t { none, gf, pk, pxl, vf };
 
 struct font_entry;
 struct vfont;
@@ -37,7 +36,7 @@ struct font_entry {
     int32_t filedesign;
     int32_t hppp, vppp;
     int32_t minm, maxm, minn, maxn;
-    fontformat format;       // none until the file is recognised
+    fontformat format;       // as reldfont recognised the file; none before
     bool local;              // defined by a virtual font, not by the DVI file
     bool pending;            // local: its file is looked for when a packet first selects it
     vfont* vf;               // a virtual font's packets and local fonts, or null

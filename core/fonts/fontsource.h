@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-enum class fontformat { gf, pk, pxl, vf };
+#include "core/fonts/fontformat.h"
+
 
 struct fontrequest {
     std::string name;        // the font's name as the DVI file gives it (area and name)
