@@ -49,8 +49,7 @@ std::vector<uint8_t> readall(FILE* fp) {
 // A font whose VF file is damaged has lost its characters: it counts among
 // the missing fonts of the run.
 void damaged(font_entry* f, const vffault& e) {
-    stdmag(static_cast<uint32_t>(f->fontmag));
-    notemissing(f->fontname, stdmagnum(stdmagidx));
+    notemissing(f->fontname, stdmagnum(stdmagindex(static_cast<uint32_t>(f->fontmag))));
     warnmsg(strfmt("readvf():  VF file [%s] is damaged at byte %lld: %s\r\n"
                    "Proceeding with zero size characters for this font",
                    f->filename, static_cast<long long>(e.offset), e.why.c_str()));
