@@ -37,8 +37,8 @@ void readdef(FILE* s, int opcode, std::vector<neededfont>& fonts) {
         if (c == EOF) fatalerr("dotfonts():  Font definition cut short at the end of the file");
         name.push_back(static_cast<char>(c));
     }
-    stdmag(static_cast<uint32_t>(fontmagof(scaled, design)));
-    addfont(fonts, neededfont{name, a != 0, stdmagnum(stdmagidx)});
+    int i = stdmagindex(static_cast<uint32_t>(fontmagof(scaled, design)));
+    addfont(fonts, neededfont{name, a != 0, stdmagnum(i)});
 }
 
 }  // namespace

@@ -36,8 +36,7 @@ std::string lookup(const neededfont& f) {
     if (!exact.empty()) return exact;
     for (fontformat fmt : fontorder())
         if (canmake(fmt)) return strfmt("made by mktexpk in mode %s when printed", bc.mfmode);
-    stdmag(static_cast<uint32_t>(f.mag));
-    int i0 = stdmagidx;
+    int i0 = stdmagindex(static_cast<uint32_t>(f.mag));
     for (int i : walkorder(i0)) {
         if (i == i0) continue;
         std::string near = fileat(f, stdmagnum(i));
