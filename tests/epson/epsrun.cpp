@@ -87,9 +87,8 @@ static void ttychild(const std::string& path, const ttyopts& o, int slave)
         setenv(kv.first.c_str(), kv.second.c_str(), 1);
     // Whatever the test runner ignores or holds back, the program gets the
     // signals as a user's shell would hand them over.
-    signal(SIGINT, SIG_DFL);
-    signal(SIGTERM, SIG_DFL);
-    signal(SIGHUP, SIG_DFL);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ, SIGPIPE})
+        signal(sig, SIG_DFL);
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);

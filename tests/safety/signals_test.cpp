@@ -1,0 +1,129 @@
+// Every signal that ends a run from outside (Ctrl-C, Ctrl-\, a hangup, a
+// termination, a file grown past its limit) cleans up as the run ends: no
+// temporary file is left, epsdrv's terminal gets line editing and echo back,
+// and the status is 128 + the signal. A reader that goes away (SIGPIPE) is
+// a failed write, not a silent death. The moment is chosen at random among
+// the pages of a long run, a few trials per signal.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <random>
+#include <string>
+
+#include "tests/epson/epsrun.h"
+#include "tests/safety/safefix.h"
+
+namespace {
+
+const int endsigs[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ};
+
+std::string sigword(int sig) {
+    std::string n = strsignal(sig);
+    return n + " (" + std::to_string(sig) + ")";
+}
+
+// A page of a long run, at random but the same on every run of the test.
+std::string somepage(std::mt19937& rng, int pages) {
+    return "[" + std::to_string(std::uniform_int_distribution<int>(2, pages - 2)(rng)) + "{";
+}
+
+TEST(Signals, EpsdrvOnATerminalCleansUpAtAnyPage) {
+    std::mt19937 rng(10);
+    for (int sig : endsigs) {
+        for (int trial = 0; trial < 3; ++trial) {
+            std::string d = tempdir(), t = tempdir();
+            writefile(d + "/doc.dvi", ruledoc(60));
+            ttyopts o;
+            o.args = {d + "/doc.dvi"};
+            o.env["EPSBMAP"] = t + "/bmap";
+            o.when = somepage(rng, 60);
+            o.signal = sig;
+            ttyresult r = ttyrun("epsdrv", o);
+            std::string label = sigword(sig) + " at " + o.when;
+            ASSERT_TRUE(r.triggered) << label << "\n" << r.screen;
+            EXPECT_EQ(r.status, 128 + sig) << label << "\n" << r.screen;
+            EXPECT_EQ(entries(t), std::vector<std::string>{}) << label;
+            EXPECT_TRUE(r.canon) << label;
+            EXPECT_TRUE(r.echo) << label;
+        }
+    }
+}
+
+TEST(Signals, NecdrvCleansUpAtAnyPage) {
+    std::mt19937 rng(11);
+    for (int sig : endsigs) {
+        for (int trial = 0; trial < 3; ++trial) {
+            std::string d = tempdir();
+            writefile(d + "/doc.dvi", ruledoc(60));
+            ttyopts o;
+            o.args = {"doc"};
+            o.cwd = d;
+            o.env["NECPRINTER"] = d + "/port.out";
+            o.when = somepage(rng, 60);
+            o.signal = sig;
+            ttyresult r = ttyrun("necdrv", o);
+            std::string label = sigword(sig) + " at " + o.when;
+            ASSERT_TRUE(r.triggered) << label << "\n" << r.screen;
+            EXPECT_EQ(r.status, 128 + sig) << label << "\n" << r.screen;
+            EXPECT_FALSE(fileexists(d + "/bmap.tmp")) << label;
+        }
+    }
+}
+
+// Ctrl-\ and a file-size signal that the invoker ignores stay ignored: the
+// run prints to the end.
+TEST(Signals, IgnoredByTheInvokerStayIgnored) {
+    for (int sig : {SIGQUIT, SIGXFSZ}) {
+        std::string d = tempdir(), t = tempdir();
+        writefile(d + "/doc.dvi", ruledoc(20));
+        runopts lone;
+        lone.args = {"-q", d + "/doc.dvi"};
+        lone.env["EPSBMAP"] = t + "/ref";
+        ASSERT_EQ(runprog("epsdrv", lone).status, 0);
+        std::string want = readfile(d + "/doc.eps");
+        ttyopts o;
+        o.args = {d + "/doc.dvi"};
+        o.env["EPSBMAP"] = t + "/bmap";
+        o.when = "[3{";
+        o.signal = sig;
+        o.ignored = sig;
+        ttyresult r = ttyrun("epsdrv", o);
+        ASSERT_TRUE(r.triggered) << sigword(sig);
+        EXPECT_EQ(r.status, 0) << sigword(sig) << r.screen;
+        EXPECT_TRUE(readfile(d + "/doc.eps") == want) << sigword(sig);
+        EXPECT_EQ(entries(t), std::vector<std::string>{}) << sigword(sig);
+    }
+}
+
+// A shell pipeline whose reader is gone before the writing ends, as with
+// `epsdrv doc 2>&1 | head`: here a reader that reads nothing at all. The
+// program's own status, from bash.
+int piped(const std::string& dir, const std::string& cmd) {
+    std::string out = shellout("cd '" + dir + "' && bash -c '" + cmd + " | true; echo \"${PIPESTATUS[0]}\"'");
+    return out.empty() ? -1 : std::stoi(out);
+}
+
+TEST(Signals, ReaderGoneIsAFailedWriteNotADeath) {
+    std::string d = tempdir(), ref = tempdir();
+    writefile(d + "/doc.dvi", ruledoc(60));
+    std::string env = "env -u EPSBMAP TEXFONTS=nofonts/ ";
+    // The screen's reader goes: the messages are lost, the printing is not.
+    EXPECT_EQ(piped(d, env + progpath("epsdrv") + " doc 2>&1"), 0);
+    EXPECT_FALSE(fileexists(d + "/BMAP.TMP"));
+    ASSERT_TRUE(fileexists(d + "/doc.eps"));
+    std::string eps = readfile(d + "/doc.eps");
+    writefile(ref + "/doc.dvi", ruledoc(60));
+    runopts lone;
+    lone.args = {"-q", ref + "/doc.dvi"};
+    lone.env["EPSBMAP"] = ref + "/bmap";
+    ASSERT_EQ(runprog("epsdrv", lone).status, 0);
+    EXPECT_TRUE(readfile(ref + "/doc.eps") == eps) << "the stream was cut short";
+    // The printer stream's reader goes: a write error, reported, cleaned up.
+    EXPECT_EQ(piped(d, "NECPRINTER=- " + env + progpath("necdrv") + " -q doc 2>err.txt"), 1);
+    EXPECT_NE(readfile(d + "/err.txt").find("FATAL--prtbmap():  Cannot write to printer port [-]"),
+              std::string::npos)
+        << readfile(d + "/err.txt");
+    EXPECT_FALSE(fileexists(d + "/bmap.tmp"));
+}
+
+}  // namespace
