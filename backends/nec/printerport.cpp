@@ -114,9 +114,6 @@ void openprinter() {
     refuseclash(nb.prtfd);
     if (!nb.prtstdout && env != nullptr) truncateport(nb.prtfd);
     guardwrite(nb.prtfd, "the printer port [" + nb.prtname + "]");
-    // A reader that goes away (a closed pipe) becomes a write error with
-    // its message and the clean-up, not a silent death by SIGPIPE.
-    std::signal(SIGPIPE, SIG_IGN);
     nb.prtopen = true;
     nb.prtfailed = false;
     nb.prtlen = 0;

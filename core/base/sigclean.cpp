@@ -3,7 +3,6 @@
 #include "core/base/sigclean.h"
 
 #include <csignal>
-#include <initializer_list>
 #include <unistd.h>
 
 namespace {
@@ -12,12 +11,14 @@ void (*volatile alsofn)() = nullptr;
 bool caught = false;
 sigset_t unheld;   // the mask before holdsigs
 
+// The signals that end a run from outside: Ctrl-C, Ctrl-\, a hangup, a
+// termination, a file grown past its size limit.
+const int endsigs[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ};
+
 sigset_t termsigs() {
     sigset_t s;
     sigemptyset(&s);
-    sigaddset(&s, SIGINT);
-    sigaddset(&s, SIGTERM);
-    sigaddset(&s, SIGHUP);
+    for (int sig : endsigs) sigaddset(&s, sig);
     return s;
 }
 
@@ -36,7 +37,7 @@ void catchsigs() {
     struct sigaction sa = {};
     sa.sa_handler = onsignal;
     sa.sa_mask = termsigs();
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    for (int sig : endsigs) {
         struct sigaction old;
         if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
         sigaction(sig, &sa, nullptr);

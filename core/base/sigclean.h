@@ -1,5 +1,5 @@
-// Ctrl-C, SIGTERM and SIGHUP end the run at once, with status 128 + the
-// signal number, but never leave a back end's temporary file behind (nor,
+// Ctrl-C, Ctrl-\ (SIGQUIT), SIGTERM, SIGHUP and SIGXFSZ end the run at once,
+// with status 128 + the signal number, but never leave a back end's temporary file behind (nor,
 // in epsdrv, the terminal without echo).
 #pragma once
 
@@ -15,7 +15,7 @@ void sigtemp(const char* path);
 // inside a signal handler (epsdrv: keyrestore). Null: none.
 void sigalso(void (*fn)());
 
-// The three signals wait from holdsigs until letsigs, so that the file and
+// The signals that end the run wait from holdsigs until letsigs, so that the file and
 // the handler's knowledge of it change together. Not nested.
 void holdsigs();
 void letsigs();

@@ -2,6 +2,7 @@
 // every DVI file of the command line in turn.
 #include "core/front/drvmain.h"
 
+#include <csignal>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -57,6 +58,10 @@ static int runall(int argc, char** argv) {
 
 int drvmain(int argc, char** argv) {
     std::set_new_handler(nomemory);
+    // A reader that goes away (a closed pipe on the screen or the printer
+    // port) makes the write fail: a lost message, or the port's fatal error
+    // with its clean-up, never a silent death that leaves the store behind.
+    std::signal(SIGPIPE, SIG_IGN);
     try {
         return runall(argc, argv);
     } catch (const std::bad_alloc&) {
