@@ -22,9 +22,10 @@ std::string sigword(int sig) {
     return n + " (" + std::to_string(sig) + ")";
 }
 
-// A page of a long run, at random but the same on every run of the test.
+// A page of a long run, at random but the same on every run of the test; in
+// its first half, so that the signal always finds the run still going.
 std::string somepage(std::mt19937& rng, int pages) {
-    return "[" + std::to_string(std::uniform_int_distribution<int>(2, pages - 2)(rng)) + "{";
+    return "[" + std::to_string(std::uniform_int_distribution<int>(2, pages / 2)(rng)) + "{";
 }
 
 TEST(Signals, EpsdrvOnATerminalCleansUpAtAnyPage) {
@@ -32,11 +33,11 @@ TEST(Signals, EpsdrvOnATerminalCleansUpAtAnyPage) {
     for (int sig : endsigs) {
         for (int trial = 0; trial < 3; ++trial) {
             std::string d = tempdir(), t = tempdir();
-            writefile(d + "/doc.dvi", ruledoc(60));
+            writefile(d + "/doc.dvi", ruledoc(200));
             ttyopts o;
             o.args = {d + "/doc.dvi"};
             o.env["EPSBMAP"] = t + "/bmap";
-            o.when = somepage(rng, 60);
+            o.when = somepage(rng, 200);
             o.signal = sig;
             ttyresult r = ttyrun("epsdrv", o);
             std::string label = sigword(sig) + " at " + o.when;
@@ -54,12 +55,12 @@ TEST(Signals, NecdrvCleansUpAtAnyPage) {
     for (int sig : endsigs) {
         for (int trial = 0; trial < 3; ++trial) {
             std::string d = tempdir();
-            writefile(d + "/doc.dvi", ruledoc(60));
+            writefile(d + "/doc.dvi", ruledoc(200));
             ttyopts o;
             o.args = {"doc"};
             o.cwd = d;
             o.env["NECPRINTER"] = d + "/port.out";
-            o.when = somepage(rng, 60);
+            o.when = somepage(rng, 200);
             o.signal = sig;
             ttyresult r = ttyrun("necdrv", o);
             std::string label = sigword(sig) + " at " + o.when;
