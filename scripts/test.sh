@@ -25,7 +25,7 @@ bash scripts/layers.sh
 jobs=$(nproc)
 data="$top/build/testdata"
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRV_TESTDATA="$data" >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRV_WERROR=ON -DDRV_TESTDATA="$data" >/dev/null
 cmake --build build -j"$jobs"
 (cd build && ctest -j"$jobs" --output-on-failure --timeout 600)
 
