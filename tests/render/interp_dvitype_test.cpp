@@ -1,8 +1,8 @@
 // A document made by TeX, interpreted by each program with the character
 // trace on (-d128), against dvitype's independent reading of the same file:
 // the same characters of the same fonts in the same order on the same pages,
-// and the same \special texts; in tshdrv, whose pixels per DVI unit are
-// dvitype's at 166.6 dots per inch, also in nearly the same places.
+// and the same \special texts; and in nearly the same places, each program
+// against dvitype at its own resolutions across and down.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -107,8 +107,8 @@ long after(const std::string& line, const std::string& key) {
     return at == std::string::npos ? 0 : std::strtol(line.c_str() + at + key.size(), nullptr, 10);
 }
 
-spots dvitypespots(const std::string& dvi) {
-    std::string typ = shellout("dvitype -output-level=4 -dpi=166.6 '" + dvi + "'");
+spots dvitypespots(const std::string& dvi, const char* dpi) {
+    std::string typ = shellout(std::string("dvitype -output-level=4 -dpi=") + dpi + " '" + dvi + "'");
     std::regex charcmd(": (setchar\\d+|set1 \\d+|put1 \\d+)");
     spots s;
     int hh = 0, vv = 0;
@@ -134,46 +134,65 @@ spots dvitypespots(const std::string& dvi) {
 }
 
 // "[1{1}" at each page, "(hh,vv) = (x,y)" for each character; the page
-// origin (1 inch at 180 dots per inch) taken off.
-spots tracespots(const std::string& err) {
+// origin (1 inch across and down, in the program's dots) taken off.
+spots tracespots(const std::string& err, int xorigin, int yorigin) {
     std::regex item("\\[\\d+\\{|\\(hh,vv\\) = \\((-?\\d+),(-?\\d+)\\)");
     spots s;
     for (std::sregex_iterator m(err.begin(), err.end(), item), end; m != end; ++m) {
         if (!(*m)[1].matched)
             s.emplace_back();
         else if (!s.empty())
-            s.back().push_back({std::stoi((*m)[1]) - 180, std::stoi((*m)[2]) - 180});
+            s.back().push_back({std::stoi((*m)[1]) - xorigin, std::stoi((*m)[2]) - yorigin});
     }
     return s;
 }
 
+// Each program's pixels per DVI unit across and down, as dvitype's at a
+// resolution it is given, and its page origin in its own dots.
+struct grid {
+    const char* prog;
+    const char* xdpi;   // dvitype's resolution for hh
+    const char* ydpi;   // and for vv
+    int xorigin, yorigin;
+};
+
+class TexDocumentPlaces : public ::testing::TestWithParam<grid> {};
+
 // Each keeps its pixel position within 2 pixels of its own rounding of the
-// exact one, and tshdrv moves by the font's pixel widths where dvitype
-// rounds the TFM widths: 4 pixels apart at most.
-TEST(TexDocumentPlaces, CharactersWhereDvitypePutsThem) {
+// exact one, and moves by the font's pixel widths where dvitype rounds the
+// TFM widths: 4 pixels apart at most, across and down.
+TEST_P(TexDocumentPlaces, CharactersWhereDvitypePutsThem) {
+    const grid& g = GetParam();
     std::string dir = tempdir();
     std::string dvi = dir + "/render_text.dvi";
     writefile(dvi, readfile(testdata("docs/render_text.dvi")));
-    spots want = dvitypespots(dvi);
-    ASSERT_EQ(want.size(), 2u) << "dvitype gave no pages; is it installed?";
+    spots across = dvitypespots(dvi, g.xdpi), down = dvitypespots(dvi, g.ydpi);
+    ASSERT_EQ(across.size(), 2u) << "dvitype gave no pages; is it installed?";
     runopts o;
     o.args = {"-l", "-d128", "render_text.dvi"};
     o.cwd = dir;
     o.env["TEXFONTS"] = testdata("fonts") + "/";
-    runresult r = runprog("tshdrv", o);
+    o.env["NECPRINTER"] = dir + "/printer";
+    runresult r = runprog(g.prog, o);
     ASSERT_EQ(r.status, 0) << r.err;
-    spots got = tracespots(r.err);
-    ASSERT_EQ(got.size(), want.size());
-    for (size_t p = 0; p < want.size(); ++p) {
-        ASSERT_EQ(got[p].size(), want[p].size()) << "page " << p + 1;
-        ASSERT_GT(want[p].size(), 20u) << "page " << p + 1;
-        for (size_t k = 0; k < want[p].size(); ++k) {
-            EXPECT_LE(std::abs(got[p][k].hh - want[p][k].hh), 4)
-                << "page " << p + 1 << " character " << k << ": hh " << got[p][k].hh << ", dvitype " << want[p][k].hh;
-            EXPECT_LE(std::abs(got[p][k].vv - want[p][k].vv), 4)
-                << "page " << p + 1 << " character " << k << ": vv " << got[p][k].vv << ", dvitype " << want[p][k].vv;
+    spots got = tracespots(r.err, g.xorigin, g.yorigin);
+    ASSERT_EQ(got.size(), across.size());
+    for (size_t p = 0; p < across.size(); ++p) {
+        ASSERT_EQ(got[p].size(), across[p].size()) << "page " << p + 1;
+        ASSERT_GT(across[p].size(), 20u) << "page " << p + 1;
+        for (size_t k = 0; k < across[p].size(); ++k) {
+            EXPECT_LE(std::abs(got[p][k].hh - across[p][k].hh), 4)
+                << "page " << p + 1 << " character " << k << ": hh " << got[p][k].hh << ", dvitype " << across[p][k].hh;
+            EXPECT_LE(std::abs(got[p][k].vv - down[p][k].vv), 4)
+                << "page " << p + 1 << " character " << k << ": vv " << got[p][k].vv << ", dvitype " << down[p][k].vv;
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Programs, TexDocumentPlaces,
+                         ::testing::Values(grid{"tshdrv", "166.6", "166.6", 180, 180},
+                                           grid{"epsdrv", "240", "216", 240, 216},
+                                           grid{"necdrv", "360", "180", 360, 180}),
+                         [](const auto& info) { return std::string(info.param.prog); });
 
 }  // namespace
