@@ -14,8 +14,9 @@ BENCHMARK(BM_WindowMoveDrawn);
 
 // The printer's walk down a page of text.
 void BM_WindowPrintWalk(benchmark::State& state) {
-    printwalk(state, TOPROW, [] {}, rd_prtrow);
+    printwalk(
+        state, TOPROW, [] {}, rd_prtrow);
 }
 BENCHMARK(BM_WindowPrintWalk)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+}   // namespace

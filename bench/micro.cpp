@@ -49,14 +49,15 @@ bool copyfile(const std::string& from, const std::string& to) {
     if (in == nullptr) return false;
     FILE* out = std::fopen(to.c_str(), "wb");
     char buf[1 << 16];
-    for (size_t n; out != nullptr && (n = std::fread(buf, 1, sizeof buf, in)) > 0;) std::fwrite(buf, 1, n, out);
+    for (size_t n; out != nullptr && (n = std::fread(buf, 1, sizeof buf, in)) > 0;)
+        std::fwrite(buf, 1, n, out);
     std::fclose(in);
     return out != nullptr && std::fclose(out) == 0;
 }
 
 bool docopen = false;
 
-}  // namespace
+}   // namespace
 
 bool opendoc(const char* fontlist) {
     closedoc();
@@ -96,7 +97,8 @@ long drawtext() {
     font_entry* f = findfont("cmr10");
     if (f == nullptr) return 0;
     ft.curfont = f;
-    static const char text[] = "Printing on a dot-matrix printer turns every page into a grid of dots; ";
+    static const char text[] =
+        "Printing on a dot-matrix printer turns every page into a grid of dots; ";
     int dpi = bc.xdpi, lineh = bc.ydpi / 6, n = 0;
     long drawn = 0;
     for (int row = bc.pageh - bc.ydpi; row > bc.ydpi; row -= lineh) {
@@ -224,7 +226,8 @@ void drawmoves(benchmark::State& state, int16_t (*row)(long n)) {
     closedoc();
 }
 
-void printwalk(benchmark::State& state, int rows, void (*prepare)(), const uint32_t* (*read)(int16_t y)) {
+void printwalk(benchmark::State& state, int rows, void (*prepare)(),
+               const uint32_t* (*read)(int16_t y)) {
     if (!opendoc("PK")) return state.SkipWithError("no documents: run bench/run.sh first");
     clearbmap();
     drawtext();

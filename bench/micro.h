@@ -12,11 +12,12 @@ struct font_entry;
 bool opendoc(const char* fontlist);   // FONTLIST "PK" or "GF"; false when the data is missing
 void closedoc();
 font_entry* findfont(const char* name);
-long drawtext();                      // a page of cmr10 text; the characters drawn
+long drawtext();   // a page of cmr10 text; the characters drawn
 
 // A store's moves: drawing at the rows row(n) names in turn, n = 0, 1, ...
 void drawmoves(benchmark::State& state, int16_t (*row)(long n));
 
 // The printer's walk over a page of text: rows - 1 down to 0, each read
 // once through read, after prepare (the store's flush, if it has one).
-void printwalk(benchmark::State& state, int rows, void (*prepare)(), const uint32_t* (*read)(int16_t y));
+void printwalk(benchmark::State& state, int rows, void (*prepare)(),
+               const uint32_t* (*read)(int16_t y));

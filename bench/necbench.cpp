@@ -19,4 +19,4 @@ void BM_BlockPrintWalk(benchmark::State& state) {
 }
 BENCHMARK(BM_BlockPrintWalk)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+}   // namespace

@@ -67,4 +67,4 @@ void BM_DensePageEncoding(benchmark::State& state) {
 }
 BENCHMARK(BM_DensePageEncoding)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}   // namespace

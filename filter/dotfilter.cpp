@@ -32,15 +32,15 @@ void say(const char* prefix, const std::string& text) {
 
 struct job {
     jobsetup setup;
-    std::string program;       // the program's file
-    std::string dir;           // the private directory
-    int runs = 0;              // programs run so far, for unique output names
+    std::string program;   // the program's file
+    std::string dir;       // the private directory
+    int runs = 0;          // programs run so far, for unique output names
 };
 
 // One printer stream made from the job.
 struct stream {
-    std::string path;          // the stream's file
-    std::vector<int> pages;    // pages printed, by their number in the file
+    std::string path;         // the stream's file
+    std::vector<int> pages;   // pages printed, by their number in the file
 };
 
 std::string outext(const std::string& prog) {
@@ -132,8 +132,10 @@ std::string sendpdf(job& j, const stream& s) {
     if (s.pages.empty()) return "";   // no page chosen: nothing to send, as for the printer
     std::string viewer = findprogram("dotpreview");
     if (viewer.empty()) return "dotpreview, which makes the PDF file, is not installed";
-    std::string printer = j.setup.prog == "tshdrv" ? "tos" : j.setup.prog == "epsdrv" ? "eps"
-                          : j.setup.draft ? "nec180" : "nec";
+    std::string printer = j.setup.prog == "tshdrv"   ? "tos"
+                          : j.setup.prog == "epsdrv" ? "eps"
+                          : j.setup.draft            ? "nec180"
+                                                     : "nec";
     progrun r;
     r.path = viewer;
     r.argv = {"dotpreview", "-q", "--printer", printer, "--pdf", "job.pdf", s.path};
@@ -143,7 +145,8 @@ std::string sendpdf(job& j, const stream& s) {
     m.prog = "dotpreview";   // what it says of a stream it cannot read becomes a WARNING: line
     int st = runprogram(r, m);
     if (stopsignal) return "stopped by a signal";
-    if (st != 0) return "dotpreview could not make the PDF file (status " + std::to_string(st) + ")";
+    if (st != 0)
+        return "dotpreview could not make the PDF file (status " + std::to_string(st) + ")";
     if (std::string why = sendout(j.dir + "/job.pdf"); !why.empty()) return why;
     for (int k : s.pages) pageline(k, 1);
     return "";
@@ -154,7 +157,8 @@ std::string printjob(job& j, const char* file) {
     stream whole;
     if (std::string why = render(j, j.setup.switches, whole); !why.empty()) return why;
     if (j.setup.pdf) return sendpdf(j, whole);
-    if (j.setup.copies > 1 && !j.setup.collate && whole.pages.size() > 1) return sendpages(j, whole);
+    if (j.setup.copies > 1 && !j.setup.collate && whole.pages.size() > 1)
+        return sendpages(j, whole);
     return sendwhole(j, whole);
 }
 
@@ -168,7 +172,8 @@ int filterjob(int argc, char** argv) {
         return failjob(why);
     for (const auto& w : j.setup.warnings) say("WARNING: ", w);
     j.program = findprogram(j.setup.prog);
-    if (j.program.empty()) return failjob(j.setup.prog + " is not installed beside dotfilter or in " DRV_PROGDIR);
+    if (j.program.empty())
+        return failjob(j.setup.prog + " is not installed beside dotfilter or in " DRV_PROGDIR);
     jobdir d;
     if (std::string why = makejobdir(d); !why.empty()) return failjob(why);
     j.dir = d.path;
@@ -176,7 +181,7 @@ int filterjob(int argc, char** argv) {
     return why.empty() ? 0 : failjob(why);
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     catchstops();

@@ -16,7 +16,9 @@ namespace {
 
 struct fd {
     int n = -1;
-    ~fd() { if (n > 2) close(n); }
+    ~fd() {
+        if (n > 2) close(n);
+    }
 };
 
 bool writeall(int to, const char* p, size_t n) {
@@ -44,7 +46,7 @@ std::string copyfd(int from, int to, const std::string& fromname, const std::str
     }
 }
 
-}  // namespace
+}   // namespace
 
 jobdir::~jobdir() {
     if (path.empty()) return;
@@ -57,7 +59,8 @@ std::string makejobdir(jobdir& d) {
     std::string tmpl = std::string(base && *base ? base : "/tmp") + "/dotfilter.XXXXXX";
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back('\0');
-    if (!mkdtemp(buf.data())) return "cannot make a directory " + tmpl + ": " + std::strerror(errno);
+    if (!mkdtemp(buf.data()))
+        return "cannot make a directory " + tmpl + ": " + std::strerror(errno);
     d.path = buf.data();
     return "";
 }
@@ -65,7 +68,8 @@ std::string makejobdir(jobdir& d) {
 std::string copyjob(const char* file, const std::string& to) {
     fd in, out;
     in.n = file ? open(file, O_RDONLY | O_CLOEXEC) : 0;
-    if (in.n < 0) return std::string("cannot open the job file ") + file + ": " + std::strerror(errno);
+    if (in.n < 0)
+        return std::string("cannot open the job file ") + file + ": " + std::strerror(errno);
     out.n = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (out.n < 0) return "cannot create " + to + ": " + std::strerror(errno);
     return copyfd(in.n, out.n, file ? file : "the job from standard input", to);

@@ -4,11 +4,11 @@
 #include <string>
 
 struct jobdir {
-    std::string path;          // empty until made
+    std::string path;   // empty until made
     jobdir() = default;
     jobdir(const jobdir&) = delete;
     jobdir& operator=(const jobdir&) = delete;
-    ~jobdir();                 // removes the directory and everything in it
+    ~jobdir();   // removes the directory and everything in it
 };
 
 // A new directory (mkdtemp, mode 0700) in TMPDIR, CUPS's temporary

@@ -46,18 +46,22 @@ void offsets(ppd_file_t* ppd, const options& o, jobsetup& js) {
     for (int i = 0; i < 2; ++i) {
         std::string v = choice(ppd, o, names[i]);
         if (v.empty()) continue;
-        if (offsetvalue(v)) js.switches.push_back(flags[i] + v);
-        else js.warnings.push_back(std::string(names[i]) + "=" + v +
-                                   " is not a length in in or mm; the default 1in is used");
+        if (offsetvalue(v))
+            js.switches.push_back(flags[i] + v);
+        else
+            js.warnings.push_back(std::string(names[i]) + "=" + v +
+                                  " is not a length in in or mm; the default 1in is used");
     }
 }
 
 void ranges(const options& o, jobsetup& js) {
     if (const char* pr = o.get("page-ranges")) {
         std::vector<std::string> words;
-        if (rangeswitches(pr, words)) js.switches.insert(js.switches.end(), words.begin(), words.end());
-        else js.warnings.push_back(std::string("page-ranges=") + pr +
-                                   " is not a list of page ranges; every page is printed");
+        if (rangeswitches(pr, words))
+            js.switches.insert(js.switches.end(), words.begin(), words.end());
+        else
+            js.warnings.push_back(std::string("page-ranges=") + pr +
+                                  " is not a list of page ranges; every page is printed");
     }
     const char* order = o.get("outputorder");
     if (order && !strcasecmp(order, "reverse")) js.switches.push_back("-b");
@@ -83,7 +87,7 @@ std::string program(ppd_file_t* ppd, jobsetup& js) {
     return "";
 }
 
-}  // namespace
+}   // namespace
 
 bool offsetvalue(const std::string& v) {
     size_t p = v[0] == '-' || v[0] == '+' ? 1 : 0, digits = 0;
@@ -94,11 +98,13 @@ bool offsetvalue(const std::string& v) {
     return digits > 0 && digits <= 12 && (unit == "in" || unit == "mm");
 }
 
-std::string readsetup(const char* ppdpath, const char* copiesarg, const char* optionsarg, jobsetup& js) {
+std::string readsetup(const char* ppdpath, const char* copiesarg, const char* optionsarg,
+                      jobsetup& js) {
     if (!ppdpath || !*ppdpath) return "no PPD file: the PPD environment variable is not set";
     ppdptr ppd(ppdOpenFile(ppdpath));
-    if (!ppd) return std::string("cannot read the PPD file ") + ppdpath + ": " +
-                     ppdErrorString(ppdLastError(nullptr));
+    if (!ppd)
+        return std::string("cannot read the PPD file ") + ppdpath + ": " +
+               ppdErrorString(ppdLastError(nullptr));
     if (std::string why = program(ppd.get(), js); !why.empty()) return why;
     options o;
     o.n = cupsParseOptions(optionsarg, 0, &o.list);

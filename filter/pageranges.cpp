@@ -36,7 +36,7 @@ bool onerange(const std::string& t, size_t& p, long& first, long& last) {
     return p == t.size() || t[p] == ',';
 }
 
-}  // namespace
+}   // namespace
 
 bool rangeswitches(const std::string& text, std::vector<std::string>& words) {
     words.clear();
@@ -45,8 +45,8 @@ bool rangeswitches(const std::string& text, std::vector<std::string>& words) {
     while (p < text.size()) {
         long first = 0, last = 0;
         if (!onerange(text, p, first, last)) return false;
-        if (p < text.size()) ++p;   // the comma
-        if (first == 0) first = 1;  // page 0 is no page; 0-3 means 1-3
+        if (p < text.size()) ++p;    // the comma
+        if (first == 0) first = 1;   // page 0 is no page; 0-3 means 1-3
         if (last < first) continue;
         found.push_back(first == last ? "-o" + std::to_string(first)
                                       : "-o" + std::to_string(first) + ":" + std::to_string(last));

@@ -24,7 +24,7 @@ bool named(const char* entry, const char* name) {
     return std::strncmp(entry, name, n) == 0 && entry[n] == '=';
 }
 
-}  // namespace
+}   // namespace
 
 std::string findprogram(const std::string& name) {
     std::string beside = selfdir() + "/" + name;

@@ -32,7 +32,10 @@ void scanpages(progmsgs& m) {
     for (size_t at = s.find('[', m.scanned); at != std::string::npos; at = s.find('[', at + 1)) {
         size_t e = at + 1;
         while (e < s.size() && std::isdigit((unsigned char)s[e])) ++e;
-        if (e == s.size()) { m.scanned = at; return; }   // the mark may not be whole yet
+        if (e == s.size()) {
+            m.scanned = at;
+            return;
+        }   // the mark may not be whole yet
         if (e > at + 1 && s[e] == '{') {
             int k = std::stoi(s.substr(at + 1, e - at - 1));
             m.pages.push_back(k);
@@ -49,8 +52,10 @@ void endmessage(progmsgs& m) {
     for (const auto& l : m.message) text += (text.empty() ? "" : " ") + l;
     m.message.clear();
     std::string head = m.prog + ": FATAL--";
-    if (startswith(text, head)) m.fatal = text.substr(head.size());
-    else m.out.push_back(cupsline("WARNING: ", text));
+    if (startswith(text, head))
+        m.fatal = text.substr(head.size());
+    else
+        m.out.push_back(cupsline("WARNING: ", text));
 }
 
 // "[Making font [cmr10] at 167 dpi in mode toshiba]", where the program
@@ -73,15 +78,17 @@ void wholeline(progmsgs& m, std::string s) {
         return;
     }
     if (!m.message.empty()) {
-        if (s.empty() || startswith(s, COUNTERS)) endmessage(m);
-        else m.message.push_back(s);
+        if (s.empty() || startswith(s, COUNTERS))
+            endmessage(m);
+        else
+            m.message.push_back(s);
         return;
     }
     if (s.empty() || startswith(s, COUNTERS) || makingfont(m, s) || headerline(m, s)) return;
     if (!progressline(s)) m.message.push_back(s);
 }
 
-}  // namespace
+}   // namespace
 
 std::string cupsline(const std::string& prefix, const std::string& text) {
     std::string s = prefix;
@@ -93,7 +100,10 @@ std::string cupsline(const std::string& prefix, const std::string& text) {
 // the text of a diagnostic is never searched.
 void msgfeed(progmsgs& m, const char* data, size_t n) {
     for (size_t i = 0; i < n; ++i) {
-        if (data[i] != '\n') { m.line += data[i]; continue; }
+        if (data[i] != '\n') {
+            m.line += data[i];
+            continue;
+        }
         bool cr = !m.line.empty() && m.line.back() == '\r';
         if (m.message.empty() && progressline(m.line.substr(0, m.line.size() - cr))) scanpages(m);
         wholeline(m, m.line);

@@ -10,19 +10,19 @@
 // line "Current TeX page counters: [...]"; a fatal report is the same with
 // "NAME: FATAL--" before the text.
 struct progmsgs {
-    std::string prog;                    // the program's name as its fatal reports give it
-    std::string line;                    // the line being received
-    size_t scanned = 0;                  // how much of line was searched for page marks
-    bool started = false;                // a page mark has been seen
-    std::vector<std::string> message;    // lines of the diagnostic being received
-    std::vector<int> pages;              // pages begun, by their number in the file
-    std::string fatal;                   // the fatal report's text, once seen
-    std::vector<std::string> out;        // CUPS message lines not yet written
-    bool quiet = false;                  // gather, but write nothing
+    std::string prog;                   // the program's name as its fatal reports give it
+    std::string line;                   // the line being received
+    size_t scanned = 0;                 // how much of line was searched for page marks
+    bool started = false;               // a page mark has been seen
+    std::vector<std::string> message;   // lines of the diagnostic being received
+    std::vector<int> pages;             // pages begun, by their number in the file
+    std::string fatal;                  // the fatal report's text, once seen
+    std::vector<std::string> out;       // CUPS message lines not yet written
+    bool quiet = false;                 // gather, but write nothing
 };
 
 void msgfeed(progmsgs& m, const char* data, size_t n);
-void msgend(progmsgs& m);                // the program has ended: the last line counts
+void msgend(progmsgs& m);   // the program has ended: the last line counts
 
 // A CUPS message line: the prefix, then text with no line end or other
 // control character in it (the text may come from the DVI file, and a line

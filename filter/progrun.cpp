@@ -63,7 +63,7 @@ void readmsgs(int fd, progmsgs& m) {
     flushmsgs(m);
 }
 
-}  // namespace
+}   // namespace
 
 void catchstops() {
     struct sigaction sa = {};
@@ -85,7 +85,11 @@ int runprogram(const progrun& r, progmsgs& m) {
     if (pipe2(p, O_CLOEXEC) != 0) return -1;
     pid_t filter = getpid();
     pid_t pid = fork();
-    if (pid < 0) { close(p[0]); close(p[1]); return -1; }
+    if (pid < 0) {
+        close(p[0]);
+        close(p[1]);
+        return -1;
+    }
     if (pid == 0) startchild(r, p[1], filter);
     setpgid(pid, pid);   // also here, so that a stop finds the group at once
     child = pid;

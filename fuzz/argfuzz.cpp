@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string in(reinterpret_cast<const char*>(data), size);
     size_t cut = in.find('\x01');
     std::string line = in.substr(0, cut);
-    std::ofstream(sub, std::ios::binary | std::ios::trunc) << (cut == std::string::npos ? "" : in.substr(cut + 1));
+    std::ofstream(sub, std::ios::binary | std::ios::trunc)
+        << (cut == std::string::npos ? "" : in.substr(cut + 1));
     std::vector<std::string> words;
     for (size_t at = 0; at <= line.size() && words.size() < 32;) {
         size_t end = line.find('\0', at);

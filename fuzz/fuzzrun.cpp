@@ -19,7 +19,7 @@ namespace {
     throw fuzzstop();
 }
 
-}  // namespace
+}   // namespace
 
 const std::string& fuzzdir() {
     static const std::string dir = [] {
@@ -35,7 +35,8 @@ const std::string& fuzzdir() {
     return dir;
 }
 
-void fuzzdvi(const std::string& path, const std::vector<std::string>& words, const std::string& subname) {
+void fuzzdvi(const std::string& path, const std::vector<std::string>& words,
+             const std::string& subname) {
     setdefs();
     exithook = fuzzexit;
     try {
@@ -46,8 +47,7 @@ void fuzzdvi(const std::string& path, const std::vector<std::string>& words, con
         if (!subname.empty()) sw.subname = subname;
         settlepages();
         dvifile(path.c_str());
-    } catch (const fuzzstop&) {
-    }
+    } catch (const fuzzstop&) {}
 }
 
 namespace {
@@ -56,34 +56,55 @@ void be(std::string& s, uint32_t v, int n) {
     for (int i = n - 1; i >= 0; --i) s.push_back((char)(v >> (8 * i)));
 }
 
-}  // namespace
+}   // namespace
 
 // pre, one page setting characters 0..255 of font 1, post, post_post.
 std::string allchars(const std::string& name) {
     std::string d;
-    d.push_back((char)247); d.push_back(2);
-    be(d, 25400000, 4); be(d, 473628672, 4); be(d, 1000, 4); d.push_back(0);
+    d.push_back((char)247);
+    d.push_back(2);
+    be(d, 25400000, 4);
+    be(d, 473628672, 4);
+    be(d, 1000, 4);
+    d.push_back(0);
     uint32_t bop = (uint32_t)d.size();
     d.push_back((char)139);
     for (int i = 0; i < 10; ++i) be(d, 0, 4);
     be(d, 0xFFFFFFFF, 4);
     std::string def;
-    def.push_back((char)243); def.push_back(1);
-    be(def, 0, 4); be(def, 655360, 4); be(def, 655360, 4);
-    def.push_back(0); def.push_back((char)name.size()); def += name;
+    def.push_back((char)243);
+    def.push_back(1);
+    be(def, 0, 4);
+    be(def, 655360, 4);
+    be(def, 655360, 4);
+    def.push_back(0);
+    def.push_back((char)name.size());
+    def += name;
     d += def;
-    d.push_back((char)172);                      // fnt_num_1
+    d.push_back((char)172);   // fnt_num_1
     for (int c = 0; c < 256; ++c) {
-        if (c % 16 == 0) { d.push_back((char)159); be(d, 1500000, 4); }   // down4
-        d.push_back((char)128); d.push_back((char)c);                      // set1 c
+        if (c % 16 == 0) {
+            d.push_back((char)159);
+            be(d, 1500000, 4);
+        }   // down4
+        d.push_back((char)128);
+        d.push_back((char)c);   // set1 c
     }
     d.push_back((char)140);
     uint32_t post = (uint32_t)d.size();
     d.push_back((char)248);
-    be(d, bop, 4); be(d, 25400000, 4); be(d, 473628672, 4); be(d, 1000, 4);
-    be(d, 0, 4); be(d, 0, 4); be(d, 1, 2); be(d, 1, 2);
+    be(d, bop, 4);
+    be(d, 25400000, 4);
+    be(d, 473628672, 4);
+    be(d, 1000, 4);
+    be(d, 0, 4);
+    be(d, 0, 4);
+    be(d, 1, 2);
+    be(d, 1, 2);
     d += def;
-    d.push_back((char)249); be(d, post, 4); d.push_back(2);
+    d.push_back((char)249);
+    be(d, post, 4);
+    d.push_back(2);
     for (int i = 0; i < 4; ++i) d.push_back((char)223);
     return d;
 }

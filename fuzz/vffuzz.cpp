@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::ofstream(path, std::ios::binary) << allchars("fz");
         return path;
     }();
-    std::ofstream(fonts + "vf/fz.vf", std::ios::binary).write((const char*)data, (std::streamsize)size);
+    std::ofstream(fonts + "vf/fz.vf", std::ios::binary)
+        .write((const char*)data, (std::streamsize)size);
     fuzzdvi(dvi);
     return 0;
 }

@@ -91,7 +91,7 @@ long getwords(uint32_t* words, long count, long offset) {
     return got;
 }
 
-}  // namespace
+}   // namespace
 
 void getbmap() {
     if (bm.bmapbuf != nullptr) {
@@ -186,7 +186,8 @@ static void loadwindow(int16_t c) {
     } else {
         writerows(bm.drawlo, bm.drawhi < klo - 1 ? bm.drawhi : klo - 1);
         writerows(bm.drawlo > khi + 1 ? bm.drawlo : khi + 1, bm.drawhi);
-        std::memmove(bm.bmapbuf + (ROWBYTES / 4) * (klo - c), bm.bmapbuf + (ROWBYTES / 4) * (klo - bm.blkrow),
+        std::memmove(bm.bmapbuf + (ROWBYTES / 4) * (klo - c),
+                     bm.bmapbuf + (ROWBYTES / 4) * (klo - bm.blkrow),
                      (size_t)ROWBYTES * (khi - klo + 1));
         if (bm.drawlo < klo) bm.drawlo = (int16_t)klo;
         if (bm.drawhi > khi) bm.drawhi = (int16_t)khi;
@@ -228,6 +229,7 @@ uint32_t* rd_bitmap(int16_t y, int16_t xw) {
 const uint32_t* rd_prtrow(int16_t y) { return rd_prtrows(y, 1); }
 
 const uint32_t* rd_prtrows(int16_t y, int n) {
-    if (y - n + 1 < bm.blklo || y > bm.blkhi) loadwindow((int16_t)(y - (WINROWS - 1) < 0 ? 0 : y - (WINROWS - 1)));
+    if (y - n + 1 < bm.blklo || y > bm.blkhi)
+        loadwindow((int16_t)(y - (WINROWS - 1) < 0 ? 0 : y - (WINROWS - 1)));
     return bm.bmapbuf + (ROWBYTES / 4) * (y - bm.blkrow);
 }

@@ -11,23 +11,23 @@
 
 #include "core/front/tempfile.h"
 
-constexpr int ROWBYTES = 240;              // one row of 60 words
+constexpr int ROWBYTES = 240;   // one row of 60 words
 constexpr int ROWWORDS = 60;
-constexpr int TOPROW = 2376;               // highest addressable row (vv = 0)
-constexpr int WINROWS = 100;               // rows held in the window
-constexpr int BLKBYTES = 24000;            // the window's block area: 100 rows
-constexpr int BUFBYTES = 25000;            // block area and 1000 bytes of slack
-constexpr int FILEBLOCKS = 25;             // the file as blocks of 24000 bytes
-constexpr int WINBELOW = 30;               // rows kept below the requested row
+constexpr int TOPROW = 2376;      // highest addressable row (vv = 0)
+constexpr int WINROWS = 100;      // rows held in the window
+constexpr int BLKBYTES = 24000;   // the window's block area: 100 rows
+constexpr int BUFBYTES = 25000;   // block area and 1000 bytes of slack
+constexpr int FILEBLOCKS = 25;    // the file as blocks of 24000 bytes
+constexpr int WINBELOW = 30;      // rows kept below the requested row
 
 struct bmapstate {
-    uint32_t* bmapbuf;       // the window in host word order, or null before getbmap
-    int bmapfd;              // handle of the temporary file, -1 when none is open
-    int16_t blkrow;          // first row held in the window; written back to 240 * blkrow
-    int16_t blklo, blkhi;    // rows resident in the window; none when blklo > blkhi
-    std::string bmapname;    // EPSBMAP or "BMAP.TMP", as given
-    std::string bmapos;      // the same name as the operating system sees it
-    bool removable;          // the handle is a regular file, so the run may remove it
+    uint32_t* bmapbuf;      // the window in host word order, or null before getbmap
+    int bmapfd;             // handle of the temporary file, -1 when none is open
+    int16_t blkrow;         // first row held in the window; written back to 240 * blkrow
+    int16_t blklo, blkhi;   // rows resident in the window; none when blklo > blkhi
+    std::string bmapname;   // EPSBMAP or "BMAP.TMP", as given
+    std::string bmapos;     // the same name as the operating system sees it
+    bool removable;         // the handle is a regular file, so the run may remove it
 
     // How little has to move: only rows drawn into go back to the file, and
     // only rows written to the file since the clear come back from it (the

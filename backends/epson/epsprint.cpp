@@ -51,7 +51,8 @@ void fillpasses(int16_t t, uint8_t (*pass)[PAGECOLS]) {
                 int shift = 24 - 8 * b;
                 if (((any >> shift) & 0xff) == 0) continue;
                 uint64_t acc = 0;
-                for (int q = 0; q < 8; ++q) acc |= spread.lane[(word[q] >> shift) & 0xff] << (7 - q);
+                for (int q = 0; q < 8; ++q)
+                    acc |= spread.lane[(word[q] >> shift) & 0xff] << (7 - q);
                 uint8_t* dst = pass[p] + 32 * k + 8 * b;
                 for (int i = 0; i < 8; ++i) dst[i] = laneof(acc, i);
             }
@@ -69,7 +70,7 @@ void printband(int16_t t) {
     outfeed(22);
 }
 
-}  // namespace
+}   // namespace
 
 void outfeed(int16_t n) {
     if (n != 0) {

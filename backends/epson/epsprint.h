@@ -3,12 +3,12 @@
 #pragma once
 #include <cstdint>
 
-constexpr int PAGECOLS = 1920;     // pixel columns of a printed line
-constexpr int BANDROWS = 24;       // bitmap rows per band
-constexpr int FIRSTBAND = 2375;    // top row of the first band (page line 1)
+constexpr int PAGECOLS = 1920;    // pixel columns of a printed line
+constexpr int BANDROWS = 24;      // bitmap rows per band
+constexpr int FIRSTBAND = 2375;   // top row of the first band (page line 1)
 
 struct epsprint {
-    int16_t pendfeed;              // paper advance owed, in 1/216 inch
+    int16_t pendfeed;   // paper advance owed, in 1/216 inch
 };
 extern epsprint ep;
 

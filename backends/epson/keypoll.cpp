@@ -13,7 +13,7 @@ namespace {
 struct termios saved;
 volatile sig_atomic_t changed = 0;   // saved holds the settings to give back
 bool polling = false;
-}
+}   // namespace
 
 void keysetup() {
     if (polling || changed) return;
@@ -25,7 +25,7 @@ void keysetup() {
     if (tcgetattr(STDIN_FILENO, &t) != 0) return;
     saved = t;
     t.c_lflag &= ~(tcflag_t)(ICANON | ECHO);
-    t.c_cc[VMIN] = 0;    // a read returns at once, with or without a key
+    t.c_cc[VMIN] = 0;   // a read returns at once, with or without a key
     t.c_cc[VTIME] = 0;
     // Marked before the change: a signal right behind it still gives the
     // terminal back.

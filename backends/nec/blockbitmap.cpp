@@ -169,7 +169,7 @@ void createfile() {
     guardwrite(nb.bmapfd, "the temporary file [" + nb.temp.name + "]");
 }
 
-}  // namespace
+}   // namespace
 
 void getbmap() {
     if (nb.bmapopen) return;

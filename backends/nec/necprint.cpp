@@ -25,7 +25,7 @@ namespace {
 // left the band's blocks (at most two) resident, and nothing loads another
 // block until the band's bytes are formed.
 struct band {
-    int16_t top;                      // bitmap row of band row 0
+    int16_t top;   // bitmap row of band row 0
     bool inked[BANDROWS];
     const uint32_t* rows[BANDROWS];   // each row's words, or a blank row below row 0
     int first, last;                  // inked words: first to last - 1
@@ -168,7 +168,7 @@ int16_t lowestinked() {
     return -1;
 }
 
-}  // namespace
+}   // namespace
 
 int lastword(int16_t y) {
     if (y < 0 || y >= NROWS) return -1;
@@ -198,8 +198,8 @@ void outband(unsigned char* buf, int last, int first) {
 
 void prtbmap() {
     if (!nb.bmapopen) return;
-    const unsigned char lq[] = {0x1B, 0x78, 0x01};               // letter quality
-    const unsigned char init[] = {0x1B, 0x40, 0x1B, 0x33, 0x18};  // reset; LF = 24/180 inch
+    const unsigned char lq[] = {0x1B, 0x78, 0x01};                 // letter quality
+    const unsigned char init[] = {0x1B, 0x40, 0x1B, 0x33, 0x18};   // reset; LF = 24/180 inch
     prtbytes(lq, sizeof lq);
     flushbmap();
     prtbytes(init, sizeof init);

@@ -4,9 +4,9 @@
 #pragma once
 #include <cstdint>
 
-constexpr int BANDROWS = 24;                  // one bitmap row per pin
-constexpr int BANDCOLS = 2880;                // dot columns of a full-width band
-constexpr int BANDBYTES = 3 * BANDCOLS;       // three graphics bytes per column
+constexpr int BANDROWS = 24;              // one bitmap row per pin
+constexpr int BANDCOLS = 2880;            // dot columns of a full-width band
+constexpr int BANDBYTES = 3 * BANDCOLS;   // three graphics bytes per column
 
 // Index of the last non-zero word of row y (89 down to 0), or -1 when the
 // row is blank or outside the page.

@@ -75,8 +75,9 @@ int openfifo(const std::string& name) {
         }
         if (errno != ENXIO) return -1;
         if (tries >= PORTWAIT * 10) {
-            fatalerr(strfmt("devsetup():  Cannot open printer port [%s]--no reader came in %d seconds",
-                            name.c_str(), PORTWAIT));
+            fatalerr(
+                strfmt("devsetup():  Cannot open printer port [%s]--no reader came in %d seconds",
+                       name.c_str(), PORTWAIT));
         }
         struct timespec tenth = {0, 100000000};
         nanosleep(&tenth, nullptr);
@@ -93,7 +94,7 @@ int openport(const std::string& name, bool named) {
     return fd >= 0 ? fd : openhandle(name, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
 }
 
-}  // namespace
+}   // namespace
 
 void openprinter() {
     if (nb.prtopen) return;

@@ -8,9 +8,9 @@
 // then the run stops rather than hang.
 constexpr int PORTWAIT = 5;
 
-void openprinter();                       // once per run; later calls do nothing
+void openprinter();   // once per run; later calls do nothing
 void prtbyte(int b);
 void prtbytes(const unsigned char* p, size_t n);
-void prtflush();                          // fatal when the sink refuses the bytes
-bool prtdrain();                          // the same without the fatal error
-void closeprinter();                      // flushes what it can and closes
+void prtflush();       // fatal when the sink refuses the bytes
+bool prtdrain();       // the same without the fatal error
+void closeprinter();   // flushes what it can and closes

@@ -9,8 +9,7 @@
 
 tosstate tos;
 
-void tosput(const void* bytes, size_t n)
-{
+void tosput(const void* bytes, size_t n) {
     if (std::fwrite(bytes, 1, n, dv.outstream) != n && tos.outerrno == 0)
         tos.outerrno = errno != 0 ? errno : EIO;
 }

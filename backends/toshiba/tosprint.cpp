@@ -22,19 +22,18 @@
 #include "core/render/bitspread.h"
 
 static const char pagestart[] = "\033\032I\033G\033L07";
-static const char pageend[] = "\0334\f\033\032I\n"
-                              "\0332\033(09,17,25,33,41,49,57,65,73,81,89,97,A5,B3,C1,C9,D7,E5,F3.";
+static const char pageend[] =
+    "\0334\f\033\032I\n"
+    "\0332\033(09,17,25,33,41,49,57,65,73,81,89,97,A5,B3,C1,C9,D7,E5,F3.";
 
 // Row 1619 is never scanned: with ink there alone the page still prints
 // only its top band, as an empty page does. Rows never drawn are blank.
-int16_t lowink()
-{
+int16_t lowink() {
     int hi = mb.drawhi < TSHROWS - 2 ? mb.drawhi : TSHROWS - 2;
     for (int r = mb.drawlo; r <= hi; r++) {
         const uint32_t* row = mb.rowtable[r];
         for (int w = TSHWORDS - 1; w >= 0; w--)
-            if (row[w] != 0)
-                return int16_t(r);
+            if (row[w] != 0) return int16_t(r);
     }
     return TSHROWS - 2;
 }
@@ -46,38 +45,30 @@ const uint32_t blankrow[TSHWORDS] = {};   // stands for the rows below row 0
 // Group g of the band: the six rows 6g to 6g + 5, turned a word column at a
 // time into byte g of each of its 32 columns; blank word columns keep their
 // 0x40.
-void buildgroup(const uint32_t* const* rows, int g, uint8_t* bandbuf)
-{
+void buildgroup(const uint32_t* const* rows, int g, uint8_t* bandbuf) {
     for (int w = 0; w < TSHWORDS; w++) {
         uint32_t word[6], any = 0;
-        for (int k = 0; k < 6; k++)
-            any |= word[k] = rows[k][w];
-        if (any == 0)
-            continue;
+        for (int k = 0; k < 6; k++) any |= word[k] = rows[k][w];
+        if (any == 0) continue;
         for (int b = 0; b < 4; b++) {
             int shift = 24 - 8 * b;
-            if (((any >> shift) & 0xff) == 0)
-                continue;
+            if (((any >> shift) & 0xff) == 0) continue;
             uint64_t acc = 0;
-            for (int k = 0; k < 6; k++)
-                acc |= spread.lane[(word[k] >> shift) & 0xff] << (5 - k);
+            for (int k = 0; k < 6; k++) acc |= spread.lane[(word[k] >> shift) & 0xff] << (5 - k);
             uint8_t* col = bandbuf + 4 * (32 * w + 8 * b) + g;
-            for (int i = 0; i < 8; i++)
-                col[4 * i] = uint8_t(0x40 | laneof(acc, i));
+            for (int i = 0; i < 8; i++) col[4 * i] = uint8_t(0x40 | laneof(acc, i));
         }
     }
 }
 
-} // namespace
+}   // namespace
 
 // Rows below row 0 (the lowest band reaches down to row -12) are blank, and
 // so are rows never drawn since the clear.
-void buildband(int16_t top, uint8_t* bandbuf)
-{
+void buildband(int16_t top, uint8_t* bandbuf) {
     std::memset(bandbuf, 0x40, 4 * TSHCOLS);
     bandbuf[4 * TSHCOLS] = 0;
-    if (top < mb.drawlo || top - 23 > mb.drawhi)
-        return;
+    if (top < mb.drawlo || top - 23 > mb.drawhi) return;
     for (int g = 0; g < 4; g++) {
         const uint32_t* rows[6];
         for (int k = 0; k < 6; k++) {
@@ -90,8 +81,7 @@ void buildband(int16_t top, uint8_t* bandbuf)
 
 // Checks only this page: an error left from an earlier page (one that was
 // not a full disk) is kept, so that closing the file still reports it.
-void prtbmap()
-{
+void prtbmap() {
     tos.outerrno = 0;
     errno = 0;
     int16_t low = lowink();

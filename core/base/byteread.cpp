@@ -38,7 +38,8 @@ int64_t beforepadding(FILE* stream, int64_t pos, int* b) {
     for (; pos >= 0; pos -= (int64_t)sizeof block) {
         int64_t start = pos >= (int64_t)sizeof block ? pos - (int64_t)sizeof block + 1 : 0;
         size_t n = (size_t)(pos - start + 1);
-        if (std::fseek(stream, (long)start, SEEK_SET) != 0 || std::fread(block, 1, n, stream) != n) return -1;
+        if (std::fseek(stream, (long)start, SEEK_SET) != 0 || std::fread(block, 1, n, stream) != n)
+            return -1;
         for (size_t i = n; i-- > 0;) {
             if (block[i] == dviop::padding) continue;   // GF files end with the same padding
             *b = block[i];

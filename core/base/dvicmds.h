@@ -11,15 +11,36 @@
 #include "core/base/dviops.h"
 
 enum opkind : uint8_t {
-    SETCHAR, SET, SETRULE, PUT, PUTRULE, NOP, BOP, EOP, PUSH, POP,
-    RIGHT, WMOVE, XMOVE, DOWN, YMOVE, ZMOVE, FNTNUM, FNT, XXX, FNTDEF,
-    PRE, POST, POSTPOST, UNDEFINED
+    SETCHAR,
+    SET,
+    SETRULE,
+    PUT,
+    PUTRULE,
+    NOP,
+    BOP,
+    EOP,
+    PUSH,
+    POP,
+    RIGHT,
+    WMOVE,
+    XMOVE,
+    DOWN,
+    YMOVE,
+    ZMOVE,
+    FNTNUM,
+    FNT,
+    XXX,
+    FNTDEF,
+    PRE,
+    POST,
+    POSTPOST,
+    UNDEFINED
 };
 
 struct opinfo {
     opkind kind;
-    uint8_t len;     // parameter bytes read before the command acts
-    bool sign;       // read sign-extended
+    uint8_t len;   // parameter bytes read before the command acts
+    bool sign;     // read sign-extended
 };
 
 // The command of opcode o.

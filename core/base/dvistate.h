@@ -18,9 +18,9 @@ struct dvistate {
     uint32_t dvinum = 0, dviden = 0, dvimag = 0;   // from the postamble
     double conv = 0;                               // horizontal pixels per DVI unit
     double vconv = 0;                              // vertical pixels per DVI unit
-    std::vector<int32_t> bopaddr;                  // bop of each page in file order, as many as the file has
+    std::vector<int32_t> bopaddr;   // bop of each page in file order, as many as the file has
     int16_t totpages = 0;
-    int16_t gfpos = 0, pkpos = 0, pxlpos = 0;      // font format ranks from FONTLIST
-    bool vfafter = false;                          // FONTLIST names VF after a bitmap format
+    int16_t gfpos = 0, pkpos = 0, pxlpos = 0;   // font format ranks from FONTLIST
+    bool vfafter = false;                       // FONTLIST names VF after a bitmap format
 };
 extern dvistate dv;

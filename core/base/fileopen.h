@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <string>
 
-std::string osname(const std::string& name);                  // the name as the OS sees it
-FILE* openfile(const std::string& name, const char* mode);    // fopen through osname
-int removefile(const std::string& name);                      // remove through osname
-int openhandle(const std::string& name, int flags, int perm); // open(2) through osname
+std::string osname(const std::string& name);                    // the name as the OS sees it
+FILE* openfile(const std::string& name, const char* mode);      // fopen through osname
+int removefile(const std::string& name);                        // remove through osname
+int openhandle(const std::string& name, int flags, int perm);   // open(2) through osname
 
 // Positioned transfers of n bytes on a handle, continued after an interrupt
 // or a partial transfer: the count moved, or -1 when the first call failed.

@@ -21,8 +21,8 @@ int nmissing() { return static_cast<int>(missed.size()); }
 
 std::string missingline() {
     if (missed.empty()) return std::string();
-    std::string line = missed.size() == 1 ? "1 font was missing:"
-                                          : strfmt("%d fonts were missing:", nmissing());
+    std::string line =
+        missed.size() == 1 ? "1 font was missing:" : strfmt("%d fonts were missing:", nmissing());
     for (size_t i = 0; i < missed.size(); ++i)
         line += strfmt("%s %s [mag %d]", i ? "," : "", missed[i].first.c_str(), missed[i].second);
     return line;

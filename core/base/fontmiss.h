@@ -5,5 +5,5 @@
 
 void notemissing(const char* fontname, int mag);   // once per font and magnification
 int nmissing();
-std::string missingline();     // "2 fonts were missing: ..."; empty when none
+std::string missingline();   // "2 fonts were missing: ..."; empty when none
 void clearmissing();

@@ -5,8 +5,8 @@
 #include <string>
 
 struct logstate {
-    std::string logpath;          // empty until dviinit names it
-    FILE* logstream = nullptr;    // open log, or null
+    std::string logpath;         // empty until dviinit names it
+    FILE* logstream = nullptr;   // open log, or null
 };
 extern logstate lg;
 

@@ -53,8 +53,13 @@ void closingmsg(const std::string& msg) {
 // The fatal report allocates nothing: it may be the answer to memory that
 // ran out. It is written in pieces, each straight from where it lies.
 static void report(FILE* to, const char* msg) {
-    const char* const pieces[] = {"\r\n", run.pgmname.c_str(), ": FATAL--", msg,
-                                  "\r\nCurrent TeX page counters: [", cntrstr(), "]\r\n"};
+    const char* const pieces[] = {"\r\n",
+                                  run.pgmname.c_str(),
+                                  ": FATAL--",
+                                  msg,
+                                  "\r\nCurrent TeX page counters: [",
+                                  cntrstr(),
+                                  "]\r\n"};
     for (const char* p : pieces) std::fputs(p, to);
 }
 
@@ -86,7 +91,10 @@ const char* cntrstr() {
     static char text[10 * 12 + 1];
     int last = 0;
     for (int k = 9; k >= 1; --k)
-        if (run.texcount[k] != 0) { last = k; break; }
+        if (run.texcount[k] != 0) {
+            last = k;
+            break;
+        }
     size_t len = 0;
     for (int k = 0; k <= last; ++k)
         len += (size_t)std::snprintf(text + len, sizeof text - len, k ? ".%ld" : "%ld",

@@ -28,4 +28,4 @@ void tracopen(bool ok, const std::string& name, const char* mode);   // for hand
 // printer stream itself goes to the standard output (necdrv with
 // NECPRINTER=-), which a trace line would corrupt; then to the standard error.
 FILE* tracefile();
-void stdouttaken();          // the printer stream has the standard output
+void stdouttaken();   // the printer stream has the standard output

@@ -11,7 +11,9 @@ inline int16_t wrap16(int64_t v) { return (int16_t)(uint16_t)((uint64_t)v & 0xff
 inline int32_t add32(int32_t a, int32_t b) { return (int32_t)((uint32_t)a + (uint32_t)b); }
 
 // v held to the 16-bit range.
-inline int16_t sat16(int64_t v) { return (int16_t)(v < INT16_MIN ? INT16_MIN : v > INT16_MAX ? INT16_MAX : v); }
+inline int16_t sat16(int64_t v) {
+    return (int16_t)(v < INT16_MIN ? INT16_MIN : v > INT16_MAX ? INT16_MAX : v);
+}
 
 // p truncated toward zero; values beyond int64 saturate, NaN is 0.
 int64_t trunc64(double p);

@@ -7,10 +7,10 @@
 #include <vector>
 
 struct runstate {
-    std::string pgmname;         // argv[0] as passed; kept by resetstate
-    int16_t runstatus = 0;       // 1 after a fatal error
-    int32_t texcount[10] = {};   // TeX counters of the current page
-    bool cleaning = false;       // cleanexit has begun
+    std::string pgmname;                // argv[0] as passed; kept by resetstate
+    int16_t runstatus = 0;              // 1 after a fatal error
+    int32_t texcount[10] = {};          // TeX counters of the current page
+    bool cleaning = false;              // cleanexit has begun
     std::vector<std::string> dviargs;   // the DVI file words of the command line
 };
 extern runstate run;

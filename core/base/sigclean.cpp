@@ -29,7 +29,7 @@ extern "C" void onsignal(int sig) {
     if (fn != nullptr) fn();
     _exit(128 + sig);
 }
-}  // namespace
+}   // namespace
 
 void catchsigs() {
     if (caught) return;

@@ -18,27 +18,27 @@ enum debugbit : uint16_t {
 };
 
 struct switches {
-    bool wholefile = false;     // -a
-    bool reverse = false;       // -b
-    uint16_t debug = 0;         // -d, accumulated: a sum of debugbit values
-    std::string helpline;       // DVIHELP
-    std::string fmtorder;       // FONTLIST
-    std::string fontdir;        // TEXFONTS
-    bool fontdirgiven = false;  // TEXFONTS set by the environment or -e
-    std::string mktexpk;        // -eMKTEXPK: "0" turns font making off, "1" on
-    std::string inputdir;       // TEXINPUTS
-    std::string subname;        // -f, else derived from the first DVI file
-    bool hires = true;          // necdrv; -h clears it
-    bool logging = true;        // -l clears it
-    int32_t usermag = 0;        // -m; setdefs starts it at the base magnification
+    bool wholefile = false;      // -a
+    bool reverse = false;        // -b
+    uint16_t debug = 0;          // -d, accumulated: a sum of debugbit values
+    std::string helpline;        // DVIHELP
+    std::string fmtorder;        // FONTLIST
+    std::string fontdir;         // TEXFONTS
+    bool fontdirgiven = false;   // TEXFONTS set by the environment or -e
+    std::string mktexpk;         // -eMKTEXPK: "0" turns font making off, "1" on
+    std::string inputdir;        // TEXINPUTS
+    std::string subname;         // -f, else derived from the first DVI file
+    bool hires = true;           // necdrv; -h clears it
+    bool logging = true;         // -l clears it
+    int32_t usermag = 0;         // -m; setdefs starts it at the base magnification
     int16_t rangefirst[MAXRANGE] = {};
     int16_t rangelast[MAXRANGE] = {};
     int16_t rangestep[MAXRANGE] = {};
     int16_t nranges = 0;
-    bool preload = true;        // -p clears it
-    bool quiet = false;         // -q
-    bool rleout = false;        // -r
-    double xoffin = 1.0;        // -x in inches
-    double yoffin = 1.0;        // -y in inches
+    bool preload = true;   // -p clears it
+    bool quiet = false;    // -q
+    bool rleout = false;   // -r
+    double xoffin = 1.0;   // -x in inches
+    double yoffin = 1.0;   // -y in inches
 };
 extern switches sw;

@@ -11,7 +11,7 @@ struct guarded {
 };
 guarded written[4];   // the temporary file and the printer port, with room to spare
 
-}  // namespace
+}   // namespace
 
 bool sameid(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;

@@ -106,8 +106,8 @@ static void openoutput() {
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (attempt == 1) dv.outpath = dv.dvibase + ext;
         if (samefile(dv.dvistream, dv.outpath))
-            fatalerr(strfmt("dviinit(): %s: output file [%s] is the DVI file",
-                            run.pgmname.c_str(), dv.outpath.c_str()));
+            fatalerr(strfmt("dviinit(): %s: output file [%s] is the DVI file", run.pgmname.c_str(),
+                            dv.outpath.c_str()));
         dv.outstream = tryopen(dv.outpath, "wb");
         if (dv.outstream != nullptr) {
             std::setvbuf(dv.outstream, outbuf, _IOFBF, sizeof outbuf);

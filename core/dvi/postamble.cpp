@@ -11,17 +11,19 @@
 
 #include "core/base/buildconst.h"
 #include "core/base/byteread.h"
+#include "core/base/dviops.h"
 #include "core/base/dvistate.h"
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
 #include "core/base/switchstate.h"
-#include "core/base/dviops.h"
 #include "core/fonts/fontentry.h"
 #include "core/fonts/magfamily.h"
 
 [[noreturn]] static void badend() { fatalerr("findpost():  Bad end of DVI file"); }
 
-static bool seekto(int64_t pos) { return pos >= 0 && std::fseek(dv.dvistream, (long)pos, SEEK_SET) == 0; }
+static bool seekto(int64_t pos) {
+    return pos >= 0 && std::fseek(dv.dvistream, (long)pos, SEEK_SET) == 0;
+}
 
 // The last four bytes are trailer bytes by definition and are not looked at.
 void findpost() {
@@ -36,13 +38,14 @@ void findpost() {
 }
 
 static double conversion() {
-    return (double)dv.dvinum / dv.dviden * ((double)sw.usermag / bc.basemag) *
-           stdmag(dv.dvimag) * bc.basedpi / 254000.0;
+    return (double)dv.dvinum / dv.dviden * ((double)sw.usermag / bc.basemag) * stdmag(dv.dvimag) *
+           bc.basedpi / 254000.0;
 }
 
 void readpost() {
     findpost();
-    if (getuint(dv.dvistream, 1) != dviop::post) fatalerr("readpost():  POST missing at head of postamble");
+    if (getuint(dv.dvistream, 1) != dviop::post)
+        fatalerr("readpost():  POST missing at head of postamble");
     int32_t last = (int32_t)getuint(dv.dvistream, 4);
     dv.dvinum = getuint(dv.dvistream, 4);
     dv.dviden = getuint(dv.dvistream, 4);

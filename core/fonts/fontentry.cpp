@@ -72,7 +72,7 @@ void clearchars(font_entry* f) {
     }
 }
 
-}  // namespace
+}   // namespace
 
 int32_t fontmagof(int32_t s, int32_t d) {
     double f = stdmag(ratiomag(s, d));

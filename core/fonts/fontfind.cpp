@@ -68,9 +68,10 @@ FILE* tryindex(font_entry* f, int i, bool neighbour, int m0) {
     int mi = stdmagnum(i);
     if (FILE* fp = tryname(f, f->fontname, mi, !neighbour)) {
         if (neighbour)
-            warnmsg(strfmt("Font file [%s [mag %d]] could not be opened.\r\n"
-                           "---using nearest neighbor [%s [mag %d]] instead.",
-                           f->fontname, m0, f->filename, mi));
+            warnmsg(
+                strfmt("Font file [%s [mag %d]] could not be opened.\r\n"
+                       "---using nearest neighbor [%s [mag %d]] instead.",
+                       f->fontname, m0, f->filename, mi));
         return fp;
     }
     std::string newname;
@@ -79,12 +80,12 @@ FILE* tryindex(font_entry* f, int i, bool neighbour, int m0) {
     int m = newmag != 0 ? newmag : mi;
     FILE* fp = tryname(f, newname, m, !neighbour);
     if (fp)
-        warnmsg(strfmt("Substituting font file [%s [mag %d]] by [%s [mag %d]]",
-                       f->fontname, m0, f->filename, m));
+        warnmsg(strfmt("Substituting font file [%s [mag %d]] by [%s [mag %d]]", f->fontname, m0,
+                       f->filename, m));
     return fp;
 }
 
-}  // namespace
+}   // namespace
 
 std::vector<std::string> mkfntnam(const std::string& dir, const char* name, int m) {
     std::vector<std::string> names;

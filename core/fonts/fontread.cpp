@@ -35,10 +35,11 @@ void checksumwarn(const char* who, uint32_t filesum) {
     uint32_t dvisum = ft.curfont->checksum;
     if (dvisum == 0 || filesum == 0 || dvisum == filesum) return;
     unsigned long f = filesum, d = dvisum;
-    warnmsg(strfmt("%s():  font [%s] has checksum = 10#%010lu [16#%08lx] [8#%011lo] "
-                   "different from DVI checksum = 10#%010lu [16#%08lx] [8#%011lo].  "
-                   "TeX preloaded .fmt file is probably out-of-date with respect to new fonts.",
-                   who, ft.curfont->filename, f, f, f, d, d, d));
+    warnmsg(
+        strfmt("%s():  font [%s] has checksum = 10#%010lu [16#%08lx] [8#%011lo] "
+               "different from DVI checksum = 10#%010lu [16#%08lx] [8#%011lo].  "
+               "TeX preloaded .fmt file is probably out-of-date with respect to new fonts.",
+               who, ft.curfont->filename, f, f, f, d, d, d));
 }
 
 int32_t tfmwidth(int32_t w) { return fixscale(w, ft.curfont->scaledsize); }
@@ -50,5 +51,6 @@ int32_t fixscale(int32_t w, int32_t s) {
 
 // Rounded by adding 0.5 and truncating, as the file names were made.
 int32_t filemag(int32_t hppp) {
-    return static_cast<int32_t>(static_cast<int64_t>(hppp * 361.35 / 65536.0 + 0.5));   // NOLINT(bugprone-incorrect-roundings)
+    return static_cast<int32_t>(static_cast<int64_t>(
+        hppp * 361.35 / 65536.0 + 0.5));   // NOLINT(bugprone-incorrect-roundings)
 }

@@ -7,11 +7,11 @@
 // The next byte of the font file, 0 to 255; past the end of the file it reads
 // as 255, like every reading primitive at end of file.
 int fbyte();
-uint32_t fuint(int n);          // n big-endian bytes, unsigned
-int32_t fsint(int n);           // n big-endian bytes, sign-extended
-bool fateof();                  // whether a read has met the end of the font file
-bool fseekto(int64_t pos);      // absolute seek; false when pos is not a file position
-bool fskip(int64_t n);          // relative seek
+uint32_t fuint(int n);       // n big-endian bytes, unsigned
+int32_t fsint(int n);        // n big-endian bytes, sign-extended
+bool fateof();               // whether a read has met the end of the font file
+bool fseekto(int64_t pos);   // absolute seek; false when pos is not a file position
+bool fskip(int64_t n);       // relative seek
 int64_t ftellpos();
 
 // The checksum warning of reader `who` ("readgf", "readpk", "readpxl") when

@@ -72,7 +72,7 @@ fontfile kpseopen(const fontrequest& rq) {
     return ff;
 }
 
-}  // namespace
+}   // namespace
 
 bool kpsefonts() { return !sw.fontdirgiven && sw.fontdir == bc.fontdir; }
 

@@ -46,16 +46,17 @@ int findpost() {
     int b = 0;
     int64_t id = beforepadding(ft.fontfp, std::ftell(ft.fontfp), &b);
     if (id < 0)
-        return gfwarn(strfmt("readgf():  %s failed to find GF font file EOF trailer bytes",
-                             bc.seekname));
+        return gfwarn(
+            strfmt("readgf():  %s failed to find GF font file EOF trailer bytes", bc.seekname));
     if (b != gfop::gf_id_byte) return gfwarn("readgf():  GF font file ID byte not found");
     if (!fseekto(id + 1) || std::fseek(ft.fontfp, -6, SEEK_CUR) != 0)
-        return gfwarn(strfmt("readgf():  %s failed to find GF font file POSTPOST byte",
-                             bc.seekname));
-    if (fbyte() != gfop::post_post) return gfwarn("readgf():  GF font file POSTPOST byte not found");
+        return gfwarn(
+            strfmt("readgf():  %s failed to find GF font file POSTPOST byte", bc.seekname));
+    if (fbyte() != gfop::post_post)
+        return gfwarn("readgf():  GF font file POSTPOST byte not found");
     if (!fseekto(fsint(4)))
-        return gfwarn(strfmt("readgf():  %s failed to find postamble in GF font file",
-                             bc.seekname));
+        return gfwarn(
+            strfmt("readgf():  %s failed to find postamble in GF font file", bc.seekname));
     if (fbyte() != gfop::post) return gfwarn("readgf():  GF font file POST byte not found");
     return 0;
 }
@@ -101,7 +102,7 @@ void readlocators() {
     }
 }
 
-}  // namespace
+}   // namespace
 
 int readgf() {
     if (findpost() != 0) return -1;
@@ -139,9 +140,9 @@ namespace {
 struct gfchar {
     int c;
     rowstore store;
-    bool boxed;          // the character's boc has been met
+    bool boxed;   // the character's boc has been met
     int32_t minm, maxm, minn, maxn;
-    int64_t wide, high;  // the box's true size
+    int64_t wide, high;   // the box's true size
     int64_t m, n;
     bool black;
 };
@@ -262,20 +263,22 @@ int gfcommand(gfchar& g, std::set<int64_t>& seen) {
         std::ungetc(b, ft.fontfp);
         skgfspec();
     } else {
-        return gfwarn(strfmt("chargf():  Unexpected byte %d (0x%02x) in GF font file at position %ld",
-                             b, b, static_cast<long>(pos)));
+        return gfwarn(
+            strfmt("chargf():  Unexpected byte %d (0x%02x) in GF font file at position %ld", b, b,
+                   static_cast<long>(pos)));
     }
     return 1;
 }
 
-}  // namespace
+}   // namespace
 
 int chargf(int c, rowstore store) {
     const char_entry* e = c >= 0 && c <= 255 ? &ft.curfont->ch[c] : nullptr;
     if (e == nullptr || e->fontpos < 0)
         return gfwarn("chargf():  Requested character not found in GF font file");
     if (!fseekto(e->fontpos))
-        return gfwarn(strfmt("chargf():  %s failure for GF font file character raster", bc.seekname));
+        return gfwarn(
+            strfmt("chargf():  %s failure for GF font file character raster", bc.seekname));
     skgfspec();
     int b = fbyte();
     if (b != gfop::boc && b != gfop::boc1)
@@ -286,7 +289,6 @@ int chargf(int c, rowstore store) {
     g.store = store;
     std::set<int64_t> seen{e->fontpos};
     int r;
-    while ((r = gfcommand(g, seen)) == 1) {
-    }
+    while ((r = gfcommand(g, seen)) == 1) {}
     return r;
 }

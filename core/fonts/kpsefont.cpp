@@ -38,16 +38,16 @@ namespace {
 
 struct kpsestate {
     kpathsea kpse = nullptr;
-    bool pxlsaid = false;     // the note on PXL is given once a run
+    bool pxlsaid = false;   // the note on PXL is given once a run
     // What kpathsea gave for a name (cmr10.167pk) this run, and the names
     // mktexpk was run for. kpathsea keeps the directory lists it read, so a
     // file made later in the run is not seen by its searches: asking again
     // would run mktexpk again for every DVI file of the run.
     std::map<std::string, std::string> found;
     std::set<std::string> makeasked;
-    bool mapread = false;                     // the dvips map file, read once a run
+    bool mapread = false;   // the dvips map file, read once a run
     std::string maptext;
-    std::map<std::string, psfont> type1;      // what it says of each font asked for
+    std::map<std::string, psfont> type1;   // what it says of each font asked for
 };
 kpsestate ks;
 
@@ -122,11 +122,13 @@ char* findglyph(kpathsea k, const fontrequest& rq, bool& made) {
     bool make = rq.make && enabled;
     if (make && !sw.quiet)
         std::fputs(strfmt("[Making font [%s] at %d dpi in mode %s]\r\n", rq.name.c_str(),
-                          fontdpi(rq.mag), bc.mfmode).c_str(), stderr);
+                          fontdpi(rq.mag), bc.mfmode)
+                       .c_str(),
+                   stderr);
     if (!make) enabled = false;
     kpse_glyph_file_type glyph{};
-    char* found = kpathsea_find_glyph(k, rq.name.c_str(), static_cast<unsigned>(fontdpi(rq.mag)), kf,
-                                      &glyph);
+    char* found =
+        kpathsea_find_glyph(k, rq.name.c_str(), static_cast<unsigned>(fontdpi(rq.mag)), kf, &glyph);
     enabled = saved;
     made = found && glyph.source == kpse_glyph_source_maketex;
     return found;
@@ -174,7 +176,8 @@ bool makedirs(const std::string& dir) {
 
 std::string aspectdir(kpathsea k) {
     char* var = kpathsea_var_value(k, "TEXMFVAR");
-    std::string dir = var && *var ? std::string(var) + "/fonts/pk/" + ps2pkmode(bc.xdpi, bc.ydpi) : "";
+    std::string dir =
+        var && *var ? std::string(var) + "/fonts/pk/" + ps2pkmode(bc.xdpi, bc.ydpi) : "";
     std::free(var);
     return dir;
 }
@@ -182,13 +185,17 @@ std::string aspectdir(kpathsea k) {
 // ps2pk into a file of its own beside the font, renamed into place whole.
 // The font, encoding and metric files are named as the map file names them,
 // as mktexpk does: ps2pk finds them itself, through kpathsea.
-bool ps2pk(kpathsea k, const psfont& pf, const fontrequest& rq, const std::string& path, int x, int y) {
+bool ps2pk(kpathsea k, const psfont& pf, const fontrequest& rq, const std::string& path, int x,
+           int y) {
     if (pf.fontfile.empty() || kpsepath(k, pf.fontfile, kpse_type1_format).empty()) return false;
     if (!makedirs(path.substr(0, path.rfind('/')))) return false;
     if (!sw.quiet)
-        std::fputs(strfmt("[Making font [%s] at %d x %d dpi with ps2pk]\r\n", rq.name.c_str(), x, y).c_str(), stderr);
+        std::fputs(strfmt("[Making font [%s] at %d x %d dpi with ps2pk]\r\n", rq.name.c_str(), x, y)
+                       .c_str(),
+                   stderr);
     std::string tmp = path + "." + std::to_string(getpid()) + ".tmp";
-    bool ok = runwords(ps2pkargs(pf, x, y, bc.mfbase, tmp), sw.quiet) && std::rename(tmp.c_str(), path.c_str()) == 0;
+    bool ok = runwords(ps2pkargs(pf, x, y, bc.mfbase, tmp), sw.quiet) &&
+              std::rename(tmp.c_str(), path.c_str()) == 0;
     if (!ok) std::remove(tmp.c_str());
     return ok;
 }
@@ -198,11 +205,14 @@ fontfile aspectfind(kpathsea k, const fontrequest& rq, const psfont& pf) {
     int x = fontdpi(rq.mag), y = ydpiof(x, bc.xdpi, bc.ydpi);
     std::string dir = aspectdir(k);
     ff.path = dir + "/" + rq.name + "." + std::to_string(x) + "pk";
-    std::string line = strfmt("%%Kpathsea [%s.%dpk] mode [%s]--[", rq.name.c_str(), x, ps2pkmode(bc.xdpi, bc.ydpi).c_str());
+    std::string line = strfmt("%%Kpathsea [%s.%dpk] mode [%s]--[", rq.name.c_str(), x,
+                              ps2pkmode(bc.xdpi, bc.ydpi).c_str());
     bool have = !dir.empty() && access(ff.path.c_str(), R_OK) == 0;
-    if (!have && !dir.empty() && rq.make && kpsecanmake(fontformat::pk) && ks.makeasked.insert(ff.path).second)
+    if (!have && !dir.empty() && rq.make && kpsecanmake(fontformat::pk) &&
+        ks.makeasked.insert(ff.path).second)
         have = ff.made = ps2pk(k, pf, rq, ff.path, x, y);
-    if (!have) ff.why = dir.empty() ? "no TEXMFVAR to keep fonts made by ps2pk" : "not made by ps2pk";
+    if (!have)
+        ff.why = dir.empty() ? "no TEXMFVAR to keep fonts made by ps2pk" : "not made by ps2pk";
     if ((have && (sw.debug & 0x08)) || (!have && (sw.debug & 0x10)))
         std::fputs((line + (have ? ff.path : std::string("NOT FOUND")) + "]\r\n").c_str(), stderr);
     return ff;
@@ -217,7 +227,7 @@ fontfile nopxl() {
     return ff;
 }
 
-}  // namespace
+}   // namespace
 
 fontfile kpsefind(const fontrequest& rq) {
     if (rq.format == fontformat::pxl) return nopxl();

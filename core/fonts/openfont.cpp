@@ -12,17 +12,17 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/base/buildconst.h"
+#include "core/base/fontmiss.h"
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
 #include "core/base/switchstate.h"
 #include "core/fonts/fontentry.h"
 #include "core/fonts/fontfind.h"
-#include "core/base/fontmiss.h"
 #include "core/fonts/fontname.h"
 #include "core/fonts/magfamily.h"
 
@@ -127,7 +127,9 @@ ssize_t copyread(void* cookie, char* to, size_t n) {
 
 int copyseek(void* cookie, off64_t* off, int whence) {
     wholecopy* w = static_cast<wholecopy*>(cookie);
-    int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? w->pos : static_cast<int64_t>(w->size);
+    int64_t base = whence == SEEK_SET   ? 0
+                   : whence == SEEK_CUR ? w->pos
+                                        : static_cast<int64_t>(w->size);
     if (*off < -base) {
         errno = EINVAL;
         return -1;
@@ -175,13 +177,15 @@ FILE* makecopy(FILE* fp, const font_entry* f) {
     std::string head = strfmt("\r\nopenfont(): Font file %d [%s] ", fileno(fp), f->filename);
     char* buf = static_cast<char*>(std::calloc(size, 1));
     if (!buf) {
-        if (trace) std::fprintf(stderr, "%scannot callocate buffer for entire file\r\n", head.c_str());
+        if (trace)
+            std::fprintf(stderr, "%scannot callocate buffer for entire file\r\n", head.c_str());
         return fp;
     }
     FILE* mem = servecopy(fp, buf, size);
     if (trace)
         std::fprintf(stderr, "%sbuffer length 0x%zx\told buffer at %s\tnew buffer at %s\r\n",
-                     head.c_str(), size, addr(fp).c_str(), addr(mem ? static_cast<const void*>(buf) : fp).c_str());
+                     head.c_str(), size, addr(fp).c_str(),
+                     addr(mem ? static_cast<const void*>(buf) : fp).c_str());
     if (!mem) {
         std::free(buf);
         return fp;
@@ -191,14 +195,15 @@ FILE* makecopy(FILE* fp, const font_entry* f) {
 
 int16_t bump(int16_t n) { return n < INT16_MAX ? static_cast<int16_t>(n + 1) : n; }
 
-}  // namespace
+}   // namespace
 
 void nofontfile(font_entry* f) {
     int m0 = stdmagnum(stdmagindex(static_cast<uint32_t>(f->fontmag)));
     notemissing(f->fontname, m0);
-    warnmsg(strfmt("Font file [%s [mag %d]] could not be opened; %d font files are open\r\n"
-                   "Proceeding with zero size characters for this font",
-                   f->fontname, m0, sl.nopen));
+    warnmsg(
+        strfmt("Font file [%s [mag %d]] could not be opened; %d font files are open\r\n"
+               "Proceeding with zero size characters for this font",
+               f->fontname, m0, sl.nopen));
 }
 
 namespace {
@@ -220,8 +225,8 @@ FILE* walkwithroom(font_entry* f) {
         FILE* fp = fontwalk(f, err);
         if (fp || err == 0) return fp;
         if (!closeleastused()) {
-            fatalerr(strfmt("openfont():  Font file of [%s [mag %d]] cannot be opened: %s", f->fontname,
-                            stdmagnum(stdmagindex(static_cast<uint32_t>(f->fontmag))),
+            fatalerr(strfmt("openfont():  Font file of [%s [mag %d]] cannot be opened: %s",
+                            f->fontname, stdmagnum(stdmagindex(static_cast<uint32_t>(f->fontmag))),
                             std::strerror(err)));
         }
     }
@@ -243,7 +248,7 @@ int openslot(font_entry* f) {
     return slot;
 }
 
-}  // namespace
+}   // namespace
 
 void openfont(const char*, bool report) {
     font_entry* f = ft.curfont;

@@ -8,7 +8,7 @@ struct font_entry;
 
 struct fontslot {
     FILE* stream = nullptr;
-    int16_t usecount = 0;     // times made current since it was opened
+    int16_t usecount = 0;   // times made current since it was opened
 };
 
 // A font file read whole into memory (-a): the font reads `stream`, which
@@ -19,7 +19,7 @@ struct wholecopy {
     FILE* file = nullptr;
     char* buf = nullptr;
     size_t size = 0;
-    int64_t pos = 0;          // the reading position in buf
+    int64_t pos = 0;   // the reading position in buf
 };
 
 struct slotstate {
@@ -33,5 +33,5 @@ extern slotstate sl;
 // (nofontfile), which has another place to look first.
 void openfont(const char* fontname, bool report = true);
 void nofontfile(font_entry* f);   // the warning of a font that has no file
-FILE* closefnt(FILE* stream); // gives back a whole-file copy; returns the stream to close
-void closefonts();            // dviterm: every slot closed and emptied
+FILE* closefnt(FILE* stream);     // gives back a whole-file copy; returns the stream to close
+void closefonts();                // dviterm: every slot closed and emptied

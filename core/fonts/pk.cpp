@@ -33,10 +33,10 @@ using rowstore = void (*)(int c, int r);
 
 // One packet header, in the widths of its form.
 struct pkhead {
-    int64_t pl;          // bytes after cc
+    int64_t pl;   // bytes after cc
     uint32_t code;
     int32_t tfm;
-    int32_t dx, dy;      // pixels * 2^16
+    int32_t dx, dy;   // pixels * 2^16
     int32_t w, h, hoff, voff;
 };
 
@@ -138,7 +138,7 @@ int readpre() {
     return 0;
 }
 
-}  // namespace
+}   // namespace
 
 int readpk() {
     if (readpre() != 0) return -1;
@@ -235,7 +235,7 @@ int64_t repeatnum() {
     return v;
 }
 
-}  // namespace
+}   // namespace
 
 // 0 when the end of the file was met: no run is 0 pixels long.
 int32_t pknum() {
@@ -261,10 +261,10 @@ struct pkrows {
     int c;
     rowstore store;
     int32_t wp, hp;
-    int64_t left;        // R: rows not yet complete
-    int32_t cols;        // C: columns left in the row
-    int bits;            // B: free bit positions in the current word
-    int word;            // the current word of rowbuf
+    int64_t left;   // R: rows not yet complete
+    int32_t cols;   // C: columns left in the row
+    int bits;       // B: free bit positions in the current word
+    int word;       // the current word of rowbuf
     bool black;
 };
 
@@ -354,7 +354,7 @@ bool seekfailed() {
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 int charpk(int c, rowstore store) {
     bool known = c >= 0 && c <= 255;
@@ -366,8 +366,8 @@ int charpk(int c, rowstore store) {
     }
     if (!fseekto(e.fontpos) && seekfailed()) return -1;
     if (!rowfits(e.wp)) {
-        warnmsg(strfmt("charpk():  PK font file character %d is %d pixels wide, more than my %d",
-                       c, e.wp, ROWBUFPIXELS));
+        warnmsg(strfmt("charpk():  PK font file character %d is %d pixels wide, more than my %d", c,
+                       e.wp, ROWBUFPIXELS));
         return -1;
     }
     rs.rowwords = rowwidth(e.wp);

@@ -6,10 +6,10 @@
 
 // The decoding state of one character.
 struct pkstate {
-    int dynf = 0;             // dyn_f: the high nybble of the flag byte
-    int32_t repeatcount = 0;  // extra copies of the row being decoded
-    uint8_t inbyte = 0;       // the byte being taken apart
-    uint8_t bitnyb = 0;       // getbit's mask (0x80 .. 0x01), or getnyb's pending-nybble flag
+    int dynf = 0;              // dyn_f: the high nybble of the flag byte
+    int32_t repeatcount = 0;   // extra copies of the row being decoded
+    uint8_t inbyte = 0;        // the byte being taken apart
+    uint8_t bitnyb = 0;        // getbit's mask (0x80 .. 0x01), or getnyb's pending-nybble flag
 };
 extern pkstate pks;
 

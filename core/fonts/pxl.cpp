@@ -51,7 +51,7 @@ void clearpad(int32_t wp) {
     if (tail != 0) rs.rowbuf[rs.rowwords - 1] &= ~tailmask(tail);
 }
 
-}  // namespace
+}   // namespace
 
 int readpxl() {
     if (std::fseek(ft.fontfp, -20, SEEK_END) != 0)
@@ -61,8 +61,8 @@ int readpxl() {
     f->filemag = fsint(4);
     f->filedesign = fsint(4);
     if (!fseekto(int64_t(fsint(4)) * 4))
-        return pxlwarn(strfmt("readpxl():  %s did not find PXL font file character directory",
-                              bc.seekname));
+        return pxlwarn(
+            strfmt("readpxl():  %s did not find PXL font file character directory", bc.seekname));
     for (int c = 0; c < PXLCHARS; ++c) readentry(f->ch[c]);
     return 0;
 }
@@ -74,12 +74,13 @@ int charpxl(int c, void (*store)(int c, int r)) {
     if (!known || e.fontpos < 0)
         return pxlwarn("charpxl():  Requested character not found in PXL font file");
     if (!fseekto(e.fontpos))
-        return pxlwarn(strfmt("charpxl():  %s failure for PXL font file character raster",
-                              bc.seekname));
+        return pxlwarn(
+            strfmt("charpxl():  %s failure for PXL font file character raster", bc.seekname));
     if (store == nullptr) return 0;
     if (!rowfits(e.wp))
-        return pxlwarn(strfmt("charpxl():  PXL font file character %d is %d pixels wide, more than my %d",
-                              c, e.wp, ROWBUFPIXELS));
+        return pxlwarn(
+            strfmt("charpxl():  PXL font file character %d is %d pixels wide, more than my %d", c,
+                   e.wp, ROWBUFPIXELS));
     rs.rowwords = rowwidth(e.wp);
     for (int r = 0; r < e.hp; ++r) {
         for (int w = 0; w < rs.rowwords; ++w) rs.rowbuf[w] = fuint(4);

@@ -4,8 +4,8 @@
 #pragma once
 #include <cstdint>
 
-constexpr int PXLCHARS = 128;    // entries of a PXL directory
-constexpr uint32_t PXLID = 1001;  // the first and the last word of a PXL file
+constexpr int PXLCHARS = 128;      // entries of a PXL directory
+constexpr uint32_t PXLID = 1001;   // the first and the last word of a PXL file
 
 int readpxl();
 int charpxl(int c, void (*store)(int c, int r));

@@ -22,9 +22,10 @@ namespace {
 // and made blank (its escapement stays, so the text around it keeps its place).
 bool toowide(font_entry* f, int c, char_entry& ce) {
     if (rowfits(ce.wp)) return false;
-    warnmsg(strfmt("loadchar():  Character %d in font file [%s] is %d pixels wide; "
-                   "at most %d fit, so it is left blank",
-                   c, f->filename, ce.wp, ROWBUFPIXELS));
+    warnmsg(
+        strfmt("loadchar():  Character %d in font file [%s] is %d pixels wide; "
+               "at most %d fit, so it is left blank",
+               c, f->filename, ce.wp, ROWBUFPIXELS));
     ce.wp = 0;
     ce.hp = 0;
     return true;
@@ -43,7 +44,7 @@ uint32_t lastmask(int wp) {
     return used == 0 ? 0xFFFFFFFFu : ~tailmask(used);
 }
 
-}  // namespace
+}   // namespace
 
 void loadchar(int c) {
     font_entry* f = ft.curfont;
@@ -54,8 +55,9 @@ void loadchar(int c) {
     int64_t n = static_cast<int64_t>(rowwidth(ce.wp)) * ce.hp;
     ce.raster = static_cast<uint32_t*>(std::calloc(static_cast<size_t>(n), sizeof(uint32_t)));
     if (!ce.raster)
-        fatalerr(strfmt("loadchar():  Could not allocate %ld words of raster space--used %ld words so far",
-                        static_cast<long>(n), static_cast<long>(rs.rasterused)));
+        fatalerr(strfmt(
+            "loadchar():  Could not allocate %ld words of raster space--used %ld words so far",
+            static_cast<long>(n), static_cast<long>(rs.rasterused)));
     ce.usecount = 0;
     addused(n);
     if (ft.curfont != ft.lastfont) openfont(f->fontname);

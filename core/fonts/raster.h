@@ -25,8 +25,8 @@ inline bool rowfits(int32_t wp) { return wp <= ROWBUFPIXELS; }
 
 struct rasterstate {
     uint32_t rowbuf[ROWBUFWORDS] = {};
-    int rowwords = 0;             // words of rowbuf in the current character's row
-    int32_t rasterused = 0;       // words allocated for the current DVI file
+    int rowwords = 0;         // words of rowbuf in the current character's row
+    int32_t rasterused = 0;   // words allocated for the current DVI file
 };
 extern rasterstate rs;
 

@@ -48,7 +48,7 @@ int readformat(font_entry* f) {
     return -1;
 }
 
-}  // namespace
+}   // namespace
 
 // A font that has a VF file is virtual: by default the VF file is looked
 // for first; FONTLIST may put VF after the bitmap formats, and then it is
@@ -63,6 +63,7 @@ int reldfont() {
         return 0;
     }
     if (readformat(f) != 0)
-        fatalerr(strfmt("reldfont():  Font file [%s] is not a valid GF, PK, or PXL file", f->filename));
+        fatalerr(
+            strfmt("reldfont():  Font file [%s] is not a valid GF, PK, or PXL file", f->filename));
     return 0;
 }

@@ -200,11 +200,11 @@ void loadfile(subwarn& warn) {
         bool cut = false;
         bool ok = readtext(fd, text, cut);
         close(fd);
-        if (!ok)
-            warn(strfmt("fontsub():  Cannot read substitution file [%s]", name.c_str()));
+        if (!ok) warn(strfmt("fontsub():  Cannot read substitution file [%s]", name.c_str()));
         if (cut)
-            warn(strfmt("fontsub():  Substitution file [%s] is larger than %ld bytes--the rest is not read",
-                        name.c_str(), SUBMAXBYTES));
+            warn(strfmt(
+                "fontsub():  Substitution file [%s] is larger than %ld bytes--the rest is not read",
+                name.c_str(), SUBMAXBYTES));
         sb.loaded = true;
         parsefile(text, warn);
         return;
@@ -212,7 +212,7 @@ void loadfile(subwarn& warn) {
     sb.subon = false;
 }
 
-}  // namespace
+}   // namespace
 
 std::vector<std::string> subnames() {
     std::string general = std::string(bc.subbase) + bc.subext;

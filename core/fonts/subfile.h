@@ -20,13 +20,13 @@ struct subentry {
 };
 
 struct substate {
-    bool subon = true;        // off for the rest of the run once no file is found
-    bool loaded = false;      // the file was read (entries hold its lines)
-    std::string subpath;      // the name under which it was read
+    bool subon = true;     // off for the rest of the run once no file is found
+    bool loaded = false;   // the file was read (entries hold its lines)
+    std::string subpath;   // the name under which it was read
     std::vector<subentry> entries;
 };
 extern substate sb;
 
 bool fontsub(const char* name, int m, std::string& newname, int& newmag);
 std::vector<std::string> subnames();   // the names looked for, in order
-void closesubfile();          // forgets the file read, so that the next lookup reads again
+void closesubfile();                   // forgets the file read, so that the next lookup reads again

@@ -4,9 +4,9 @@
 // ratio, so the program runs ps2pk itself, from an argument vector.
 #include "core/fonts/type1.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -36,15 +36,19 @@ psfont readline(const std::vector<std::string>& w) {
     f.found = true;
     for (size_t i = 1; i < w.size(); ++i) {
         const std::string& s = w[i];
-        if (endswith(s, ".enc")) f.encfile = s;
-        else if (endswith(s, ".pfa") || endswith(s, ".pfb")) f.fontfile = s;
-        else if (endswith(s, "SlantFont")) f.slant = w[i - 1];
-        else if (endswith(s, "ExtendFont")) f.extend = w[i - 1];
+        if (endswith(s, ".enc"))
+            f.encfile = s;
+        else if (endswith(s, ".pfa") || endswith(s, ".pfb"))
+            f.fontfile = s;
+        else if (endswith(s, "SlantFont"))
+            f.slant = w[i - 1];
+        else if (endswith(s, "ExtendFont"))
+            f.extend = w[i - 1];
     }
     return f;
 }
 
-}  // namespace
+}   // namespace
 
 psfont psmapentry(const std::string& maptext, const std::string& name) {
     psfont last;
@@ -56,7 +60,8 @@ psfont psmapentry(const std::string& maptext, const std::string& name) {
     return last;
 }
 
-std::vector<std::string> ps2pkargs(const psfont& f, int xdpi, int ydpi, int bdpi, const std::string& out) {
+std::vector<std::string> ps2pkargs(const psfont& f, int xdpi, int ydpi, int bdpi,
+                                   const std::string& out) {
     std::vector<std::string> a = {"ps2pk", "-X" + std::to_string(xdpi), "-Y" + std::to_string(ydpi),
                                   "-R" + std::to_string(bdpi)};
     if (!f.slant.empty()) a.push_back("-S" + f.slant);
@@ -75,8 +80,10 @@ bool runwords(const std::vector<std::string>& words, bool quiet) {
     posix_spawn_file_actions_init(&fa);
     // Its chatter goes to the screen with the progress line, never into the
     // printer stream on standard output.
-    if (quiet) posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    else posix_spawn_file_actions_adddup2(&fa, 2, 1);
+    if (quiet)
+        posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    else
+        posix_spawn_file_actions_adddup2(&fa, 2, 1);
     if (quiet) posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
     pid_t pid;

@@ -8,10 +8,10 @@
 // What a dvips map file (psfonts.map) says of one TeX font name.
 struct psfont {
     bool found = false;
-    std::string fontfile;    // utmr8a.pfb
-    std::string encfile;     // 8r.enc, or empty
-    std::string slant;       // ".167", or empty
-    std::string extend;      // ".82", or empty
+    std::string fontfile;   // utmr8a.pfb
+    std::string encfile;    // 8r.enc, or empty
+    std::string slant;      // ".167", or empty
+    std::string extend;     // ".82", or empty
 };
 
 // The last line of the map text for name, read as mktexpk reads it: the
@@ -21,7 +21,8 @@ psfont psmapentry(const std::string& maptext, const std::string& name);
 
 // ps2pk's words: -X xdpi -Y ydpi -R bdpi, -S slant, -E extend, -e encoding,
 // the font file and the PK file to write.
-std::vector<std::string> ps2pkargs(const psfont& f, int xdpi, int ydpi, int bdpi, const std::string& out);
+std::vector<std::string> ps2pkargs(const psfont& f, int xdpi, int ydpi, int bdpi,
+                                   const std::string& out);
 
 // Runs a program from its words (no shell), its output to standard error
 // unless quiet; true when it ran and ended with status 0.

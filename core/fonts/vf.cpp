@@ -87,7 +87,9 @@ bool readchar(vfreader& r, vfont& vf, int o) {
         if (!r.need(13, "a character")) return false;
         ++r.p;
         int32_t pl = r.s(4);
-        if (pl < 0) return r.fail(static_cast<int64_t>(at), strfmt("a packet length of %ld", static_cast<long>(pl)));
+        if (pl < 0)
+            return r.fail(static_cast<int64_t>(at),
+                          strfmt("a packet length of %ld", static_cast<long>(pl)));
         len = static_cast<size_t>(pl);
         cc = r.u(4);
         tfm = r.s(4);
@@ -116,9 +118,11 @@ bool checkcmd(vfreader& r, const vfont& vf, size_t end, int& depth) {
     int o = r.b[r.p++];
     opinfo oi = dvicmd(o);
     auto past = [&] {
-        return r.fail(static_cast<int64_t>(at), strfmt("command %d runs past the end of its packet", o));
+        return r.fail(static_cast<int64_t>(at),
+                      strfmt("command %d runs past the end of its packet", o));
     };
-    if (!inpacket(oi.kind)) return r.fail(static_cast<int64_t>(at), strfmt("command %d is not allowed in a packet", o));
+    if (!inpacket(oi.kind))
+        return r.fail(static_cast<int64_t>(at), strfmt("command %d is not allowed in a packet", o));
     if (oi.len > end - r.p) return past();
     uint32_t u = r.u(oi.len);
     switch (oi.kind) {
@@ -129,24 +133,26 @@ bool checkcmd(vfreader& r, const vfont& vf, size_t end, int& depth) {
         break;
     case PUSH:
         if (++depth > PACKETSTACK)
-            return r.fail(static_cast<int64_t>(at), strfmt("the packet pushes more than %d deep", PACKETSTACK));
+            return r.fail(static_cast<int64_t>(at),
+                          strfmt("the packet pushes more than %d deep", PACKETSTACK));
         break;
     case POP:
-        if (--depth < 0) return r.fail(static_cast<int64_t>(at), "pop without a push in the packet");
+        if (--depth < 0)
+            return r.fail(static_cast<int64_t>(at), "pop without a push in the packet");
         break;
     case FNTNUM:
     case FNT: {
         int32_t k = oi.kind == FNTNUM ? o - dviop::fnt_num_0 : static_cast<int32_t>(u);
         if (!vflocalfont(vf, k))
-            return r.fail(static_cast<int64_t>(at), strfmt("font %ld is not defined", static_cast<long>(k)));
+            return r.fail(static_cast<int64_t>(at),
+                          strfmt("font %ld is not defined", static_cast<long>(k)));
         break;
     }
     case XXX:
         if (u > end - r.p) return past();
         r.p += u;
         break;
-    default:
-        break;
+    default: break;
     }
     return true;
 }
@@ -160,7 +166,7 @@ bool checkpacket(vfreader& r, const vfont& vf, const vfchar& ch) {
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 const vflocal* vflocalfont(const vfont& vf, int32_t k) {
     for (const vflocal& l : vf.fonts)
@@ -176,9 +182,10 @@ vffault parsevf(std::vector<uint8_t> bytes, vfont& vf) {
         if (!r.need(1, "the character definitions")) return r.fault;
         int o = r.b[r.p];
         if (o == VFPOST) break;
-        bool ok = o <= LONGCHAR ? readchar(r, vf, o)
+        bool ok = o <= LONGCHAR  ? readchar(r, vf, o)
                   : o <= FNTDEF4 ? readfntdef(r, vf, o)
-                                 : r.fail(static_cast<int64_t>(r.p), strfmt("command %d is not a VF command", o));
+                                 : r.fail(static_cast<int64_t>(r.p),
+                                          strfmt("command %d is not a VF command", o));
         if (!ok) return r.fault;
     }
     for (const vfchar& ch : vf.ch)

@@ -29,24 +29,24 @@ struct vfchar {
 };
 
 struct vflocal {
-    int32_t k = 0;              // the number the packets select it by
-    uint32_t c = 0;             // checksum
-    int32_t s = 0;              // size, 2^-20 of the virtual font's size
-    int32_t d = 0;              // design size, 2^-20 pt
+    int32_t k = 0;    // the number the packets select it by
+    uint32_t c = 0;   // checksum
+    int32_t s = 0;    // size, 2^-20 of the virtual font's size
+    int32_t d = 0;    // design size, 2^-20 pt
     uint8_t arealen = 0;
-    std::string name;           // area and name
-    int64_t offset = 0;         // of its fnt_def, for messages
-    font_entry* font = nullptr; // its entry in the font table
+    std::string name;             // area and name
+    int64_t offset = 0;           // of its fnt_def, for messages
+    font_entry* font = nullptr;   // its entry in the font table
 };
 
 struct vfont {
-    std::vector<uint8_t> bytes;     // the whole file; packets point into it
+    std::vector<uint8_t> bytes;   // the whole file; packets point into it
     uint32_t checksum = 0;
-    int32_t designsize = 0;         // 2^-20 pt
-    std::vector<vflocal> fonts;     // in definition order; packets start in the first
+    int32_t designsize = 0;       // 2^-20 pt
+    std::vector<vflocal> fonts;   // in definition order; packets start in the first
     vfchar ch[256];
-    bool deepwarned = false;        // the nesting message was given for this font
-    bool runaway = false;           // a character grew past MAXVFCHARS: the rest are blank
+    bool deepwarned = false;   // the nesting message was given for this font
+    bool runaway = false;      // a character grew past MAXVFCHARS: the rest are blank
 };
 
 // Where and why a VF file is damaged.

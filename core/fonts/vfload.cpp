@@ -50,9 +50,10 @@ std::vector<uint8_t> readall(FILE* fp) {
 // the missing fonts of the run.
 void damaged(font_entry* f, const vffault& e) {
     notemissing(f->fontname, stdmagnum(stdmagindex(static_cast<uint32_t>(f->fontmag))));
-    warnmsg(strfmt("readvf():  VF file [%s] is damaged at byte %lld: %s\r\n"
-                   "Proceeding with zero size characters for this font",
-                   f->filename, static_cast<long long>(e.offset), e.why.c_str()));
+    warnmsg(
+        strfmt("readvf():  VF file [%s] is damaged at byte %lld: %s\r\n"
+               "Proceeding with zero size characters for this font",
+               f->filename, static_cast<long long>(e.offset), e.why.c_str()));
 }
 
 fontdef localdef(const font_entry* f, const vflocal& l) {
@@ -73,7 +74,9 @@ fontdef localdef(const font_entry* f, const vflocal& l) {
 bool selfref(const font_entry* f, const vfont& vf, vffault& e) {
     for (const vflocal& l : vf.fonts) {
         if (l.name == f->fontname && fixscale(l.s, f->scaledsize) == f->scaledsize) {
-            e = vffault{true, l.offset, strfmt("local font %ld is this virtual font itself", static_cast<long>(l.k))};
+            e = vffault{
+                true, l.offset,
+                strfmt("local font %ld is this virtual font itself", static_cast<long>(l.k))};
             return true;
         }
     }
@@ -83,7 +86,9 @@ bool selfref(const font_entry* f, const vfont& vf, vffault& e) {
 font_entry* sharedfont(const fontdef& d) {
     int32_t mag = fontmagof(d.s, d.d);
     for (font_entry* e = ft.fonthead; e; e = e->next)
-        if (e->scaledsize == d.s && e->fontmag == mag && std::strcmp(e->fontname, d.name.data()) == 0) return e;
+        if (e->scaledsize == d.s && e->fontmag == mag &&
+            std::strcmp(e->fontname, d.name.data()) == 0)
+            return e;
     return nullptr;
 }
 
@@ -113,7 +118,7 @@ void setfilename(font_entry* f, const std::string& path) {
     f->filename[n] = '\0';
 }
 
-}  // namespace
+}   // namespace
 
 int32_t vfdesign(int32_t d) {
     // One point is 254e5 / 7227 x den / num DVI units: 2^16 for TeX's units.

@@ -11,10 +11,10 @@
 #include "core/base/switchstate.h"
 #include "core/fonts/fontentry.h"
 #include "core/fonts/fontfind.h"
-#include "core/fonts/subfile.h"
 #include "core/fonts/openfont.h"
 #include "core/fonts/pk.h"
 #include "core/fonts/raster.h"
+#include "core/fonts/subfile.h"
 #include "core/render/pagestate.h"
 
 void resetstate() {

@@ -5,14 +5,14 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/dvi/dviopen.h"
 #include "core/base/dvistate.h"
-#include "core/fonts/subfile.h"
 #include "core/base/fileopen.h"
 #include "core/base/messages.h"
 #include "core/base/runstate.h"
-#include "core/front/switches.h"
 #include "core/base/writeguard.h"
+#include "core/dvi/dviopen.h"
+#include "core/fonts/subfile.h"
+#include "core/front/switches.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ bool islog(const struct stat& st) {
     return lg.logstream != nullptr ? isstream(lg.logstream, st) : isnamed(lg.logpath, st);
 }
 
-}  // namespace
+}   // namespace
 
 std::string runfileof(const struct stat& st, int self, bool withoutput) {
     if (isstream(dv.dvistream, st)) return "the DVI file";

@@ -26,7 +26,8 @@ static void envswitch(const char* word) {
     std::string* const targets[5] = {&sw.helpline, &sw.fmtorder, &sw.mktexpk, &sw.fontdir,
                                      &sw.inputdir};
     const char* eq = std::strrchr(word, '=');
-    if (eq == nullptr) badswitch(strfmt("option():  Bad switch [%s]--expected -eENVNAME=value", word));
+    if (eq == nullptr)
+        badswitch(strfmt("option():  Bad switch [%s]--expected -eENVNAME=value", word));
     std::string name(word + 2, eq);
     for (int i = 0; i < 5; ++i)
         if (casecmp(name.c_str(), names[i]) == 0) {
@@ -34,8 +35,8 @@ static void envswitch(const char* word) {
             if (targets[i] == &sw.fontdir) sw.fontdirgiven = true;
             return;
         }
-    std::string msg = strfmt("option():  Bad switch [%s]--expected one of:",
-                             std::string(word, eq).c_str());
+    std::string msg =
+        strfmt("option():  Bad switch [%s]--expected one of:", std::string(word, eq).c_str());
     for (const char* n : names) msg += std::string(" ") + n;
     badswitch(msg);
 }
@@ -76,7 +77,9 @@ static void debugswitch(const char* value) {
 void option(const char* word) {
     const char* value = word[1] != 0 ? word + 2 : word + 1;
     switch (upper((unsigned char)word[1])) {
-    case 'A': if (bc.wholefileok) sw.wholefile = true; break;
+    case 'A':
+        if (bc.wholefileok) sw.wholefile = true;
+        break;
     case 'B': sw.reverse = true; break;
     case 'C': break;   // copies: every selected page is printed once
     case 'D': debugswitch(value); break;
@@ -106,10 +109,15 @@ double inch(const char* text) {
         double mul, div;   // divided where the unit is a whole fraction of an inch
     };
     static const unit units[] = {
-        {"in", 1, 1},    {"cm", 1, 2.54},  {"pt", 1, 72.27},
-        {"bp", 1, 72.0}, {"cc", 0.1776685169020093, 1},
-        {"dd", 0.014805709741834108, 1},   {"mm", 1, 25.4},
-        {"pc", 0.16604400166044003, 1},    {"sp", 1, 4736286.72},
+        {"in", 1, 1},
+        {"cm", 1, 2.54},
+        {"pt", 1, 72.27},
+        {"bp", 1, 72.0},
+        {"cc", 0.1776685169020093, 1},
+        {"dd", 0.014805709741834108, 1},
+        {"mm", 1, 25.4},
+        {"pc", 0.16604400166044003, 1},
+        {"sp", 1, 4736286.72},
     };
     const char* p = text;
     bool neg = *p == '-';
@@ -128,6 +136,8 @@ double inch(const char* text) {
             double v = value * u.mul / u.div;
             return neg ? -v : v;
         }
-    fatalerr(strfmt("inch():  Unrecognized dimension string [%s];\r\n"
-                    "expected one of bp, cc, cm, dd, in, mm, pc, pt or sp\r\n", text));
+    fatalerr(
+        strfmt("inch():  Unrecognized dimension string [%s];\r\n"
+               "expected one of bp, cc, cm, dd, in, mm, pc, pt or sp\r\n",
+               text));
 }

@@ -7,6 +7,7 @@
 #include "core/base/switchstate.h"
 #include "core/base/textscan.h"
 
-void option(const char* word);        // applies one switch word (with its '-')
-double inch(const char* text);        // a dimension with a unit, in inches
-void magswitch(const char* value);    // the -m request, snapped to the nearest standard magnification
+void option(const char* word);   // applies one switch word (with its '-')
+double inch(const char* text);   // a dimension with a unit, in inches
+void magswitch(
+    const char* value);   // the -m request, snapped to the nearest standard magnification

@@ -59,7 +59,8 @@ tempopen uniquetemp(const std::string& name, tempfile& t) {
         return {tempfail::cannot, ""};
     }
     std::string shown = name + made.substr(made.size() - 7);
-    trace(strfmt("Temporary file [%s] is in use by another run--[%s] instead", name.c_str(), shown.c_str()));
+    trace(strfmt("Temporary file [%s] is in use by another run--[%s] instead", name.c_str(),
+                 shown.c_str()));
     keep(t, fd, shown, made, true);
     return {};
 }
@@ -120,7 +121,7 @@ step existing(const std::string& name, const std::string& os, const tempshape& s
     return done;
 }
 
-}  // namespace
+}   // namespace
 
 tempopen opentemp(const std::string& name, bool fixed, const tempshape& shape, tempfile& t) {
     t = tempfile{};
@@ -152,11 +153,11 @@ void tempfatal(const tempopen& r, const std::string& name) {
     case tempfail::held:
         fatalerr(strfmt("getbmap():  Temporary file [%s] already exists", name.c_str()));
     case tempfail::link:
-        fatalerr(strfmt("getbmap():  Temporary file [%s] is a symbolic link--not followed", name.c_str()));
+        fatalerr(strfmt("getbmap():  Temporary file [%s] is a symbolic link--not followed",
+                        name.c_str()));
     case tempfail::runfile:
         fatalerr(strfmt("getbmap():  Temporary file [%s] is %s", name.c_str(), r.what.c_str()));
-    default:
-        fatalerr("getbmap():  Cannot allocate temporary file");
+    default: fatalerr("getbmap():  Cannot allocate temporary file");
     }
 }
 

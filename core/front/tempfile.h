@@ -29,7 +29,7 @@ enum class tempfail { none, cannot, held, link, runfile };
 
 struct tempopen {
     tempfail why = tempfail::none;
-    std::string what;         // runfile: the run's file that the name leads to
+    std::string what;   // runfile: the run's file that the name leads to
 };
 
 // fixed: the user chose the name (EPSBMAP), so a live run's file is refused

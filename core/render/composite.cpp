@@ -119,7 +119,8 @@ __attribute__((flatten)) static void narrowrow(uint32_t w, int row, int x0) {
 static void tracechar(const char_entry& e, int xcorner, int ycorner) {
     std::string out = strfmt("\r\ndispchar(): (xcp,ycp) = (%d,%d) (xcorner,ycorner) = (%d,%d)\r\n",
                              pg.xcp, pg.ycp, xcorner, ycorner);
-    out += strfmt("            (wp,hp) = (%d,%d)  (xoffp,yoffp) = (%d,%d)\r\n", e.wp, e.hp, e.xoffp, e.yoffp);
+    out += strfmt("            (wp,hp) = (%d,%d)  (xoffp,yoffp) = (%d,%d)\r\n", e.wp, e.hp, e.xoffp,
+                  e.yoffp);
     int nw = (e.wp + 31) / 32;
     for (int k = 0; k < e.hp; ++k) {
         for (int i = 0; i < nw; ++i) out += strfmt(" %08lx", (unsigned long)e.raster[k * nw + i]);

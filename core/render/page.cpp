@@ -12,6 +12,7 @@
 
 #include "core/base/byteread.h"
 #include "core/base/dvicmds.h"
+#include "core/base/dviops.h"
 #include "core/base/dvistate.h"
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
@@ -20,7 +21,6 @@
 #include "core/base/switchstate.h"
 #include "core/device/backend.h"
 #include "core/dvi/dviopen.h"
-#include "core/base/dviops.h"
 #include "core/fonts/fontentry.h"
 #include "core/fonts/fontread.h"
 #include "core/fonts/vf.h"
@@ -131,12 +131,14 @@ void dopop(pagecall& pc) {
 // its end, or to the end of the file if that comes first.
 void doxxx(pagecall& pc, uint32_t len) {
     if (len > (uint32_t)INT32_MAX)
-        fatalerr(strfmt("prtpage():  \\special{} string of %lu characters cannot be read -- DVI file is damaged",
-                        (unsigned long)len));
+        fatalerr(strfmt(
+            "prtpage():  \\special{} string of %lu characters cannot be read -- DVI file is damaged",
+            (unsigned long)len));
     int32_t n = (int32_t)len;
     if (n > SPECIALMAX)
-        warnmsg(strfmt("prtpage():  \\special{} string of %d characters longer than DVI driver limit of %d -- truncated.",
-                       (int)n, SPECIALMAX));
+        warnmsg(strfmt(
+            "prtpage():  \\special{} string of %d characters longer than DVI driver limit of %d -- truncated.",
+            (int)n, SPECIALMAX));
     int32_t kept = 0;
     for (int32_t i = 0; i < n; ++i) {
         int ch = srcbyte(pc.src);
@@ -196,19 +198,37 @@ bool step(pagecall& pc, int o) {
     case SETCHAR: setchar((uint32_t)o, true); break;
     case SET: setchar(u, true); break;
     case PUT: setchar(u, false); break;
-    case SETRULE: readrule(pc, a, b); dorule(a, b, true); break;
-    case PUTRULE: readrule(pc, a, b); dorule(a, b, false); break;
+    case SETRULE:
+        readrule(pc, a, b);
+        dorule(a, b, true);
+        break;
+    case PUTRULE:
+        readrule(pc, a, b);
+        dorule(a, b, false);
+        break;
     case NOP: break;
     case BOP: return dobop(pc);
     case EOP: prtbmap(); return false;
     case PUSH: dopush(pc); break;
     case POP: dopop(pc); break;
     case RIGHT: movehoriz(p); break;
-    case WMOVE: if (oi.len > 0) pc.w = p; movehoriz(pc.w); break;
-    case XMOVE: if (oi.len > 0) pc.x = p; movehoriz(pc.x); break;
+    case WMOVE:
+        if (oi.len > 0) pc.w = p;
+        movehoriz(pc.w);
+        break;
+    case XMOVE:
+        if (oi.len > 0) pc.x = p;
+        movehoriz(pc.x);
+        break;
     case DOWN: movevert(p); break;
-    case YMOVE: if (oi.len > 0) pc.y = p; movevert(pc.y); break;
-    case ZMOVE: if (oi.len > 0) pc.z = p; movevert(pc.z); break;
+    case YMOVE:
+        if (oi.len > 0) pc.y = p;
+        movevert(pc.y);
+        break;
+    case ZMOVE:
+        if (oi.len > 0) pc.z = p;
+        movevert(pc.z);
+        break;
     case FNTNUM: selectfont(pc, o - dviop::fnt_num_0); break;
     case FNT: selectfont(pc, (int32_t)u); break;
     case XXX: doxxx(pc, u); break;
@@ -221,7 +241,7 @@ bool step(pagecall& pc, int o) {
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 // At the end of the file every read gives all ones, so the next opcode is
 // 255 and the page stops as an undefined command instead of running on.
@@ -229,8 +249,7 @@ void prtpage(int32_t bop) {
     std::fseek(dv.dvistream, bop, SEEK_SET);
     pagecall pc;
     pc.src.fp = dv.dvistream;
-    while (step(pc, (int)(srcuint(pc.src, 1) & 0xffu))) {
-    }
+    while (step(pc, (int)(srcuint(pc.src, 1) & 0xffu))) {}
 }
 
 // The packet starts in the virtual font's first local font, with w, x, y,
@@ -247,8 +266,7 @@ void runpacket(const vfont& vf, const vfchar& ch, int32_t size) {
     pc.size = size;
     ft.curfont = nullptr;
     if (!vf.fonts.empty()) uselocal(vf.fonts.front().font);
-    while (pc.src.p < pc.src.end && step(pc, *pc.src.p++)) {
-    }
+    while (pc.src.p < pc.src.end && step(pc, *pc.src.p++)) {}
     pg.h = h;
     pg.v = v;
     pg.hh = hh;

@@ -26,22 +26,25 @@ static std::string indent() { return std::string(2 * (size_t)vfdepth(), ' '); }
 // A virtual character's line ends in " virtual".
 static void tracechar(int c) {
     std::string shown = printable(c) ? std::string(1, (char)c) : strfmt("\\%03o", c);
-    std::fputs(strfmt("%ssetchar('%s'<%d>) (hh,vv) = (%ld,%ld) font name <%s>%s\r\n", indent().c_str(),
-                      shown.c_str(), c, (long)pg.hh, (long)pg.vv, ft.curfont->fontname,
-                      ft.curfont->vf ? " virtual" : "").c_str(),
+    std::fputs(strfmt("%ssetchar('%s'<%d>) (hh,vv) = (%ld,%ld) font name <%s>%s\r\n",
+                      indent().c_str(), shown.c_str(), c, (long)pg.hh, (long)pg.vv,
+                      ft.curfont->fontname, ft.curfont->vf ? " virtual" : "")
+                   .c_str(),
                stderr);
 }
 
 // Rules inside packets, so that a virtual character's whole expansion shows.
 static void tracerule(int32_t a, int32_t b) {
-    std::fputs(strfmt("%ssetrule(%ld,%ld) (hh,vv) = (%ld,%ld)\r\n", indent().c_str(), (long)a, (long)b,
-                      (long)pg.hh, (long)pg.vv).c_str(),
+    std::fputs(strfmt("%ssetrule(%ld,%ld) (hh,vv) = (%ld,%ld)\r\n", indent().c_str(), (long)a,
+                      (long)b, (long)pg.hh, (long)pg.vv)
+                   .c_str(),
                stderr);
 }
 
 static void traceoffpage(int c) {
     std::fputs(strfmt("setchar(): Char %c [10#%3d 8#%03o 16#%02x] off page.\r\n",
-                      printable(c) ? c : '?', c, c, c).c_str(),
+                      printable(c) ? c : '?', c, c, c)
+                   .c_str(),
                stderr);
 }
 

@@ -31,17 +31,19 @@ struct nesting {
 void toodeep(font_entry* f, vfont& vf) {
     if (vf.deepwarned) return;
     vf.deepwarned = true;
-    warnmsg(strfmt("setchar():  Virtual font [%s] nests virtual characters more than %d deep; "
-                   "its characters at that depth are left blank",
-                   f->fontname, MAXVFDEPTH));
+    warnmsg(
+        strfmt("setchar():  Virtual font [%s] nests virtual characters more than %d deep; "
+               "its characters at that depth are left blank",
+               f->fontname, MAXVFDEPTH));
 }
 
 void runaway() {
     vfont& vf = *top->vf;
     vf.runaway = true;
-    warnmsg(strfmt("setchar():  Virtual font [%s] draws more than %ld virtual characters for one character; "
-                   "its characters are left blank",
-                   top->fontname, MAXVFCHARS));
+    warnmsg(strfmt(
+        "setchar():  Virtual font [%s] draws more than %ld virtual characters for one character; "
+        "its characters are left blank",
+        top->fontname, MAXVFCHARS));
 }
 
 // Whether the packet is drawn; the page's character starts the count.
@@ -62,7 +64,7 @@ bool mayexpand(font_entry* f, vfont& vf) {
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 int vfdepth() { return depth; }
 

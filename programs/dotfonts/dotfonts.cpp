@@ -37,8 +37,9 @@ struct command {
 
 [[noreturn]] void usage(const std::string& why) {
     if (!why.empty()) std::fprintf(stderr, "dotfonts: %s\n", why.c_str());
-    std::fputs("Usage: dotfonts --for tshdrv|epsdrv|necdrv [-m#] [-eNAME=value] [--make DIR] DVIFILE...\n",
-               stderr);
+    std::fputs(
+        "Usage: dotfonts --for tshdrv|epsdrv|necdrv [-m#] [-eNAME=value] [--make DIR] DVIFILE...\n",
+        stderr);
     endrun(1);
 }
 
@@ -62,10 +63,15 @@ command readline(int argc, char** argv) {
 }
 
 void choose(const std::string& prog) {
-    if (prog == "tshdrv") chosen = tshtable;
-    else if (prog == "epsdrv") chosen = epstable;
-    else if (prog == "necdrv") chosen = nectable;
-    else usage(prog.empty() ? "--for names the program" : "not one of tshdrv, epsdrv, necdrv: " + prog);
+    if (prog == "tshdrv")
+        chosen = tshtable;
+    else if (prog == "epsdrv")
+        chosen = epstable;
+    else if (prog == "necdrv")
+        chosen = nectable;
+    else
+        usage(prog.empty() ? "--for names the program"
+                           : "not one of tshdrv, epsdrv, necdrv: " + prog);
 }
 
 // A DVI argument without an extension gets ".dvi", as the programs give it.
@@ -80,22 +86,25 @@ int makeall(const std::vector<neededfont>& fonts, const std::string& dir) {
     for (const neededfont& f : fonts) {
         int dpi = lookdpi(f);
         if (!makeablename(f.name)) {
-            std::fprintf(stderr, "dotfonts: font name [%s] refused: only letters, digits, \"-\", \"_\" and \".\" are made\n",
-                         f.name.c_str());
+            std::fprintf(
+                stderr,
+                "dotfonts: font name [%s] refused: only letters, digits, \"-\", \"_\" and \".\" are made\n",
+                f.name.c_str());
             status = 1;
             continue;
         }
-        std::fprintf(stderr, "[Making font [%s] at %d dpi in mode %s]\n", f.name.c_str(), dpi, bc.mfmode);
+        std::fprintf(stderr, "[Making font [%s] at %d dpi in mode %s]\n", f.name.c_str(), dpi,
+                     bc.mfmode);
         std::string why = makepk(dir, f.name, dpi);
         if (why.empty()) continue;
-        std::fprintf(stderr, "dotfonts: font [%s] at %d dpi could not be made: %s\n", f.name.c_str(), dpi,
-                     why.c_str());
+        std::fprintf(stderr, "dotfonts: font [%s] at %d dpi could not be made: %s\n",
+                     f.name.c_str(), dpi, why.c_str());
         status = 1;
     }
     return status;
 }
 
-}  // namespace
+}   // namespace
 
 const buildconst& bc = chosen;
 
@@ -109,7 +118,9 @@ int main(int argc, char** argv) {
     std::vector<neededfont> fonts;
     for (const std::string& d : c.dvis) readfontdefs(dviname(d), fonts);
     int status;
-    if (c.makedir.empty()) status = listall(fonts);
-    else status = makeall(fonts, std::filesystem::absolute(c.makedir).string());
+    if (c.makedir.empty())
+        status = listall(fonts);
+    else
+        status = makeall(fonts, std::filesystem::absolute(c.makedir).string());
     endrun(status);
 }

@@ -41,7 +41,7 @@ void readdef(FILE* s, int opcode, std::vector<neededfont>& fonts) {
     addfont(fonts, neededfont{name, a != 0, stdmagnum(i)});
 }
 
-}  // namespace
+}   // namespace
 
 void readfontdefs(const std::string& dvipath, std::vector<neededfont>& fonts) {
     dv.dvistream = openfile(dvipath, "rb");
@@ -50,12 +50,12 @@ void readfontdefs(const std::string& dvipath, std::vector<neededfont>& fonts) {
     findpost();
     FILE* s = dv.dvistream;
     if (getuint(s, 1) != 248) fatalerr("readpost():  POST missing at head of postamble");
-    getuint(s, 4);                 // the last page
-    getuint(s, 4);                 // num, den: not needed for font sizes
+    getuint(s, 4);   // the last page
+    getuint(s, 4);   // num, den: not needed for font sizes
     getuint(s, 4);
     dv.dvimag = getuint(s, 4);
     for (int i = 0; i < 3; ++i) getuint(s, i < 2 ? 4 : 2);   // l, u, s
-    getuint(s, 2);                 // t
+    getuint(s, 2);                                           // t
     uint32_t c = getuint(s, 1);
     while (c >= 243 && c <= 246) {
         readdef(s, static_cast<int>(c), fonts);

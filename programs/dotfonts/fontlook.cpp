@@ -40,12 +40,13 @@ std::string lookup(const neededfont& f) {
     for (int i : walkorder(i0)) {
         if (i == i0) continue;
         std::string near = fileat(f, stdmagnum(i));
-        if (!near.empty()) return strfmt("%s (nearest neighbor, mag %d)", near.c_str(), stdmagnum(i));
+        if (!near.empty())
+            return strfmt("%s (nearest neighbor, mag %d)", near.c_str(), stdmagnum(i));
     }
     return "missing";
 }
 
-}  // namespace
+}   // namespace
 
 int lookdpi(const neededfont& f) { return fontdpi(f.mag); }
 

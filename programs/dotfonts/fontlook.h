@@ -6,5 +6,5 @@
 
 #include "programs/dotfonts/fontdefs.h"
 
-int lookdpi(const neededfont& f);                 // the resolution the program asks for
+int lookdpi(const neededfont& f);                    // the resolution the program asks for
 int listall(const std::vector<neededfont>& fonts);   // on standard output; 2 when one is missing

@@ -62,7 +62,7 @@ std::string workdir() {
     return mkdtemp(buf.data()) ? std::string(buf.data()) : std::string();
 }
 
-}  // namespace
+}   // namespace
 
 bool makeablename(const std::string& name) {
     if (!validfontname(name)) return false;

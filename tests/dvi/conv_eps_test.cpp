@@ -20,4 +20,4 @@ TEST_F(dvitest, EpsdrvConversionAtTexUnits) {
     EXPECT_EQ(sw.usermag, 1200);
 }
 
-}  // namespace
+}   // namespace

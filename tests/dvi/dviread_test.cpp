@@ -73,4 +73,4 @@ TEST(dviread, ReadstrStoresRawBytesAndFFAtEnd) {
     std::fclose(f);
 }
 
-}  // namespace
+}   // namespace

@@ -24,7 +24,7 @@ struct progcase {
     const char* kind;
     int16_t hhorigin, vvorigin;   // at the default offsets of one inch
     bool outputstaysopen;
-    const char* subext;           // of the substitution file named after the DVI file
+    const char* subext;   // of the substitution file named after the DVI file
 };
 
 const progcase progcases[] = {
@@ -132,4 +132,4 @@ TEST_F(dviterm_, NextFileLeavesNoHandleBehind) {
     }
 }
 
-}  // namespace
+}   // namespace

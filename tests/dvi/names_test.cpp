@@ -49,11 +49,18 @@ struct offcase {
 
 TEST(offsetpx, TruncatedTowardZeroIn16Bits) {
     const offcase cases[] = {
-        {1.0, 180, 180},   {1.0, 216, 216},      {1.0, 360, 360},   {-0.5, 240, -120},
-        {1.999, 180, 359}, {-1.999, 180, -359},  {0.0, 240, 0},
+        {1.0, 180, 180},
+        {1.0, 216, 216},
+        {1.0, 360, 360},
+        {-0.5, 240, -120},
+        {1.999, 180, 359},
+        {-1.999, 180, -359},
+        {0.0, 240, 0},
         {200.0, 180, (int16_t)-29536},   // 36000 pixels wrap as a 16-bit number
-        {HUGE_VAL, 180, 32767},          {-HUGE_VAL, 180, -32768},
-        {1e300, 180, 32767},             {NAN, 180, 0},
+        {HUGE_VAL, 180, 32767},
+        {-HUGE_VAL, 180, -32768},
+        {1e300, 180, 32767},
+        {NAN, 180, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(offsetpx(c.inches, c.dpi), c.want) << c.inches;
 }
@@ -145,10 +152,14 @@ TEST_P(preamble, RefusedWithItsMessage) {
 INSTANTIATE_TEST_SUITE_P(
     faults, preamble,
     ::testing::Values(
-        precase{"", "FATAL--dviinit\\(\\): PRE doesn't occur first--are you sure this is a DVI file\\?"},
+        precase{
+            "",
+            "FATAL--dviinit\\(\\): PRE doesn't occur first--are you sure this is a DVI file\\?"},
         precase{"\x02\xf7", "FATAL--dviinit\\(\\): PRE doesn't occur first"},
-        precase{"\xf7", "FATAL--dviinit\\(\\): DVI format = -1, can only process DVI format 2 files\\."},
-        precase{"\xf7\x03", "FATAL--dviinit\\(\\): DVI format = 3, can only process DVI format 2 files\\."},
+        precase{"\xf7",
+                "FATAL--dviinit\\(\\): DVI format = -1, can only process DVI format 2 files\\."},
+        precase{"\xf7\x03",
+                "FATAL--dviinit\\(\\): DVI format = 3, can only process DVI format 2 files\\."},
         precase{"\xf7\x83", "FATAL--dviinit\\(\\): DVI format = -125, can only process"}));
 
 TEST_F(dvitest, MissingDviFileNamesThePathTried) {
@@ -157,4 +168,4 @@ TEST_F(dvitest, MissingDviFileNamesThePathTried) {
                 "FATAL--dviinit\\(\\): tshdrv: can't open \\[" + arg + ".dvi\\]");
 }
 
-}  // namespace
+}   // namespace

@@ -16,12 +16,12 @@ struct poscase {
 
 TEST(casepos, CaseBlindFirstOccurrence) {
     const poscase cases[] = {
-        {"PK-GF-PXL", "GF", 3}, {"PK-GF-PXL", "PK", 0}, {"PK-GF-PXL", "PXL", 6},
-        {"pk-gf", "GF", 3},     {"pk-gf", "PXL", -1},   {"PKGF", "GF", 2},
-        {"GF", "GF", 0},        {"G", "GF", -1},        {"", "PK", -1},
-        {"xxpXl", "PXL", 2},    {"PPK", "PK", 1},       {"abc", "", 0},
+        {"PK-GF-PXL", "GF", 3}, {"PK-GF-PXL", "PK", 0}, {"PK-GF-PXL", "PXL", 6}, {"pk-gf", "GF", 3},
+        {"pk-gf", "PXL", -1},   {"PKGF", "GF", 2},      {"GF", "GF", 0},         {"G", "GF", -1},
+        {"", "PK", -1},         {"xxpXl", "PXL", 2},    {"PPK", "PK", 1},        {"abc", "", 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(casepos(c.text, c.pattern), c.want) << c.text << "/" << c.pattern;
+    for (const auto& c : cases)
+        EXPECT_EQ(casepos(c.text, c.pattern), c.want) << c.text << "/" << c.pattern;
 }
 
 struct rankcase {
@@ -32,10 +32,10 @@ struct rankcase {
 
 TEST(fmtranks, OrderOfNamingGivesTheRanks) {
     const rankcase cases[] = {
-        {"PK-GF-PXL", true, 1, 0, 2}, {"pk-gf", true, 2, 1, -1},  {"PXL-PK", true, -1, 2, 1},
-        {"PKGF", true, 2, 1, -1},     {"GF-PK", true, 1, 2, -1},  {"pxl", true, -1, -1, 2},
-        {"GF", true, 2, -1, -1},      {"gf pxl pk", true, 0, 2, 1},
-        {"", false, -1, -1, -1},      {"TFM-VF", false, -1, -1, -1},
+        {"PK-GF-PXL", true, 1, 0, 2},  {"pk-gf", true, 2, 1, -1},    {"PXL-PK", true, -1, 2, 1},
+        {"PKGF", true, 2, 1, -1},      {"GF-PK", true, 1, 2, -1},    {"pxl", true, -1, -1, 2},
+        {"GF", true, 2, -1, -1},       {"gf pxl pk", true, 0, 2, 1}, {"", false, -1, -1, -1},
+        {"TFM-VF", false, -1, -1, -1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(fmtranks(c.order), c.any) << c.order;
@@ -98,4 +98,4 @@ TEST(pageselected, NegativePagesFollowTheFirstFileOfTheRun) {
     for (int k = 1; k <= 5; ++k) EXPECT_FALSE(pageselected(k)) << k;
 }
 
-}  // namespace
+}   // namespace

@@ -64,7 +64,10 @@ TEST_F(postamble, UnitsAndMagnificationGiveTheConversion) {
         double factor;   // the DVI file's magnification as its family member
     };
     const convcase cases[] = {
-        {1000, 833, 1.0}, {1200, 833, 1.2}, {1100, 833, 1.0954451150103321}, {1000, 1000, 1.0},
+        {1000, 833, 1.0},
+        {1200, 833, 1.2},
+        {1100, 833, 1.0954451150103321},
+        {1000, 1000, 1.0},
     };
     for (const auto& c : cases) {
         sw.usermag = c.usermag;
@@ -192,20 +195,51 @@ std::vector<faultcase> faults() {
     forward.patch32(forward.lastbop() + 41, forward.lastbop() + 1);
     return {
         {"TooShort", "\xf7\x02\xdf\xdf", badend},
-        {"TrailerByteNotPadding", withbyte(pages(1).post(opts([](auto& o) { o.padding = 5; })).bytes(), 5, 'x'), badend},
+        {"TrailerByteNotPadding",
+         withbyte(pages(1).post(opts([](auto& o) { o.padding = 5; })).bytes(), 5, 'x'), badend},
         // Far back in a long trailer, across the reader's blocks.
-        {"TrailerByteNotPaddingFarBack", withbyte(pages(1).post(opts([](auto& o) { o.padding = 9000; })).bytes(), 6000, 'x'), badend},
+        {"TrailerByteNotPaddingFarBack",
+         withbyte(pages(1).post(opts([](auto& o) { o.padding = 9000; })).bytes(), 6000, 'x'),
+         badend},
         {"IdentificationNot2", pages(1).post(opts([](auto& o) { o.idbyte = 3; })).bytes(), badend},
         {"OnlyPadding", std::string(40, '\xdf'), badend},
         {"NoPost", pages(1).post(opts([](auto& o) { o.nopost = true; })).bytes(), nopost},
-        {"PointerPastEnd", pages(1).post(opts([](auto& o) { o.postptr = 100000; })).bytes(), nopost},
+        {"PointerPastEnd", pages(1).post(opts([](auto& o) { o.postptr = 100000; })).bytes(),
+         nopost},
         {"StackDepth100", pages(1).post(opts([](auto& o) { o.maxstack = 100; })).bytes(),
          "FATAL--readpost\\(\\):  Stack size is too small"},
-        {"NopAfterFontDefs", pages(1).post(opts([](auto& o) { o.nopostpost = true; o.afterdefs = 138; })).bytes(),
+        {"NopAfterFontDefs",
+         pages(1)
+             .post(opts([](auto& o) {
+                 o.nopostpost = true;
+                 o.afterdefs = 138;
+             }))
+             .bytes(),
          "FATAL--getfntdf\\(\\):  POST_POST missing after fontdefs"},
-        {"LastBopNotABop", pages(2).post(opts([](auto& o) { o.lastbopset = true; o.lastbop = 1; })).bytes(), chain},
-        {"LastBopPastEnd", pages(2).post(opts([](auto& o) { o.lastbopset = true; o.lastbop = 90000; })).bytes(), chain},
-        {"LastBopNegative", pages(2).post(opts([](auto& o) { o.lastbopset = true; o.lastbop = -7; })).bytes(), chain},
+        {"LastBopNotABop",
+         pages(2)
+             .post(opts([](auto& o) {
+                 o.lastbopset = true;
+                 o.lastbop = 1;
+             }))
+             .bytes(),
+         chain},
+        {"LastBopPastEnd",
+         pages(2)
+             .post(opts([](auto& o) {
+                 o.lastbopset = true;
+                 o.lastbop = 90000;
+             }))
+             .bytes(),
+         chain},
+        {"LastBopNegative",
+         pages(2)
+             .post(opts([](auto& o) {
+                 o.lastbopset = true;
+                 o.lastbop = -7;
+             }))
+             .bytes(),
+         chain},
         {"ChainLoopsOnItself", self.post().bytes(), chain},
         {"ChainPointsForward", forward.post().bytes(), chain},
         {"ZeroDenominator", dviwriter(25400000, 0, 1000).bop().eop().post().bytes(),
@@ -225,4 +259,4 @@ TEST_P(structfault, StopsWithItsMessage) {
 INSTANTIATE_TEST_SUITE_P(dvi, structfault, ::testing::ValuesIn(faults()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
+}   // namespace

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <string>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,8 +17,7 @@
 
 namespace {
 
-TEST(BitmapFile, MadeOnceAsTwentyFiveZeroBlocks)
-{
+TEST(BitmapFile, MadeOnceAsTwentyFiveZeroBlocks) {
     std::string path = storeup();
     uint32_t* buf = bm.bmapbuf;
     int fd = bm.bmapfd;
@@ -35,32 +34,38 @@ TEST(BitmapFile, MadeOnceAsTwentyFiveZeroBlocks)
     EXPECT_FALSE(getpixel(100, 5));
 }
 
-TEST(BitmapFile, WordsReachTheFileLittleEndianAtTheirRow)
-{
+TEST(BitmapFile, WordsReachTheFileLittleEndianAtTheirRow) {
     storeup();
     clearbmap();
-    struct { int16_t row, word; uint32_t value; } cases[] = {
-        {0, 0, 0x80000001u}, {5, 59, 0x12345678u}, {1234, 17, 0xA5000000u}, {2376, 0, 0x000000FFu},
+    struct {
+        int16_t row, word;
+        uint32_t value;
+    } cases[] = {
+        {0, 0, 0x80000001u},
+        {5, 59, 0x12345678u},
+        {1234, 17, 0xA5000000u},
+        {2376, 0, 0x000000FFu},
     };
-    for (auto c : cases)
-        *rd_bitmap(c.row, c.word) = c.value;
+    for (auto c : cases) *rd_bitmap(c.row, c.word) = c.value;
     rd_bitmap(1000, 0);   // moves the window away from row 2376 and writes it back
     rd_bitmap(10, 0);     // and from row 1234
     rd_bitmap(2000, 0);   // and from rows 0 and 5
     std::string file = filebytes();
     for (auto c : cases) {
         size_t at = 240u * c.row + 4u * c.word;
-        std::string want = bytes({int(c.value & 0xFF), int(c.value >> 8 & 0xFF), int(c.value >> 16 & 0xFF),
-                                  int(c.value >> 24)});
+        std::string want = bytes({int(c.value & 0xFF), int(c.value >> 8 & 0xFF),
+                                  int(c.value >> 16 & 0xFF), int(c.value >> 24)});
         EXPECT_EQ(hex(file.substr(at, 4)), hex(want)) << "row " << c.row << " word " << c.word;
     }
     clearbmap();
 }
 
-TEST(BitmapFile, WindowPlacesTheRowThirtyAboveItsBottom)
-{
+TEST(BitmapFile, WindowPlacesTheRowThirtyAboveItsBottom) {
     storeup();
-    struct { int16_t row; int16_t first; } cases[] = {
+    struct {
+        int16_t row;
+        int16_t first;
+    } cases[] = {
         {0, 0}, {29, 0}, {30, 0}, {31, 1}, {1000, 970}, {2375, 2345}, {2376, 2346},
     };
     for (auto c : cases) {
@@ -73,8 +78,7 @@ TEST(BitmapFile, WindowPlacesTheRowThirtyAboveItsBottom)
     }
 }
 
-TEST(BitmapFile, HundredRowsServedFromTheWindowThenItMoves)
-{
+TEST(BitmapFile, HundredRowsServedFromTheWindowThenItMoves) {
     storeup();
     clearbmap();
     rd_bitmap(530, 0);
@@ -85,7 +89,10 @@ TEST(BitmapFile, HundredRowsServedFromTheWindowThenItMoves)
     }
     // A row just above or below the window brings in a new one: the old
     // rows went to the file and come back from it.
-    struct { int16_t row; int16_t first; } moves[] = {{600, 570}, {499, 469}, {700, 670}};
+    struct {
+        int16_t row;
+        int16_t first;
+    } moves[] = {{600, 570}, {499, 469}, {700, 670}};
     for (auto m : moves) {
         rd_bitmap(m.row, 0);
         EXPECT_EQ(bm.blkrow, m.first) << "row " << m.row;
@@ -95,8 +102,7 @@ TEST(BitmapFile, HundredRowsServedFromTheWindowThenItMoves)
     clearbmap();
 }
 
-TEST(BitmapFile, RuleDrawnUpwardKeepsEveryRow)
-{
+TEST(BitmapFile, RuleDrawnUpwardKeepsEveryRow) {
     storeup();
     clearbmap();
     // As a rule is filled: rows from the lowest up, two words a row.
@@ -114,8 +120,7 @@ TEST(BitmapFile, RuleDrawnUpwardKeepsEveryRow)
     clearbmap();
 }
 
-TEST(BitmapFile, WordSixtyIsTheNextRowOrSlack)
-{
+TEST(BitmapFile, WordSixtyIsTheNextRowOrSlack) {
     storeup();
     clearbmap();
     // Row 0's word 60 is row 1's word 0 while both are in the window.
@@ -131,8 +136,7 @@ TEST(BitmapFile, WordSixtyIsTheNextRowOrSlack)
 
 // A store made afresh in a death test's child, under another name, so that
 // the run's end in the child removes that file and not the test's.
-void freshstore(const char* name)
-{
+void freshstore(const char* name) {
     setenv("DRV_KEEP_TEMP", "1", 1);   // nor may the child's exit remove the test's directories
     ::close(bm.bmapfd);
     delete[] bm.bmapbuf;
@@ -141,14 +145,16 @@ void freshstore(const char* name)
     getbmap();
 }
 
-TEST(BitmapFileDeath, RangeTestStopsTheRunXFirst)
-{
+TEST(BitmapFileDeath, RangeTestStopsTheRunXFirst) {
     storeup();
     clearbmap();
     EXPECT_NE(rd_bitmap(2376, 0), nullptr);
     EXPECT_NE(rd_bitmap(0, 60), nullptr);
     std::string child = tempdir() + "/child.tmp";
-    struct { int16_t row, word; const char* said; } cases[] = {
+    struct {
+        int16_t row, word;
+        const char* said;
+    } cases[] = {
         {2377, 0, "Bitmap read out of range X = 0, Y = 2377"},
         {0, 61, "Bitmap read out of range X = 61, Y = 0"},
         {-1, 0, "Bitmap read out of range X = 0, Y = -1"},
@@ -156,7 +162,8 @@ TEST(BitmapFileDeath, RangeTestStopsTheRunXFirst)
         {-32768, 32767, "Bitmap read out of range X = 32767, Y = -32768"},
     };
     for (auto c : cases) {
-        std::string pattern = std::string("\r\n") + c.said + "\r\n(.|\r|\n)*rd_bitmap\\(\\):  Out of range pointer";
+        std::string pattern =
+            std::string("\r\n") + c.said + "\r\n(.|\r|\n)*rd_bitmap\\(\\):  Out of range pointer";
         EXPECT_EXIT(
             {
                 dup2(2, 1);   // the range line goes to standard output: show it to the matcher
@@ -170,8 +177,7 @@ TEST(BitmapFileDeath, RangeTestStopsTheRunXFirst)
 
 // Rows are read back only once they went to the file: the first load that
 // needs the device's bytes stops the run.
-TEST(BitmapFileDeath, ADeviceThatReadsNothingStopsTheFirstLoadFromIt)
-{
+TEST(BitmapFileDeath, ADeviceThatReadsNothingStopsTheFirstLoadFromIt) {
     storeup();
     EXPECT_EXIT(
         {
@@ -181,22 +187,26 @@ TEST(BitmapFileDeath, ADeviceThatReadsNothingStopsTheFirstLoadFromIt)
             rd_bitmap(2000, 0);   // row 500 goes to the device
             rd_bitmap(500, 0);    // and must come back
         },
-        testing::ExitedWithCode(1), "\r\n<0 bytes read, should be 24000>(.|\r|\n)*rd_bitmap\\(\\):  Cannot read bitmap");
+        testing::ExitedWithCode(1),
+        "\r\n<0 bytes read, should be 24000>(.|\r|\n)*rd_bitmap\\(\\):  Cannot read bitmap");
     struct stat st;
     ASSERT_EQ(stat("/dev/null", &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
 
-TEST(BitmapFileDeath, WindowMovesThatTheFileRefuses)
-{
+TEST(BitmapFileDeath, WindowMovesThatTheFileRefuses) {
     storeup();
     std::string child = tempdir() + "/child.tmp";
     // The store's handle is put back open for reading only, or for writing
     // only, once a drawn row is in the file and another in the window: the
     // next move, which must write the one and read the other, fails.
-    struct { int mode; const char* said; } cases[] = {
+    struct {
+        int mode;
+        const char* said;
+    } cases[] = {
         {O_RDONLY, "FATAL--rd_bitmap\\(\\):  Cannot flush bitmap"},
-        {O_WRONLY, "\r\n<-1 bytes read, should be 24000>(.|\r|\n)*FATAL--rd_bitmap\\(\\):  Cannot read bitmap"},
+        {O_WRONLY,
+         "\r\n<-1 bytes read, should be 24000>(.|\r|\n)*FATAL--rd_bitmap\\(\\):  Cannot read bitmap"},
     };
     for (auto& c : cases) {
         EXPECT_EXIT(
@@ -214,25 +224,25 @@ TEST(BitmapFileDeath, WindowMovesThatTheFileRefuses)
     }
 }
 
-TEST(BitmapFileDeath, DevcleanRemovesTheFileItMade)
-{
+TEST(BitmapFileDeath, DevcleanRemovesTheFileItMade) {
     storeup();
     std::string other = tempdir() + "/other.tmp";
     EXPECT_EXIT(
         {
             freshstore(other.c_str());
-            if (fileexists(other))
-                std::fputs("[made]", stderr);
+            if (fileexists(other)) std::fputs("[made]", stderr);
             devclean(3);
         },
         testing::ExitedWithCode(3), "\\[made\\]");
     EXPECT_FALSE(fileexists(other));
 }
 
-TEST(BitmapFile, SetupAnnouncesRunLengthOnlyWhenAskedAndNotQuiet)
-{
+TEST(BitmapFile, SetupAnnouncesRunLengthOnlyWhenAskedAndNotQuiet) {
     storeup();
-    struct { bool rle, quiet; const char* said; } cases[] = {
+    struct {
+        bool rle, quiet;
+        const char* said;
+    } cases[] = {
         {false, false, ""},
         {true, false, "[Run-length encoding of output file]\r\n"},
         {true, true, ""},
@@ -248,4 +258,4 @@ TEST(BitmapFile, SetupAnnouncesRunLengthOnlyWhenAskedAndNotQuiet)
     sw.rleout = sw.quiet = false;
 }
 
-}  // namespace
+}   // namespace

@@ -25,19 +25,17 @@
 namespace {
 
 // The document made by TeX from its source, in a new directory.
-std::string maketex(const std::string& name)
-{
+std::string maketex(const std::string& name) {
     std::string d = tempdir();
     writefile(d + "/" + name + ".tex", readfile(srcpath("tests/data/docs/" + name + ".tex")));
-    std::string cmd = "cd '" + d + "' && tex -interaction=nonstopmode -halt-on-error " + name + ".tex > /dev/null 2>&1";
-    if (std::system(cmd.c_str()) != 0)
-        return "";
+    std::string cmd = "cd '" + d + "' && tex -interaction=nonstopmode -halt-on-error " + name +
+                      ".tex > /dev/null 2>&1";
+    if (std::system(cmd.c_str()) != 0) return "";
     return d + "/" + name + ".dvi";
 }
 
 // The page count as dvitype states it.
-int dvitypepages(const std::string& dvi)
-{
+int dvitypepages(const std::string& dvi) {
     std::string out = shellout("dvitype '" + dvi + "' 2>/dev/null");
     size_t at = out.find("totalpages=");
     return at == std::string::npos ? -1 : std::atoi(out.c_str() + at + 11);
@@ -45,8 +43,7 @@ int dvitypepages(const std::string& dvi)
 
 // The document drawn in this process, page by page: each page's bitmap read
 // after the page is done (printing leaves the bitmap as it was).
-std::vector<std::vector<std::string>> drawpages(const std::string& dvi)
-{
+std::vector<std::vector<std::string>> drawpages(const std::string& dvi) {
     int fd = open("/dev/null", O_RDONLY);
     dup2(fd, 0);
     close(fd);
@@ -72,24 +69,19 @@ struct run {
 };
 
 // The one run of dots on a line, or none when the line has zero or several.
-run onerun(const std::string& line)
-{
+run onerun(const std::string& line) {
     run r;
     size_t a = line.find('#');
-    if (a == std::string::npos)
-        return r;
+    if (a == std::string::npos) return r;
     size_t b = line.find('.', a);
-    if (b == std::string::npos)
-        b = line.size();
-    if (line.find('#', b) != std::string::npos)
-        return r;
+    if (b == std::string::npos) b = line.size();
+    if (line.find('#', b) != std::string::npos) return r;
     r.first = (int)a;
     r.len = (int)(b - a);
     return r;
 }
 
-TEST(EpsDoc, StreamIsTheDrawnBitmapOfEveryPage)
-{
+TEST(EpsDoc, StreamIsTheDrawnBitmapOfEveryPage) {
     std::string src = maketex("eps_doc");
     ASSERT_NE(src, "") << "tex could not make the document";
     std::string a = tempdir(), b = tempdir();
@@ -112,7 +104,8 @@ TEST(EpsDoc, StreamIsTheDrawnBitmapOfEveryPage)
 
     std::vector<std::vector<std::string>> drawn = drawpages(b + "/eps_doc.dvi");
     ASSERT_EQ((int)drawn.size(), pages);
-    EXPECT_EQ(readfile(b + "/eps_doc.eps"), stream) << "the run and this process printed differently";
+    EXPECT_EQ(readfile(b + "/eps_doc.eps"), stream)
+        << "the run and this process printed differently";
     for (int k = 0; k < pages; k++) {
         SCOPED_TRACE("page " + std::to_string(k + 1));
         EXPECT_NE(drawn[k], expectlines({})) << "nothing drawn";
@@ -124,8 +117,7 @@ TEST(EpsDoc, StreamIsTheDrawnBitmapOfEveryPage)
     // in, so near paper line 239 (page line 240) and at column 240.
     const std::vector<std::string>& p1 = doc.pages[0].lines;
     size_t top = 0;
-    while (top < p1.size() && p1[top].find('#') == std::string::npos)
-        top++;
+    while (top < p1.size() && p1[top].find('#') == std::string::npos) top++;
     ASSERT_LT(top, p1.size());
     EXPECT_NEAR((int)top, 239, 3);
     run first = onerun(p1[top]);
@@ -139,4 +131,4 @@ TEST(EpsDoc, StreamIsTheDrawnBitmapOfEveryPage)
     EXPECT_EQ(p1[top + rows].find('#'), std::string::npos) << "a gap must follow the rule";
 }
 
-}  // namespace
+}   // namespace

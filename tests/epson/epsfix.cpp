@@ -11,8 +11,7 @@
 #include "tests/support/runprog.h"
 #include "tools/decode/epsdecode.h"
 
-std::string storeup()
-{
+std::string storeup() {
     static std::string path;
     if (path.empty()) {
         // No test may take the developer's terminal: the key poll sees none.
@@ -26,18 +25,15 @@ std::string storeup()
     return path;
 }
 
-void setpixel(int16_t row, int col)
-{
+void setpixel(int16_t row, int col) {
     rd_bitmap(row, (int16_t)(col / 32))[0] |= 0x80000000u >> (col % 32);
 }
 
-bool getpixel(int16_t row, int col)
-{
+bool getpixel(int16_t row, int col) {
     return (rd_bitmap(row, (int16_t)(col / 32))[0] & (0x80000000u >> (col % 32))) != 0;
 }
 
-std::string printpage()
-{
+std::string printpage() {
     FILE* f = std::tmpfile();
     dv.outstream = f;
     prtbmap();
@@ -45,24 +41,20 @@ std::string printpage()
     std::fflush(f);
     std::string s;
     std::rewind(f);
-    for (int c; (c = std::fgetc(f)) != EOF;)
-        s += (char)c;
+    for (int c; (c = std::fgetc(f)) != EOF;) s += (char)c;
     std::fclose(f);
     return s;
 }
 
 std::string filebytes() { return readfile(storeup()); }
 
-std::string bytes(std::initializer_list<int> b)
-{
+std::string bytes(std::initializer_list<int> b) {
     std::string s;
-    for (int v : b)
-        s += (char)v;
+    for (int v : b) s += (char)v;
     return s;
 }
 
-std::string hex(const std::string& s, size_t max)
-{
+std::string hex(const std::string& s, size_t max) {
     static const char* digits = "0123456789abcdef";
     std::string h;
     for (size_t i = 0; i < s.size() && i < max; i++) {
@@ -71,28 +63,23 @@ std::string hex(const std::string& s, size_t max)
         h += digits[c & 15];
         h += ' ';
     }
-    if (s.size() > max)
-        h += "... (" + std::to_string(s.size()) + " bytes)";
+    if (s.size() > max) h += "... (" + std::to_string(s.size()) + " bytes)";
     return h;
 }
 
-std::vector<std::string> expectlines(const std::vector<std::pair<int, int>>& pixels)
-{
+std::vector<std::string> expectlines(const std::vector<std::pair<int, int>>& pixels) {
     std::vector<std::string> lines(2352, std::string(EPSCOLS, '.'));
     for (auto p : pixels)
-        if (p.first >= 24 && p.first <= 2375)
-            lines[2375 - p.first][p.second] = '#';
+        if (p.first >= 24 && p.first <= 2375) lines[2375 - p.first][p.second] = '#';
     return lines;
 }
 
-std::vector<std::string> bitmaplines()
-{
+std::vector<std::string> bitmaplines() {
     std::vector<std::string> lines(2352, std::string(EPSCOLS, '.'));
     for (int row = 2375; row >= 24; row--) {
         const uint32_t* q = rd_bitmap((int16_t)row, 0);
         for (int c = 0; c < EPSCOLS; c++)
-            if (q[c / 32] & (0x80000000u >> (c % 32)))
-                lines[2375 - row][c] = '#';
+            if (q[c / 32] & (0x80000000u >> (c % 32))) lines[2375 - row][c] = '#';
     }
     return lines;
 }

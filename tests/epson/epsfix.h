@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
-std::string storeup();                  // getbmap with EPSBMAP in a new directory; the file's path
-void setpixel(int16_t row, int col);    // through rd_bitmap, as the drawing code does
+std::string storeup();                 // getbmap with EPSBMAP in a new directory; the file's path
+void setpixel(int16_t row, int col);   // through rd_bitmap, as the drawing code does
 bool getpixel(int16_t row, int col);
-std::string printpage();                // prtbmap into a temporary output stream; its bytes
-std::string filebytes();                // the temporary file as it is on disk now
+std::string printpage();   // prtbmap into a temporary output stream; its bytes
+std::string filebytes();   // the temporary file as it is on disk now
 
 // Bytes written as a list of values, for readable expectations.
 std::string bytes(std::initializer_list<int> b);

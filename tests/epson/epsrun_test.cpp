@@ -8,29 +8,26 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "tools/decode/epsdecode.h"
 #include "tests/epson/epsrun.h"
 #include "tests/support/runprog.h"
+#include "tools/decode/epsdecode.h"
 
 namespace {
 
 // A directory holding doc.dvi with `pages` pages of rules.
-std::string docdir(int pages, int badpage = 0)
-{
+std::string docdir(int pages, int badpage = 0) {
     std::string d = tempdir();
     writefile(d + "/doc.dvi", ruledoc(pages, badpage));
     return d;
 }
 
-bool dirempty(const std::string& dir, const std::string& except = "")
-{
+bool dirempty(const std::string& dir, const std::string& except = "") {
     std::string out = shellout("ls -A '" + dir + "'");
     return out.empty() || out == except + "\n";
 }
 
 // What epsdrv prints for a document with nothing on standard input.
-std::string reference(int pages)
-{
+std::string reference(int pages) {
     static std::map<int, std::string> made;
     if (!made.count(pages)) {
         std::string d = docdir(pages);
@@ -38,25 +35,22 @@ std::string reference(int pages)
         o.args = {"-q", d + "/doc.dvi"};
         o.env["EPSBMAP"] = d + "/ref.tmp";
         runresult r = runprog("epsdrv", o);
-        if (r.status != 0)
-            throw std::runtime_error("reference run failed: " + r.err);
+        if (r.status != 0) throw std::runtime_error("reference run failed: " + r.err);
         made[pages] = readfile(d + "/doc.eps");
     }
     return made[pages];
 }
 
-TEST(EpsRun, ReferenceStreamHoldsEveryPage)
-{
+TEST(EpsRun, ReferenceStreamHoldsEveryPage) {
     epsdoc doc = epsdecode(reference(5));
     ASSERT_EQ(doc.error, "");
     ASSERT_EQ(doc.pages.size(), 5u);
-    for (const auto& pg : doc.pages)
-        EXPECT_FALSE(pg.lines.empty());
-    EXPECT_NE(firstpages(reference(5), 1), firstpages(reference(5), 2).substr(firstpages(reference(5), 1).size()));
+    for (const auto& pg : doc.pages) EXPECT_FALSE(pg.lines.empty());
+    EXPECT_NE(firstpages(reference(5), 1),
+              firstpages(reference(5), 2).substr(firstpages(reference(5), 1).size()));
 }
 
-TEST(EpsRunTempFile, EpsbmapNamesExactlyTheFileMadeAndRemoved)
-{
+TEST(EpsRunTempFile, EpsbmapNamesExactlyTheFileMadeAndRemoved) {
     std::string longname(140, 'b');
     for (std::string name : {std::string("store.bin"), longname + ".tmp"}) {
         std::string d = docdir(2), t = tempdir(), cwd = tempdir();
@@ -67,15 +61,15 @@ TEST(EpsRunTempFile, EpsbmapNamesExactlyTheFileMadeAndRemoved)
         o.cwd = cwd;
         runresult r = runprog("epsdrv", o);
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_NE(r.err.find("%Open [" + path + "] mode [w+b]--[OK]\r\n"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("%Open [" + path + "] mode [w+b]--[OK]\r\n"), std::string::npos)
+            << r.err;
         EXPECT_TRUE(dirempty(t)) << name;
         EXPECT_TRUE(dirempty(cwd)) << name;
         EXPECT_EQ(readfile(d + "/doc.eps"), reference(2)) << name;
     }
 }
 
-TEST(EpsRunTempFile, DefaultIsBmapTmpInTheCurrentDirectory)
-{
+TEST(EpsRunTempFile, DefaultIsBmapTmpInTheCurrentDirectory) {
     std::string d = docdir(2), cwd = tempdir();
     runopts o;
     o.args = {"-d8", d + "/doc.dvi"};
@@ -88,8 +82,7 @@ TEST(EpsRunTempFile, DefaultIsBmapTmpInTheCurrentDirectory)
     EXPECT_EQ(readfile(d + "/doc.eps"), reference(2));
 }
 
-TEST(EpsRunTempFile, GoneAfterAFatalErrorInAPage)
-{
+TEST(EpsRunTempFile, GoneAfterAFatalErrorInAPage) {
     std::string d = docdir(3, 2), t = tempdir();
     runopts o;
     o.args = {d + "/doc.dvi"};
@@ -101,9 +94,10 @@ TEST(EpsRunTempFile, GoneAfterAFatalErrorInAPage)
     EXPECT_EQ(readfile(d + "/doc.eps"), firstpages(reference(3), 1));
 }
 
-TEST(EpsRunTempFile, FatalErrorBeforeTheFirstDocumentTouchesNoFile)
-{
-    struct { std::vector<std::string> args; } cases[] = {
+TEST(EpsRunTempFile, FatalErrorBeforeTheFirstDocumentTouchesNoFile) {
+    struct {
+        std::vector<std::string> args;
+    } cases[] = {
         {{"-z", "doc.dvi"}},
         {{"nosuch.dvi"}},
     };
@@ -120,8 +114,7 @@ TEST(EpsRunTempFile, FatalErrorBeforeTheFirstDocumentTouchesNoFile)
     }
 }
 
-TEST(EpsRunTempFile, SecondDocumentReusesTheFile)
-{
+TEST(EpsRunTempFile, SecondDocumentReusesTheFile) {
     std::string d1 = docdir(2), d2 = docdir(3), t = tempdir();
     runopts o;
     o.args = {"-d8", "-r", d1 + "/doc.dvi", d2 + "/doc.dvi"};
@@ -141,8 +134,7 @@ TEST(EpsRunTempFile, SecondDocumentReusesTheFile)
     EXPECT_TRUE(dirempty(t));
 }
 
-TEST(EpsRunTempFile, FileThatCannotGrowStopsTheClear)
-{
+TEST(EpsRunTempFile, FileThatCannotGrowStopsTheClear) {
     std::string d = docdir(1), t = tempdir();
     runopts o;
     o.args = {d + "/doc.dvi"};
@@ -150,17 +142,22 @@ TEST(EpsRunTempFile, FileThatCannotGrowStopsTheClear)
     o.fsizelimit = 100000;
     runresult r = runprog("epsdrv", o);
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("FATAL--getbmap():  Cannot clear temporary file\r\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("FATAL--getbmap():  Cannot clear temporary file\r\n"), std::string::npos)
+        << r.err;
     EXPECT_TRUE(dirempty(t));
 }
 
-TEST(EpsRunTempFile, NamesThatCannotHoldTheBitmap)
-{
+TEST(EpsRunTempFile, NamesThatCannotHoldTheBitmap) {
     std::string t = tempdir();
     std::string fifo = t + "/fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    struct { const char* what; std::string name; std::string said; } cases[] = {
-        {"a directory that does not exist", t + "/none/bmap", "getbmap():  Cannot allocate temporary file"},
+    struct {
+        const char* what;
+        std::string name;
+        std::string said;
+    } cases[] = {
+        {"a directory that does not exist", t + "/none/bmap",
+         "getbmap():  Cannot allocate temporary file"},
         {"a directory", t, "getbmap():  Cannot allocate temporary file"},
         {"an empty name", "", "getbmap():  Cannot allocate temporary file"},
         // A pipe cannot be written at an offset: the clear fails at once
@@ -174,11 +171,14 @@ TEST(EpsRunTempFile, NamesThatCannotHoldTheBitmap)
         o.env["EPSBMAP"] = c.name;
         runresult r = runprog("epsdrv", o);
         EXPECT_EQ(r.status, 1) << c.what;
-        EXPECT_NE(r.err.find("FATAL--" + c.said + "\r\n"), std::string::npos) << c.what << "\n" << r.err;
+        EXPECT_NE(r.err.find("FATAL--" + c.said + "\r\n"), std::string::npos) << c.what << "\n"
+                                                                              << r.err;
         bool opened = c.name == fifo;
-        EXPECT_NE(r.err.find("%Open [" + c.name + "] mode [w+b]--[" + (opened ? "OK" : "FAILED") + "]"),
-                  std::string::npos)
-            << c.what << "\n" << r.err;
+        EXPECT_NE(
+            r.err.find("%Open [" + c.name + "] mode [w+b]--[" + (opened ? "OK" : "FAILED") + "]"),
+            std::string::npos)
+            << c.what << "\n"
+            << r.err;
         EXPECT_EQ(readfile(d + "/doc.eps"), "") << c.what;
     }
     struct stat st;
@@ -188,33 +188,48 @@ TEST(EpsRunTempFile, NamesThatCannotHoldTheBitmap)
 
 // A store named like a file the run has open would empty that file and then
 // remove it: the DVI file would be lost, or the output gone with "[OK]".
-TEST(EpsRunTempFile, NameOfAFileTheRunHasOpenIsRefused)
-{
+TEST(EpsRunTempFile, NameOfAFileTheRunHasOpenIsRefused) {
     std::string d = docdir(2), other = docdir(2);
     std::string dvi = d + "/doc.dvi", keep = readfile(dvi);
-    struct { const char* what; std::vector<std::string> files; std::string name, said; int printed; } cases[] = {
+    struct {
+        const char* what;
+        std::vector<std::string> files;
+        std::string name, said;
+        int printed;
+    } cases[] = {
         {"the DVI file", {dvi}, dvi, "the DVI file", 0},
         {"the output file", {dvi}, d + "/doc.eps", "the output file", 0},
-        {"a later document's output file", {other + "/doc.dvi", dvi}, d + "/doc.eps", "the output file", 2},
+        {"a later document's output file",
+         {other + "/doc.dvi", dvi},
+         d + "/doc.eps",
+         "the output file",
+         2},
         // Made only at the first diagnostic, the log would empty the page
         // midway and vanish with the store at the end.
         {"the log file to come", {dvi}, d + "/doc.err", "the log file [" + d + "/doc.err]", 0},
-        {"a later document's log file to come", {other + "/doc.dvi", dvi}, d + "/doc.err",
-         "the log file [" + d + "/doc.err]", 2},
+        {"a later document's log file to come",
+         {other + "/doc.dvi", dvi},
+         d + "/doc.err",
+         "the log file [" + d + "/doc.err]",
+         2},
     };
     for (auto& c : cases) {
-        std::remove((d + "/doc.err").c_str());   // the log an earlier case left is a file of its own
+        std::remove(
+            (d + "/doc.err").c_str());   // the log an earlier case left is a file of its own
         runopts o;
         o.args = c.files;
         o.env["EPSBMAP"] = c.name;
         runresult r = runprog("epsdrv", o);
         EXPECT_EQ(r.status, 1) << c.what << "\n" << r.err;
-        EXPECT_NE(r.err.find("FATAL--getbmap():  Temporary file [" + c.name + "] is " + c.said + "\r\n"),
-                  std::string::npos)
-            << c.what << "\n" << r.err;
+        EXPECT_NE(
+            r.err.find("FATAL--getbmap():  Temporary file [" + c.name + "] is " + c.said + "\r\n"),
+            std::string::npos)
+            << c.what << "\n"
+            << r.err;
         EXPECT_EQ(readfile(dvi), keep) << c.what;
         if (c.said.compare(0, 12, "the log file") == 0) {
-            EXPECT_NE(readfile(d + "/doc.err").find("Temporary file ["), std::string::npos) << "the log was lost";
+            EXPECT_NE(readfile(d + "/doc.err").find("Temporary file ["), std::string::npos)
+                << "the log was lost";
         }
         if (c.printed) {
             EXPECT_EQ(readfile(other + "/doc.eps"), reference(c.printed)) << c.what;
@@ -222,8 +237,7 @@ TEST(EpsRunTempFile, NameOfAFileTheRunHasOpenIsRefused)
     }
 }
 
-TEST(EpsRunTempFile, DevNullIsUsedButNeverRemoved)
-{
+TEST(EpsRunTempFile, DevNullIsUsedButNeverRemoved) {
     std::string d = docdir(1);
     runopts o;
     o.args = {d + "/doc.dvi"};
@@ -237,8 +251,7 @@ TEST(EpsRunTempFile, DevNullIsUsedButNeverRemoved)
     EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
 
-TEST(EpsRunOutput, FullDiskIsReported)
-{
+TEST(EpsRunOutput, FullDiskIsReported) {
     std::string d = docdir(2), t = tempdir();
     ASSERT_EQ(symlink("/dev/full", (d + "/doc.eps").c_str()), 0);
     runopts o;
@@ -246,12 +259,13 @@ TEST(EpsRunOutput, FullDiskIsReported)
     o.env["EPSBMAP"] = t + "/bmap";
     runresult r = runprog("epsdrv", o);
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("prtbmap(): Output error -- disk storage probably full"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("prtbmap(): Output error -- disk storage probably full"),
+              std::string::npos)
+        << r.err;
     EXPECT_TRUE(dirempty(t));
 }
 
-TEST(EpsRunKey, KeyTypedAheadStopsThePageBeforeAnyByte)
-{
+TEST(EpsRunKey, KeyTypedAheadStopsThePageBeforeAnyByte) {
     std::string d = docdir(3), t = tempdir();
     ttyopts o;
     o.args = {d + "/doc.dvi"};
@@ -268,8 +282,7 @@ TEST(EpsRunKey, KeyTypedAheadStopsThePageBeforeAnyByte)
     EXPECT_TRUE(r.echo);
 }
 
-TEST(EpsRunKey, KeyDuringARunStopsAtTheNextPage)
-{
+TEST(EpsRunKey, KeyDuringARunStopsAtTheNextPage) {
     std::string d = docdir(120), t = tempdir();
     ttyopts o;
     o.args = {d + "/doc.dvi"};
@@ -281,18 +294,19 @@ TEST(EpsRunKey, KeyDuringARunStopsAtTheNextPage)
     EXPECT_EQ(r.status, 1) << r.screen;
     EXPECT_NE(r.screen.find("prtbmap(): Operator abort"), std::string::npos) << r.screen;
     // The key was not echoed: the terminal shows no "@" before the abort.
-    EXPECT_EQ(r.screen.substr(0, r.screen.find("prtbmap()")).find('@'), std::string::npos) << r.screen;
+    EXPECT_EQ(r.screen.substr(0, r.screen.find("prtbmap()")).find('@'), std::string::npos)
+        << r.screen;
     int k = lastmark(r.screen);
     ASSERT_GE(k, 3) << r.screen;
     ASSERT_LT(k, 120) << r.screen;
-    EXPECT_EQ(readfile(d + "/doc.eps"), firstpages(reference(120), k - 1)) << "stopped at page " << k;
+    EXPECT_EQ(readfile(d + "/doc.eps"), firstpages(reference(120), k - 1))
+        << "stopped at page " << k;
     EXPECT_TRUE(dirempty(t));
     EXPECT_TRUE(r.canon);
     EXPECT_TRUE(r.echo);
 }
 
-TEST(EpsRunKey, TerminalWithoutAKeyPrintsEverything)
-{
+TEST(EpsRunKey, TerminalWithoutAKeyPrintsEverything) {
     std::string d = docdir(5), t = tempdir();
     ttyopts o;
     o.args = {d + "/doc.dvi"};
@@ -305,12 +319,16 @@ TEST(EpsRunKey, TerminalWithoutAKeyPrintsEverything)
     EXPECT_TRUE(r.echo);
 }
 
-TEST(EpsRunKey, InputThatIsNoTerminalNeverStops)
-{
+TEST(EpsRunKey, InputThatIsNoTerminalNeverStops) {
     std::string d = docdir(5);
     std::string keys = d + "/keys";
     writefile(keys, "qqqq\n");
-    struct { const char* what; std::string input; bool devnull; bool fromfile; } cases[] = {
+    struct {
+        const char* what;
+        std::string input;
+        bool devnull;
+        bool fromfile;
+    } cases[] = {
         {"a pipe with keys", "xyz\n", false, false},
         {"/dev/null", "", true, false},
         {"a file of keys", "", true, true},
@@ -337,9 +355,12 @@ TEST(EpsRunKey, InputThatIsNoTerminalNeverStops)
     }
 }
 
-TEST(EpsRunSignal, SignalRemovesTheFileAndGivesTheTerminalBack)
-{
-    struct { const char* what; std::string key; int sig; } cases[] = {
+TEST(EpsRunSignal, SignalRemovesTheFileAndGivesTheTerminalBack) {
+    struct {
+        const char* what;
+        std::string key;
+        int sig;
+    } cases[] = {
         {"Ctrl-C", "\x03", 0},
         {"SIGTERM", "", SIGTERM},
         {"SIGHUP", "", SIGHUP},
@@ -363,8 +384,7 @@ TEST(EpsRunSignal, SignalRemovesTheFileAndGivesTheTerminalBack)
     }
 }
 
-TEST(EpsRunSignal, SignalIgnoredByTheInvokerStaysIgnored)
-{
+TEST(EpsRunSignal, SignalIgnoredByTheInvokerStaysIgnored) {
     std::string d = docdir(40), t = tempdir();
     ttyopts o;
     o.args = {d + "/doc.dvi"};
@@ -379,4 +399,4 @@ TEST(EpsRunSignal, SignalIgnoredByTheInvokerStaysIgnored)
     EXPECT_TRUE(dirempty(t));
 }
 
-}  // namespace
+}   // namespace

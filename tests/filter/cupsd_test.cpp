@@ -28,7 +28,8 @@ std::string jobdvi() { return testdata("docs/filter_job.dvi"); }
 
 // The stream the program writes run directly with the fonts its jobs had:
 // kpathsea's, from the scheduler's font cache, nothing made any more.
-std::string fromcache(const std::string& prog, const std::vector<std::string>& switches, const std::string& dvi) {
+std::string fromcache(const std::string& prog, const std::vector<std::string>& switches,
+                      const std::string& dvi) {
     std::string dir = tempdir();
     writefile(dir + "/doc.dvi", readfile(dvi));
     runopts o;
@@ -36,12 +37,16 @@ std::string fromcache(const std::string& prog, const std::vector<std::string>& s
     o.args.push_back("doc.dvi");
     o.argv0 = prog;
     o.cwd = dir;
-    o.env = {{"TEXMFVAR", fontcache(cupsd)}, {"VARTEXFONTS", fontcache(cupsd) + "/fonts"},
-             {"MKTEXPK", "0"}, {"NECPRINTER", dir + "/doc.prn"}};
+    o.env = {{"TEXMFVAR", fontcache(cupsd)},
+             {"VARTEXFONTS", fontcache(cupsd) + "/fonts"},
+             {"MKTEXPK", "0"},
+             {"NECPRINTER", dir + "/doc.prn"}};
     o.unset = {"TEXFONTS", "EPSBMAP", "FONTLIST"};
     runresult r = runprog(prog, o);
     if (r.status != 0 && r.status != 2) return "status " + std::to_string(r.status) + ": " + r.err;
-    return readfile(dir + (prog == "tshdrv" ? "/doc.tos" : prog == "epsdrv" ? "/doc.eps" : "/doc.prn"));
+    return readfile(dir + (prog == "tshdrv"   ? "/doc.tos"
+                           : prog == "epsdrv" ? "/doc.eps"
+                                              : "/doc.prn"));
 }
 
 // A page in cmr10 and in a font that no METAFONT source makes.
@@ -71,7 +76,8 @@ protected:
         ASSERT_EQ(cupsd.why, "");
     }
     // Prints the file with lp and returns the job id once the job has ended.
-    int print(const std::vector<std::string>& options, const std::string& file, const std::string& end = "completed") {
+    int print(const std::vector<std::string>& options, const std::string& file,
+              const std::string& end = "completed") {
         int id = submit(printer, options, file);
         EXPECT_GT(id, 0);
         EXPECT_EQ(waitjob(printer, id), end) << jobstatus(printer, id);
@@ -108,7 +114,8 @@ TEST_P(cupsqueue, JobOptionsReachTheProgram) {
         EXPECT_EQ(pagecount(id), "total " + std::to_string(c.pages)) << c.options[1];
         std::string want;
         for (const auto& sw : c.runs) want += fromcache(prog, sw, jobdvi());
-        EXPECT_TRUE(printed() == want) << c.options[1] << ": " << printed().size() << " bytes, not " << want.size();
+        EXPECT_TRUE(printed() == want)
+            << c.options[1] << ": " << printed().size() << " bytes, not " << want.size();
     }
 }
 
@@ -120,14 +127,18 @@ TEST_P(cupsqueue, DamagedJobStopsWithTheFatalMessageAndTheNextPrints) {
     // The log and the queue's message hold the program's own words.
     std::string fatal;
     for (const auto& l : joblog(cupsd, "error_log", id))
-        if (l.compare(0, 2, "E ") == 0 && fatal.empty()) fatal = l.substr(l.find("] ", l.find("[Job")) + 2);
+        if (l.compare(0, 2, "E ") == 0 && fatal.empty())
+            fatal = l.substr(l.find("] ", l.find("[Job")) + 2);
     EXPECT_NE(fatal.find("():  "), std::string::npos) << fatal;
-    EXPECT_NE(client("lpstat", {"-l", "-p", printer}).out.find("\t" + fatal + "\n"), std::string::npos) << fatal;
+    EXPECT_NE(client("lpstat", {"-l", "-p", printer}).out.find("\t" + fatal + "\n"),
+              std::string::npos)
+        << fatal;
     // The job's own message is the same until the scheduler writes the job
     // away, and "Filter failed" after.
     std::string status = jobstatus(printer, id);
     EXPECT_TRUE(status.find("\tStatus: " + fatal + "\n") != std::string::npos ||
-                status.find("\tStatus: Filter failed\n") != std::string::npos) << status;
+                status.find("\tStatus: Filter failed\n") != std::string::npos)
+        << status;
     EXPECT_EQ(pagecount(id), "total 0");
 
     print({}, jobdvi());
@@ -158,10 +169,12 @@ TEST_P(cupsqueue, MissingFontPrintsWithTheWarningInTheJobsMessages) {
     int id = print({}, doc);
     EXPECT_TRUE(printed() == fromcache(prog, {}, doc));
     std::string status = jobstatus(printer, id);
-    EXPECT_NE(status.find("\tStatus: 1 font was missing: dotnofont [mag "), std::string::npos) << status;
+    EXPECT_NE(status.find("\tStatus: 1 font was missing: dotnofont [mag "), std::string::npos)
+        << status;
     bool logged = false;
     for (const auto& l : joblog(cupsd, "error_log", id))
-        logged = logged || (l.compare(0, 2, "W ") == 0 && l.find("1 font was missing: dotnofont") != std::string::npos);
+        logged = logged || (l.compare(0, 2, "W ") == 0 &&
+                            l.find("1 font was missing: dotnofont") != std::string::npos);
     EXPECT_TRUE(logged);
 }
 
@@ -176,15 +189,16 @@ TEST(cupsvirtual, QueueWithPdfOutputWritesThePreviewToItsFile) {
     std::string file = device(cupsd, "preview");
     writefile(file, "");
     std::filesystem::permissions(file, std::filesystem::perms(0644));
-    clientrun r = client("lpadmin", {"-p", "preview", "-E", "-v", "file:" + file, "-P", ppdpath("epson"),
-                                     "-o", "DotOutput-default=PDF"});
+    clientrun r = client("lpadmin", {"-p", "preview", "-E", "-v", "file:" + file, "-P",
+                                     ppdpath("epson"), "-o", "DotOutput-default=PDF"});
     ASSERT_EQ(r.status, 0) << r.out;
     int id = submit("preview", {"-o", "page-ranges=1-2"}, jobdvi());
     ASSERT_GT(id, 0);
     EXPECT_EQ(waitjob("preview", id), "completed") << jobstatus("preview", id);
     std::string info = shellout("pdfinfo '" + file + "'");
     EXPECT_EQ(lineswith(info, "Pages:"), std::vector<std::string>{"Pages:           2"}) << info;
-    EXPECT_EQ(lineswith(info, "Page size:"), std::vector<std::string>{"Page size:       612 x 792 pts (letter)"});
+    EXPECT_EQ(lineswith(info, "Page size:"),
+              std::vector<std::string>{"Page size:       612 x 792 pts (letter)"});
     EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::others_read,
               std::filesystem::perms::others_read);
 }
@@ -209,8 +223,9 @@ TEST(cupscancel, CancelledJobLeavesNoDirectoryAndNoOutput) {
     EXPECT_EQ(readfile(device(cupsd, "epson")), "");
     std::vector<std::string> left;
     for (const auto& e : std::filesystem::directory_iterator(cupsd.base + "/spool/tmp"))
-        if (e.path().filename().string().compare(0, 10, "dotfilter.") == 0) left.push_back(e.path());
+        if (e.path().filename().string().compare(0, 10, "dotfilter.") == 0)
+            left.push_back(e.path());
     EXPECT_EQ(left, std::vector<std::string>{});
 }
 
-}  // namespace
+}   // namespace

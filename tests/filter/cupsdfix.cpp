@@ -61,9 +61,11 @@ void serverbin(const std::string& base) {
 // other filters that this ServerBin does not have.
 void datadir(const std::string& base) {
     for (const auto& e : fs::directory_iterator("/usr/share/cups"))
-        if (e.path().filename() != "mime") fs::create_symlink(e.path(), base + "/data/" + e.path().filename().string());
+        if (e.path().filename() != "mime")
+            fs::create_symlink(e.path(), base + "/data/" + e.path().filename().string());
     fs::create_symlink("/usr/share/cups/mime/mime.types", base + "/data/mime/mime.types");
-    fs::copy_file(std::string(DRV_FILTERSRC) + "/dotmatrix.types", base + "/data/mime/dotmatrix.types");
+    fs::copy_file(std::string(DRV_FILTERSRC) + "/dotmatrix.types",
+                  base + "/data/mime/dotmatrix.types");
 }
 
 // The font cache of the scheduler's jobs, as cmake --install makes it.
@@ -74,11 +76,13 @@ void makecache(const std::string& base) {
 void configure(const std::string& b) {
     std::ofstream files(b + "/root/cups-files.conf");
     files << "User lp\nGroup lp\nSystemGroup root\n"
-          << "ServerRoot " << b << "/root\nRequestRoot " << b << "/spool\nTempDir " << b << "/spool/tmp\n"
+          << "ServerRoot " << b << "/root\nRequestRoot " << b << "/spool\nTempDir " << b
+          << "/spool/tmp\n"
           << "CacheDir " << b << "/cache\nStateDir " << b << "/state\nServerBin " << b << "/bin\n"
           << "DataDir " << b << "/data\nErrorLog " << b << "/log/error_log\nAccessLog " << b
           << "/log/access_log\nPageLog " << b << "/log/page_log\nFileDevice Yes\n"
-          << "SetEnv TEXMFVAR " << b << "/texmfvar\nSetEnv VARTEXFONTS " << b << "/texmfvar/fonts\n";
+          << "SetEnv TEXMFVAR " << b << "/texmfvar\nSetEnv VARTEXFONTS " << b
+          << "/texmfvar/fonts\n";
     std::ofstream conf(b + "/root/cupsd.conf");
     conf << "Listen " << b << "/cups.sock\nLogLevel info\nBrowsing No\nWebInterface No\n"
          << "DefaultAuthType None\nPreserveJobHistory Yes\n";
@@ -102,7 +106,10 @@ bool running(privatecupsd& c) {
     for (int t = 0; t < 300; ++t) {
         if (client("lpstat", {"-r"}).out == "scheduler is running\n") return true;
         int st;
-        if (waitpid(c.pid, &st, WNOHANG) == c.pid) { c.pid = -1; return false; }
+        if (waitpid(c.pid, &st, WNOHANG) == c.pid) {
+            c.pid = -1;
+            return false;
+        }
         usleep(100000);
     }
     return false;
@@ -110,19 +117,25 @@ bool running(privatecupsd& c) {
 
 std::string addqueues(const privatecupsd& c) {
     for (const char* p : printers) {
-        clientrun r = client("lpadmin", {"-p", p, "-E", "-v", "file:" + device(c, p), "-P", ppdpath(p),
-                                         "-o", "printer-error-policy=abort-job"});
+        clientrun r = client("lpadmin", {"-p", p, "-E", "-v", "file:" + device(c, p), "-P",
+                                         ppdpath(p), "-o", "printer-error-policy=abort-job"});
         if (r.status != 0) return std::string("lpadmin for ") + p + " failed: " + r.out;
     }
     return "";
 }
 
-}  // namespace
+}   // namespace
 
 void startcupsd(privatecupsd& c) {
-    if (geteuid() != 0) { c.why = "cupsd runs its filters as lp only when started as root"; return; }
+    if (geteuid() != 0) {
+        c.why = "cupsd runs its filters as lp only when started as root";
+        return;
+    }
     passwd* pw = getpwnam("lp");
-    if (!pw) { c.why = "there is no lp user"; return; }
+    if (!pw) {
+        c.why = "there is no lp user";
+        return;
+    }
     lpuid = pw->pw_uid;
     lpgid = pw->pw_gid;
     c.base = DRV_CUPSDIR;
@@ -132,7 +145,8 @@ void startcupsd(privatecupsd& c) {
         tmpbase = true;
     }
     fs::remove_all(c.base);
-    mkdirs(c.base, {"", "root", "spool/tmp", "cache", "state", "log", "bin/filter", "data/mime", "dev", "texmfvar"});
+    mkdirs(c.base, {"", "root", "spool/tmp", "cache", "state", "log", "bin/filter", "data/mime",
+                    "dev", "texmfvar"});
     serverbin(c.base);
     datadir(c.base);
     makecache(c.base);
@@ -142,7 +156,10 @@ void startcupsd(privatecupsd& c) {
     unsetenv("PRINTER");
     unsetenv("LPDEST");
     launch(c);
-    if (!running(c)) { c.why = "cupsd did not start: " + readfile(c.base + "/log/cupsd.out"); return; }
+    if (!running(c)) {
+        c.why = "cupsd did not start: " + readfile(c.base + "/log/cupsd.out");
+        return;
+    }
     c.why = addqueues(c);
 }
 
@@ -151,13 +168,18 @@ void stopcupsd(privatecupsd& c) {
         kill(c.pid, SIGTERM);
         int st = 0;
         for (int t = 0; t < 150 && waitpid(c.pid, &st, WNOHANG) == 0; ++t) usleep(100000);
-        if (kill(c.pid, 0) == 0) { kill(c.pid, SIGKILL); waitpid(c.pid, &st, 0); }
+        if (kill(c.pid, 0) == 0) {
+            kill(c.pid, SIGKILL);
+            waitpid(c.pid, &st, 0);
+        }
         c.pid = -1;
     }
     if (tmpbase) fs::remove_all(c.base);
 }
 
-std::string device(const privatecupsd& c, const std::string& printer) { return c.base + "/dev/" + printer + ".out"; }
+std::string device(const privatecupsd& c, const std::string& printer) {
+    return c.base + "/dev/" + printer + ".out";
+}
 std::string fontcache(const privatecupsd& c) { return c.base + "/texmfvar"; }
 
 clientrun client(const std::string& cmd, const std::vector<std::string>& args) {
@@ -167,7 +189,8 @@ clientrun client(const std::string& cmd, const std::vector<std::string>& args) {
     return {r.status, r.out + r.err};
 }
 
-int submit(const std::string& printer, const std::vector<std::string>& options, const std::string& file) {
+int submit(const std::string& printer, const std::vector<std::string>& options,
+           const std::string& file) {
     std::vector<std::string> args = {"-d", printer};
     args.insert(args.end(), options.begin(), options.end());
     args.push_back(file);
@@ -195,7 +218,8 @@ std::string waitjob(const std::string& printer, int id) {
         std::string done = client("lpstat", {"-W", "completed", "-o", printer}).out;
         if (done.compare(0, head.size(), head) == 0 || done.find("\n" + head) != std::string::npos)
             return "completed";
-        if (jobstatus(printer, id).find("job-completed-with-errors") != std::string::npos) return "stopped";
+        if (jobstatus(printer, id).find("job-completed-with-errors") != std::string::npos)
+            return "stopped";
         usleep(100000);
     }
     return "timeout";
@@ -208,7 +232,8 @@ std::vector<std::string> joblog(const privatecupsd& c, const std::string& log, i
     for (const auto& l : lineswith(text, "")) {
         // A page log line: printer, user, job id, then the page's facts.
         size_t a = l.find(' '), b = a == std::string::npos ? a : l.find(' ', a + 1);
-        bool page = b != std::string::npos && l.compare(b + 1, tag.size() - 6, std::to_string(id) + " ") == 0;
+        bool page = b != std::string::npos &&
+                    l.compare(b + 1, tag.size() - 6, std::to_string(id) + " ") == 0;
         if (log == "page_log" ? page : l.find(tag) != std::string::npos) found.push_back(l);
     }
     return found;

@@ -9,9 +9,9 @@
 #include <vector>
 
 struct privatecupsd {
-    std::string base;       // everything of this cupsd lives below
-    std::string socket;     // its listener; CUPS_SERVER for the clients
-    std::string why;        // empty when running, else why not
+    std::string base;     // everything of this cupsd lives below
+    std::string socket;   // its listener; CUPS_SERVER for the clients
+    std::string why;      // empty when running, else why not
     pid_t pid = -1;
 };
 
@@ -33,7 +33,8 @@ struct clientrun {
 clientrun client(const std::string& cmd, const std::vector<std::string>& args);
 
 // lp -d printer [options...] file; the job's id, or -1.
-int submit(const std::string& printer, const std::vector<std::string>& options, const std::string& file);
+int submit(const std::string& printer, const std::vector<std::string>& options,
+           const std::string& file);
 
 // Waits until the job has ended (lpstat): "completed" when in the list of
 // ended jobs (completed, cancelled or aborted), "stopped" when CUPS stopped

@@ -25,7 +25,9 @@ protected:
     std::string printer = GetParam();
     std::string prog = progof(printer);
     std::string tmp = tempdir();
-    void TearDown() override { EXPECT_EQ(listdir(tmp), std::vector<std::string>{}) << "left in TMPDIR"; }
+    void TearDown() override {
+        EXPECT_EQ(listdir(tmp), std::vector<std::string>{}) << "left in TMPDIR";
+    }
     // The test document through the filter with these options and copies.
     runresult runjob(const std::string& options, const std::string& copies = "1") {
         filterjob j;
@@ -86,7 +88,8 @@ TEST_P(filteralone, JobOptionsBecomeTheProgramsSwitches) {
         for (const auto& sw : c.runs) want += direct(prog, sw, job());
         runresult r = runjob(c.options, c.copies);
         EXPECT_EQ(r.status, 0) << c.options << r.err;
-        EXPECT_TRUE(r.out == want) << c.options << ": " << r.out.size() << " bytes, not " << want.size();
+        EXPECT_TRUE(r.out == want)
+            << c.options << ": " << r.out.size() << " bytes, not " << want.size();
         EXPECT_EQ(lineswith(r.err, "PAGE: "), pagelines(c.pages, c.pagecopies)) << c.options;
     }
 }
@@ -96,7 +99,8 @@ TEST_P(filteralone, CollatedCopiesRepeatTheWholeStream) {
     runresult r = runjob("page-ranges=1-2 collate", "2");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(r.out == one + one);
-    EXPECT_EQ(lineswith(r.err, "PAGE: "), (std::vector<std::string>{"PAGE: 1 1", "PAGE: 2 1", "PAGE: 1 1", "PAGE: 2 1"}));
+    EXPECT_EQ(lineswith(r.err, "PAGE: "),
+              (std::vector<std::string>{"PAGE: 1 1", "PAGE: 2 1", "PAGE: 1 1", "PAGE: 2 1"}));
 }
 
 // A PPD file whose printer makes copies itself gets the stream once.
@@ -121,8 +125,9 @@ TEST_P(filteralone, OptionsItCannotUseAreWarnedAboutAndLeftOut) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(r.out == direct(prog, {}, job()));
     EXPECT_EQ(lineswith(r.err, "WARNING: "),
-              (std::vector<std::string>{"WARNING: page-ranges=two is not a list of page ranges; every page is printed",
-                                        "WARNING: DotXOffset=2cm is not a length in in or mm; the default 1in is used"}));
+              (std::vector<std::string>{
+                  "WARNING: page-ranges=two is not a list of page ranges; every page is printed",
+                  "WARNING: DotXOffset=2cm is not a length in in or mm; the default 1in is used"}));
 }
 
 TEST_P(filteralone, DamagedJobPrintsNothingAndSaysWhy) {
@@ -145,7 +150,8 @@ TEST_P(filteralone, DamagedJobPrintsNothingAndSaysWhy) {
     o.argv0 = prog;
     o.env = {{"TEXFONTS", dir + "/"}, {"NECPRINTER", dir + "/out.prn"}};
     runresult d = runprog(prog, o);
-    EXPECT_NE(d.err.find(prog + ": FATAL--" + errs[0].substr(7) + "\r\n"), std::string::npos) << errs[0] << d.err;
+    EXPECT_NE(d.err.find(prog + ": FATAL--" + errs[0].substr(7) + "\r\n"), std::string::npos)
+        << errs[0] << d.err;
 
     j.input = readfile(job()).substr(0, 300);   // cut short: no postamble
     r = runfilter(j, tmp);
@@ -306,7 +312,9 @@ TEST(filteralone, TerminatedWhileReadingOrRenderingLeavesNothing) {
     std::string tmp = tempdir();
     signal(SIGPIPE, SIG_IGN);
     running r = start("epson", tmp);
-    for (int t = 0; t < 500 && lineswith(shellout("ls -A '" + tmp + "'"), "dotfilter.").empty(); ++t) usleep(10000);
+    for (int t = 0; t < 500 && lineswith(shellout("ls -A '" + tmp + "'"), "dotfilter.").empty();
+         ++t)
+        usleep(10000);
     EXPECT_EQ(lineswith(shellout("ls -A '" + tmp + "'"), "dotfilter.").size(), 1u);
     EXPECT_EQ(r.stop(SIGTERM), 128 + SIGTERM);
     EXPECT_EQ(shellout("ls -A '" + tmp + "'"), "");
@@ -325,4 +333,4 @@ TEST(filteralone, TerminatedWhileReadingOrRenderingLeavesNothing) {
     EXPECT_EQ(lineswith(r.said, "PAGE: "), std::vector<std::string>{});
 }
 
-}  // namespace
+}   // namespace

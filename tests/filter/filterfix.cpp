@@ -8,7 +8,9 @@ std::string progof(const std::string& printer) {
     return printer == "toshiba" ? "tshdrv" : printer == "epson" ? "epsdrv" : "necdrv";
 }
 
-std::string ppdpath(const std::string& printer) { return std::string(DRV_PPDDIR) + "/" + printer + ".ppd"; }
+std::string ppdpath(const std::string& printer) {
+    return std::string(DRV_PPDDIR) + "/" + printer + ".ppd";
+}
 
 static std::string fontdir() { return testdata("fonts") + "/"; }
 
@@ -18,7 +20,9 @@ runresult runfilter(const filterjob& j, const std::string& tmp) {
     if (!j.file.empty()) o.args.push_back(j.file);
     o.argv0 = "dotfilter";
     o.input = j.input;
-    o.env = {{"PPD", ppdpath(j.printer)}, {"TMPDIR", tmp}, {"TEXFONTS", fontdir()},
+    o.env = {{"PPD", ppdpath(j.printer)},
+             {"TMPDIR", tmp},
+             {"TEXFONTS", fontdir()},
              {"TEXMFVAR", tmp + "-texmfvar"}};
     for (const auto& kv : j.env) o.env[kv.first] = kv.second;
     o.unset = {"EPSBMAP", "NECPRINTER", "FONTLIST"};
@@ -38,7 +42,9 @@ std::string direct(const std::string& prog, const std::vector<std::string>& swit
     o.unset = {"EPSBMAP", "FONTLIST"};
     runresult r = runprog(prog, o);
     if (r.status != 0 && r.status != 2) return "status " + std::to_string(r.status) + ": " + r.err;
-    return readfile(dir + (prog == "tshdrv" ? "/doc.tos" : prog == "epsdrv" ? "/doc.eps" : "/doc.prn"));
+    return readfile(dir + (prog == "tshdrv"   ? "/doc.tos"
+                           : prog == "epsdrv" ? "/doc.eps"
+                                              : "/doc.prn"));
 }
 
 std::vector<std::string> lineswith(const std::string& text, const std::string& prefix) {

@@ -7,16 +7,16 @@
 
 #include "tests/support/runprog.h"
 
-extern const char* const printers[3];      // "toshiba", "epson", "nec": the PPD files
+extern const char* const printers[3];             // "toshiba", "epson", "nec": the PPD files
 std::string progof(const std::string& printer);   // "tshdrv", "epsdrv", "necdrv"
 std::string ppdpath(const std::string& printer);
 
 struct filterjob {
-    std::string printer;                   // whose PPD file
+    std::string printer;   // whose PPD file
     std::string copies = "1";
-    std::string options;                   // the options argument
-    std::string file;                      // the job file; empty: input on standard input
-    std::string input;                     // standard input
+    std::string options;   // the options argument
+    std::string file;      // the job file; empty: input on standard input
+    std::string input;     // standard input
     std::map<std::string, std::string> env;
 };
 

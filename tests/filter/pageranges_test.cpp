@@ -16,11 +16,11 @@ TEST(pageranges, CupsRangesBecomeSwitches) {
         {"2-3", true, {"-o2:3"}},
         {"5", true, {"-o5"}},
         {"1-4,7,9-12", true, {"-o1:4", "-o7", "-o9:12"}},
-        {"-3", true, {"-o1:3"}},           // from the first page
-        {"8-", true, {"-o8:32767"}},       // to the last
+        {"-3", true, {"-o1:3"}},       // from the first page
+        {"8-", true, {"-o8:32767"}},   // to the last
         {"0-2", true, {"-o1:2"}},
-        {"99999", true, {"-o32767"}},      // beyond -o's reach: its last page
-        {"3-2", true, {"-o0"}},            // selects nothing in CUPS; -o would swap it
+        {"99999", true, {"-o32767"}},   // beyond -o's reach: its last page
+        {"3-2", true, {"-o0"}},         // selects nothing in CUPS; -o would swap it
         {"3-2,4", true, {"-o4"}},
         {"", false, {}},
         {"-", false, {}},
@@ -46,4 +46,4 @@ TEST(pageranges, MoreRangesThanTheProgramTakesAreRefused) {
     EXPECT_EQ(words.size(), 257u);
 }
 
-}  // namespace
+}   // namespace

@@ -18,8 +18,9 @@ TEST(ppdfiles, EachPassesCupstestppdWithoutWarnings) {
         EXPECT_EQ(r.status, 0) << r.out << r.err;
         EXPECT_EQ(r.out, ppdpath(p) + ": PASS\n") << r.err;
         std::string ppd = readfile(ppdpath(p));
-        EXPECT_NE(ppd.find("*cupsFilter2: \"application/x-dvi application/vnd.cups-raw 0 dotfilter\"\n"),
-                  std::string::npos);
+        EXPECT_NE(
+            ppd.find("*cupsFilter2: \"application/x-dvi application/vnd.cups-raw 0 dotfilter\"\n"),
+            std::string::npos);
         EXPECT_NE(ppd.find("*dotmatrixProgram: \"" + progof(p) + "\"\n"), std::string::npos);
         EXPECT_NE(ppd.find("*DefaultPageSize: Letter\n"), std::string::npos);
     }
@@ -31,7 +32,7 @@ TEST(ppdfiles, TypesFileRecognisesDviByItsFirstTwoBytes) {
     EXPECT_NE(types.find("\napplication/x-dvi dvi string(0,<F702>)\n"), std::string::npos);
 }
 
-}  // namespace
+}   // namespace
 
 namespace {
 
@@ -60,4 +61,4 @@ TEST(install, PutsTheFilterPpdFilesTypesAndFontCacheInPlace) {
     }
 }
 
-}  // namespace
+}   // namespace

@@ -32,8 +32,8 @@ heard hear(const std::string& prog, const std::string& err, size_t piece) {
 }
 
 // What a program wrote on its screen for a DVI file.
-std::string screen(const std::string& prog, const std::vector<std::string>& args, const std::string& dvi,
-                   runopts o = runopts()) {
+std::string screen(const std::string& prog, const std::vector<std::string>& args,
+                   const std::string& dvi, runopts o = runopts()) {
     std::string dir = tempdir();
     writefile(dir + "/job.dvi", dvi);
     o.args = args;
@@ -62,7 +62,8 @@ TEST_P(programscreen, PagesWarningsAndTheFatalReportInAnyPieces) {
         std::string mag = std::to_string(prog == "tshdrv" ? 833 : prog == "epsdrv" ? 1200 : 1800);
         std::string head = "WARNING: Font file [cmss10 [mag " + mag + "]] could not be opened";
         EXPECT_EQ(h.out[0].substr(0, head.size()), head) << piece;
-        EXPECT_NE(h.out[0].find(" open Proceeding with zero size characters for this font\n"), std::string::npos);
+        EXPECT_NE(h.out[0].find(" open Proceeding with zero size characters for this font\n"),
+                  std::string::npos);
         EXPECT_EQ(h.out[1], "INFO: Rendering page 1\n");
         EXPECT_EQ(h.out[2], "WARNING: 1 font was missing: cmss10 [mag " + mag + "]\n");
 
@@ -70,7 +71,8 @@ TEST_P(programscreen, PagesWarningsAndTheFatalReportInAnyPieces) {
         EXPECT_EQ(b.pages, (std::vector<int>{1, 2, 3})) << piece;
         EXPECT_EQ(b.out.size(), 3u) << bad;
         EXPECT_NE(b.fatal.find("():  "), std::string::npos) << bad;
-        EXPECT_EQ(bad.find(prog + ": FATAL--" + b.fatal + "\r\n"), bad.find(prog + ": FATAL--")) << b.fatal;
+        EXPECT_EQ(bad.find(prog + ": FATAL--" + b.fatal + "\r\n"), bad.find(prog + ": FATAL--"))
+            << b.fatal;
     }
 }
 
@@ -92,7 +94,10 @@ TEST_P(programscreen, FontMadeOnTheWayIsProgressAndDebugLines) {
         EXPECT_EQ(h.pages, (std::vector<int>{1, 2, 3, 4}));
         std::vector<std::string> info, debug, other;
         for (const auto& l : h.out)
-            (l.compare(0, 6, "INFO: ") == 0 ? info : l.compare(0, 7, "DEBUG: ") == 0 ? debug : other).push_back(l);
+            (l.compare(0, 6, "INFO: ") == 0    ? info
+             : l.compare(0, 7, "DEBUG: ") == 0 ? debug
+                                               : other)
+                .push_back(l);
         EXPECT_EQ(other, std::vector<std::string>{}) << piece;
         ASSERT_EQ(info.size(), 5u);
         EXPECT_EQ(info[0], "INFO: Making font [cmr10] at " + dpi + " dpi in mode " + mode + "\n");
@@ -105,8 +110,9 @@ INSTANTIATE_TEST_SUITE_P(each, programscreen, ::testing::Values("tshdrv", "epsdr
 TEST(progmsgs, TextFromTheDviFileCannotStartALineOfItsOwn) {
     progmsgs m;
     m.prog = "tshdrv";
-    std::string err = "[1{1}\r\nspecial():  TeX \\special{x\rPPD: evil\x1b} not implemented\r\n"
-                      "Current TeX page counters: [1]\r\n] ";
+    std::string err =
+        "[1{1}\r\nspecial():  TeX \\special{x\rPPD: evil\x1b} not implemented\r\n"
+        "Current TeX page counters: [1]\r\n] ";
     msgfeed(m, err.data(), err.size());
     msgend(m);
     ASSERT_EQ(m.out.size(), 2u);
@@ -114,4 +120,4 @@ TEST(progmsgs, TextFromTheDviFileCannotStartALineOfItsOwn) {
     EXPECT_EQ(cupsline("INFO: ", std::string(5000, 'a')).size(), 6u + 1024u + 1u);
 }
 
-}  // namespace
+}   // namespace

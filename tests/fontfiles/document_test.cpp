@@ -51,7 +51,8 @@ std::string allchars(const std::vector<std::string>& fonts) {
 bool haswarning(const std::string& err) { return err.find("():  ") != std::string::npos; }
 
 TEST(fontfiles_programs, GfAndPkPrintTheSamePages) {
-    const std::vector<std::string> fonts = {"cmr10", "cmmi10", "cmsy10", "cmex10", "cmbx10", "cmti10", "cmtt10"};
+    const std::vector<std::string> fonts = {"cmr10",  "cmmi10", "cmsy10", "cmex10",
+                                            "cmbx10", "cmti10", "cmtt10"};
     struct {
         const char* prog;
         const char* ext;
@@ -83,7 +84,8 @@ TEST(fontfiles_programs, DamagedFontStopsTheRun) {
         const char* prog;
         int dpi;
         const char* seek;
-    } progs[] = {{"tshdrv", 167, "FSEEK()"}, {"epsdrv", 240, "fseek()"}, {"necdrv", 360, "FSEEK()"}};
+    } progs[] = {
+        {"tshdrv", 167, "FSEEK()"}, {"epsdrv", 240, "fseek()"}, {"necdrv", 360, "FSEEK()"}};
     for (auto& p : progs) {
         SCOPED_TRACE(p.prog);
         std::string dir = tempdir();
@@ -103,10 +105,14 @@ TEST(fontfiles_programs, DamagedFontStopsTheRun) {
         runresult r = runprog(p.prog, o);
         EXPECT_EQ(r.status, 1);
         std::string file = fonts + std::to_string(p.dpi) + "\\bad.gf";
-        EXPECT_NE(r.err.find("\r\nreadgf():  " + std::string(p.seek) + " failed--GF font file may be empty\r\n"),
-                  std::string::npos) << r.err;
-        EXPECT_NE(r.err.find(": FATAL--reldfont():  Font file [" + file + "] is not a valid GF, PK, or PXL file\r\n"),
-                  std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("\r\nreadgf():  " + std::string(p.seek) +
+                             " failed--GF font file may be empty\r\n"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_NE(r.err.find(": FATAL--reldfont():  Font file [" + file +
+                             "] is not a valid GF, PK, or PXL file\r\n"),
+                  std::string::npos)
+            << r.err;
     }
 }
 
@@ -140,10 +146,12 @@ std::vector<setat> dvitypechars(const std::string& dvi) {
 // positions counted from the paper's corner, 1 inch (180 pixels) before the
 // DVI origin.
 std::vector<setat> tracechars(const std::string& err) {
-    std::regex trace(R"(setchar\('(?:[^']|\\[0-7]{3}|')'<(\d+)>\) \(hh,vv\) = \((-?\d+),(-?\d+)\) font name <([^>]*)>)");
+    std::regex trace(
+        R"(setchar\('(?:[^']|\\[0-7]{3}|')'<(\d+)>\) \(hh,vv\) = \((-?\d+),(-?\d+)\) font name <([^>]*)>)");
     std::vector<setat> out;
     for (std::sregex_iterator it(err.begin(), err.end(), trace), e; it != e; ++it)
-        out.push_back({std::stoi((*it)[1]), (*it)[4], std::stoi((*it)[2]) - 180, std::stoi((*it)[3]) - 180});
+        out.push_back(
+            {std::stoi((*it)[1]), (*it)[4], std::stoi((*it)[2]) - 180, std::stoi((*it)[3]) - 180});
     return out;
 }
 
@@ -185,11 +193,12 @@ TEST(fontfiles_programs, DocumentAgreesWithDvitype) {
         fonts.insert(ref[k].font);
     }
     EXPECT_GE(fonts.size(), 12u);
-    std::cout << "tshdrv - dvitype, " << ref.size() << " characters in " << fonts.size() << " fonts\n"
+    std::cout << "tshdrv - dvitype, " << ref.size() << " characters in " << fonts.size()
+              << " fonts\n"
               << "  hh difference: count" << histogram(dh) << "\n"
               << "  vv difference: count" << histogram(dv) << "\n";
     RecordProperty("hh_differences", histogram(dh));
     RecordProperty("vv_differences", histogram(dv));
 }
 
-}  // namespace
+}   // namespace

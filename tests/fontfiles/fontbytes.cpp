@@ -4,7 +4,8 @@
 
 std::string be(int64_t v, int n) {
     std::string s;
-    for (int k = n - 1; k >= 0; --k) s += static_cast<char>((static_cast<uint64_t>(v) >> (8 * k)) & 0xFF);
+    for (int k = n - 1; k >= 0; --k)
+        s += static_cast<char>((static_cast<uint64_t>(v) >> (8 * k)) & 0xFF);
     return s;
 }
 
@@ -20,7 +21,8 @@ std::string nybbles(const std::string& hex) {
         if (std::isxdigit(static_cast<unsigned char>(c))) digits += c;
     if (digits.size() % 2) digits += '0';
     std::string s;
-    for (size_t k = 0; k < digits.size(); k += 2) s += static_cast<char>(std::stoi(digits.substr(k, 2), nullptr, 16));
+    for (size_t k = 0; k < digits.size(); k += 2)
+        s += static_cast<char>(std::stoi(digits.substr(k, 2), nullptr, 16));
     return s;
 }
 
@@ -34,7 +36,8 @@ std::string gffile::build() {
             b += bytes({68, g.code, g.maxm - g.minm, g.maxm, g.maxn - g.minn, g.maxn});
         } else {
             b += static_cast<char>(67);
-            b += be(g.code, 4) + be(g.back, 4) + be(g.minm, 4) + be(g.maxm, 4) + be(g.minn, 4) + be(g.maxn, 4);
+            b += be(g.code, 4) + be(g.back, 4) + be(g.minm, 4) + be(g.maxm, 4) + be(g.minn, 4) +
+                 be(g.maxn, 4);
         }
         b += g.cmds;
     }
@@ -66,14 +69,14 @@ std::string pkfile::build() {
         int flag = g.dynf * 16 + (g.black ? 8 : 0);
         std::string rest;
         if (g.form == 7) {
-            rest = be(g.code, 4) + be(g.tfm, 4) + be(int64_t(g.dm) * 65536, 4) + be(0, 4) + be(g.w, 4) + be(g.h, 4) +
-                   be(g.hoff, 4) + be(g.voff, 4) + g.raster;
+            rest = be(g.code, 4) + be(g.tfm, 4) + be(int64_t(g.dm) * 65536, 4) + be(0, 4) +
+                   be(g.w, 4) + be(g.h, 4) + be(g.hoff, 4) + be(g.voff, 4) + g.raster;
             b += static_cast<char>(flag | 7);
             b += be(static_cast<int64_t>(rest.size()) - 4, 4);
         } else {
             int n = g.form == 4 ? 2 : 1;
-            rest = be(g.code, 1) + be(g.tfm, 3) + be(g.dm, n) + be(g.w, n) + be(g.h, n) + be(g.hoff, n) +
-                   be(g.voff, n) + g.raster;
+            rest = be(g.code, 1) + be(g.tfm, 3) + be(g.dm, n) + be(g.w, n) + be(g.h, n) +
+                   be(g.hoff, n) + be(g.voff, n) + g.raster;
             int64_t pl = static_cast<int64_t>(rest.size()) - 1;
             int high = static_cast<int>(pl >> (8 * n));
             b += static_cast<char>(flag | (g.form == 4 ? 4 : 0) | high);

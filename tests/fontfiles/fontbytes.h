@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-std::string be(int64_t v, int n);              // n bytes, big-endian
+std::string be(int64_t v, int n);   // n bytes, big-endian
 std::string bytes(std::initializer_list<int> b);
 std::string nybbles(const std::string& hex);   // "d1 2f" -> bytes 0xd1 0x2f (odd count: pad 0)
 
@@ -27,8 +27,8 @@ struct gffile {
     std::vector<gfglyph> glyphs;
     uint32_t checksum = 0;
     int32_t hppp = 151076, vppp = 151076;
-    int padding = 4;          // 223 bytes at the end
-    std::string beforeglyph;  // bytes put before every glyph's boc (specials)
+    int padding = 4;           // 223 bytes at the end
+    std::string beforeglyph;   // bytes put before every glyph's boc (specials)
     // Filled by build(): where each glyph's boc and the postamble lie.
     std::vector<int32_t> bocpos;
     int32_t postpos = 0;
@@ -40,12 +40,12 @@ struct gffile {
 struct pkglyph {
     int64_t code;
     int dynf;
-    bool black;               // first run black
+    bool black;   // first run black
     int32_t w, h, hoff, voff;
     std::string raster;
     int form = 0;
     int32_t tfm = 1 << 19;
-    int32_t dm = 10;          // escapement, whole pixels (dx in the long form: dm << 16)
+    int32_t dm = 10;   // escapement, whole pixels (dx in the long form: dm << 16)
 };
 
 struct pkfile {

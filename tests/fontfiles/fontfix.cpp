@@ -120,9 +120,9 @@ ink inkof(const std::vector<std::string>& a, int xoffp, int yoffp) {
     ink s;
     for (size_t y = 0; y < a.size(); ++y)
         for (size_t x = 0; x < a[y].size(); ++x)
-            if (a[y][x] == '*') s.insert({static_cast<int>(x) - xoffp, static_cast<int>(y) - yoffp});
+            if (a[y][x] == '*')
+                s.insert({static_cast<int>(x) - xoffp, static_cast<int>(y) - yoffp});
     return s;
 }
 
 std::string shown(const std::string& msg) { return "\r\n" + msg + "\r\n"; }
-

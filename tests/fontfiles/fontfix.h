@@ -16,7 +16,7 @@ struct font_entry;
 // Test suites carry the program they are linked for (tsh, eps, nec), so
 // that the same cases in two programs have names of their own.
 #define FFNAME2(a, b) a##_##b
-#define FFNAME(a, b) FFNAME2(a, b)
+#define FFNAME(a, b)  FFNAME2(a, b)
 #define FFSUITE(name) FFNAME(name, DRV_PROG)
 
 // Every test starts with the bit tables set, no log, an empty font table.
@@ -28,14 +28,13 @@ protected:
     // A font_entry whose file holds `bytes`, made current and its file
     // current, as reldfont sees a font after openfont. scaledsize 2^20 makes
     // tfmw the font file's fix_word width itself.
-    font_entry* usebytes(const std::string& bytes, uint32_t checksum = 0,
-                         int32_t scaled = 1 << 20);
+    font_entry* usebytes(const std::string& bytes, uint32_t checksum = 0, int32_t scaled = 1 << 20);
     font_entry* usemem(const std::string& bytes);   // a memory stream, as the -a copy is
     font_entry* usefile(const std::string& path, uint32_t checksum = 0, int32_t scaled = 1 << 20);
-    void dropfont();    // closes the file, frees the entry
+    void dropfont();   // closes the file, frees the entry
     // The current font's file replaced by one of other bytes, its records kept.
     void swapbytes(const std::string& bytes);
-    void swapmem(const std::string& bytes);    // the same, as a memory stream
+    void swapmem(const std::string& bytes);   // the same, as a memory stream
 
     std::string tmp;
     font_entry* font = nullptr;
@@ -62,7 +61,8 @@ using ink = std::set<std::pair<int, int>>;
 ink inkof(const std::vector<std::string>& art, int xoffp, int yoffp);
 
 // Standard error of a call.
-template <class F> std::string stderrof(F f) {
+template <class F>
+std::string stderrof(F f) {
     ::testing::internal::CaptureStderr();
     f();
     return ::testing::internal::GetCapturedStderr();
@@ -70,4 +70,3 @@ template <class F> std::string stderrof(F f) {
 
 // The warning text as the screen shows it: "\r\n" msg "\r\n".
 std::string shown(const std::string& msg);
-

@@ -33,33 +33,115 @@ std::string cmds(std::initializer_list<int> b) { return bytes(b); }
 
 TEST_F(FFSUITE(gf_test), PaintCommandsMakeRows) {
     const paintcase cases[] = {
-        {"boc1 one column wide", {65, 0, 0, 0, 2, cmds({0, 1, 74, 1, 74, 1, 69}), true}, 1, 3, 0, 2,
-         {"*", "*", "*"}, 0, ""},
-        {"new_row_5 starts black at column 5", {65, 0, 9, 0, 1, cmds({0, 3, 79, 2, 69})}, 10, 2, 0, 1,
-         {"***.......", ".....**..."}, 0, ""},
+        {"boc1 one column wide",
+         {65, 0, 0, 0, 2, cmds({0, 1, 74, 1, 74, 1, 69}), true},
+         1,
+         3,
+         0,
+         2,
+         {"*", "*", "*"},
+         0,
+         ""},
+        {"new_row_5 starts black at column 5",
+         {65, 0, 9, 0, 1, cmds({0, 3, 79, 2, 69})},
+         10,
+         2,
+         0,
+         1,
+         {"***.......", ".....**..."},
+         0,
+         ""},
         {"a special between paints keeps the colour",
-         {65, 0, 9, 0, 0, cmds({0, 3}) + bytes({239, 2}) + "ab" + cmds({2, 243, 0, 0, 0, 1, 244, 3, 69})}, 10, 1, 0,
-         0, {"***..***.."}, 0, ""},
-        {"paint1 to paint3 and paint_0", {65, -2, 37, 5, 5, cmds({64, 3, 65, 0, 30, 0, 66, 0, 0, 2, 69})}, 40,
-         1, 2, 5, {"...********************************....."}, 0, ""},
-        {"skip0 starts the next row white", {65, 0, 3, 0, 2, cmds({0, 4, 70, 1, 2, 70, 0, 1, 69})}, 4, 3, 0, 2,
-         {"****", ".**.", "*..."}, 0, ""},
-        {"eoc leaves the rows below blank", {65, 0, 1, 0, 3, cmds({0, 2, 69})}, 2, 4, 0, 3,
-         {"**", "..", "..", ".."}, 0, ""},
+         {65, 0, 9, 0, 0,
+          cmds({0, 3}) + bytes({239, 2}) + "ab" + cmds({2, 243, 0, 0, 0, 1, 244, 3, 69})},
+         10,
+         1,
+         0,
+         0,
+         {"***..***.."},
+         0,
+         ""},
+        {"paint1 to paint3 and paint_0",
+         {65, -2, 37, 5, 5, cmds({64, 3, 65, 0, 30, 0, 66, 0, 0, 2, 69})},
+         40,
+         1,
+         2,
+         5,
+         {"...********************************....."},
+         0,
+         ""},
+        {"skip0 starts the next row white",
+         {65, 0, 3, 0, 2, cmds({0, 4, 70, 1, 2, 70, 0, 1, 69})},
+         4,
+         3,
+         0,
+         2,
+         {"****", ".**.", "*..."},
+         0,
+         ""},
+        {"eoc leaves the rows below blank",
+         {65, 0, 1, 0, 3, cmds({0, 2, 69})},
+         2,
+         4,
+         0,
+         3,
+         {"**", "..", "..", ".."},
+         0,
+         ""},
         {"paint beyond the box is ignored",
-         {65, 0, 3, 0, 1, cmds({0, 66, 1, 134, 160, 74, 8, 74, 5, 71, 9, 0, 60, 69})}, 4, 2, 0, 1,
-         {"****", "****"}, 0, ""},
-        {"new_row_164 past the right edge", {65, 0, 3, 0, 1, cmds({0, 2, 238, 50, 69})}, 4, 2, 0, 1,
-         {"**..", "...."}, 0, ""},
+         {65, 0, 3, 0, 1, cmds({0, 66, 1, 134, 160, 74, 8, 74, 5, 71, 9, 0, 60, 69})},
+         4,
+         2,
+         0,
+         1,
+         {"****", "****"},
+         0,
+         ""},
+        {"new_row_164 past the right edge",
+         {65, 0, 3, 0, 1, cmds({0, 2, 238, 50, 69})},
+         4,
+         2,
+         0,
+         1,
+         {"**..", "...."},
+         0,
+         ""},
         {"max_m below min_m: empty", {65, 5, 4, 0, 3, cmds({0, 3, 69})}, 0, 4, -5, 3, {}, 0, ""},
-        {"min_m -501: too large", {65, -501, 3, 0, 3, cmds({0, 3, 69})}, 0, 0, 0, 0, {}, -1,
+        {"min_m -501: too large",
+         {65, -501, 3, 0, 3, cmds({0, 3, 69})},
+         0,
+         0,
+         0,
+         0,
+         {},
+         -1,
          "chargf():  GF font file character box too large for me"},
-        {"max_n 1501: too large", {65, 0, 3, 0, 1501, cmds({0, 3, 69})}, 0, 0, 0, 0, {}, -1,
+        {"max_n 1501: too large",
+         {65, 0, 3, 0, 1501, cmds({0, 3, 69})},
+         0,
+         0,
+         0,
+         0,
+         {},
+         -1,
          "chargf():  GF font file character box too large for me"},
         {"a byte no GF character holds",
-         {65, 0, 3, 0, 0, cmds({0, 2, 250, 69})}, 4, 1, 0, 0, {"...."}, -1,
+         {65, 0, 3, 0, 0, cmds({0, 2, 250, 69})},
+         4,
+         1,
+         0,
+         0,
+         {"...."},
+         -1,
          "chargf():  Unexpected byte 250 (0xfa) in GF font file at position 34"},
-        {"boc1 of another character", {66, 0, 3, 0, 0, cmds({69}), true}, 0, 0, 0, 0, {}, -1,
+        {"boc1 of another character",
+         {66, 0, 3, 0, 0, cmds({69}), true},
+         0,
+         0,
+         0,
+         0,
+         {},
+         -1,
          "chargf():\tRequested character not found in GF font file"},
     };
     for (const paintcase& t : cases) {
@@ -68,7 +150,8 @@ TEST_F(FFSUITE(gf_test), PaintCommandsMakeRows) {
         f.glyphs.push_back(t.g);
         f.glyphs.back().code = 65;   // the locator names 65 ...
         std::string b = f.build();
-        if (t.g.code != 65) b[f.bocpos[0] + 1] = static_cast<char>(t.g.code);   // ... the boc1 another
+        if (t.g.code != 65)
+            b[f.bocpos[0] + 1] = static_cast<char>(t.g.code);   // ... the boc1 another
         usebytes(b);
         std::string dir = stderrof([] { EXPECT_EQ(readgf(), 0); });
         const char_entry& e = font->ch[65];
@@ -76,7 +159,8 @@ TEST_F(FFSUITE(gf_test), PaintCommandsMakeRows) {
         EXPECT_EQ(e.hp, t.hp);
         EXPECT_EQ(e.xoffp, t.xoffp);
         EXPECT_EQ(e.yoffp, t.yoffp);
-        EXPECT_EQ(dir, t.message.empty() ? "" : shown(t.message));   // the directory pass reads it too
+        EXPECT_EQ(dir,
+                  t.message.empty() ? "" : shown(t.message));   // the directory pass reads it too
         clearcaught();
         int r = 0;
         std::string err = stderrof([&] { r = chargf(65, catchrow); });
@@ -85,7 +169,8 @@ TEST_F(FFSUITE(gf_test), PaintCommandsMakeRows) {
         if (t.result == 0 && t.wp > 0) {
             EXPECT_EQ(art(t.wp, t.hp), t.rows);
         }
-        for (size_t k = 1; k < caught.order.size(); ++k) EXPECT_LT(caught.order[k - 1], caught.order[k]);
+        for (size_t k = 1; k < caught.order.size(); ++k)
+            EXPECT_LT(caught.order[k - 1], caught.order[k]);
         for (int r2 : caught.order) EXPECT_TRUE(r2 >= 0 && r2 < t.hp) << r2;
     }
 }
@@ -152,10 +237,12 @@ TEST_F(FFSUITE(gf_test), ChecksumWarning) {
     f.checksum = 0x12345678;
     usebytes(f.build(), 0x9abcdef0);
     std::string err = stderrof([] { EXPECT_EQ(readgf(), 0); });
-    EXPECT_EQ(err, shown("readgf():  font [" + std::string(font->filename) +
-                         "] has checksum = 10#0305419896 [16#12345678] [8#02215053170] different from DVI "
-                         "checksum = 10#2596069104 [16#9abcdef0] [8#23257157360].  TeX preloaded .fmt file is "
-                         "probably out-of-date with respect to new fonts."));
+    EXPECT_EQ(
+        err,
+        shown("readgf():  font [" + std::string(font->filename) +
+              "] has checksum = 10#0305419896 [16#12345678] [8#02215053170] different from DVI "
+              "checksum = 10#2596069104 [16#9abcdef0] [8#23257157360].  TeX preloaded .fmt file is "
+              "probably out-of-date with respect to new fonts."));
 }
 
 TEST_F(FFSUITE(gf_test), DamagedTrailers) {
@@ -172,7 +259,8 @@ TEST_F(FFSUITE(gf_test), DamagedTrailers) {
         std::string file;
         std::string message;
     } cases[] = {
-        {"shorter than four bytes", bytes({247, 131}), "readgf():  " + seekword() + " failed--GF font file may be empty"},
+        {"shorter than four bytes", bytes({247, 131}),
+         "readgf():  " + seekword() + " failed--GF font file may be empty"},
         {"nothing but filler", std::string(9, '\xdf'),
          "readgf():  " + seekword() + " failed to find GF font file EOF trailer bytes"},
         {"no id byte", noid, "readgf():  GF font file ID byte not found"},
@@ -215,7 +303,8 @@ TEST_F(FFSUITE(gf_test), LongTrailerPadding) {
     EXPECT_EQ(err, shown("readgf():  GF font file ID byte not found"));
     usebytes(std::string(3000000, '\xdf'));
     err = stderrof([] { EXPECT_EQ(readgf(), -1); });
-    EXPECT_EQ(err, shown("readgf():  " + seekword() + " failed to find GF font file EOF trailer bytes"));
+    EXPECT_EQ(err,
+              shown("readgf():  " + seekword() + " failed to find GF font file EOF trailer bytes"));
 }
 
 TEST_F(FFSUITE(gf_test), BackChains) {
@@ -229,7 +318,8 @@ TEST_F(FFSUITE(gf_test), BackChains) {
         std::string b = f.build();
         b.replace(f.bocpos[1] + 1, 4, be(321, 4));
         b.replace(f.bocpos[1] + 5, 4, be(back, 4));
-        b.replace(b.size() - 10 - 4, 4, be(f.bocpos[1], 4));   // 65's locator (the last) -> the 321 boc
+        b.replace(b.size() - 10 - 4, 4,
+                  be(f.bocpos[1], 4));   // 65's locator (the last) -> the 321 boc
         return b;
     };
     struct {
@@ -239,7 +329,8 @@ TEST_F(FFSUITE(gf_test), BackChains) {
         std::string message;
     } cases[] = {
         {"back to the real boc", 0, 0, ""},
-        {"back -1", -1, -1, "chargf():\tRequested character not found in back chain in GF font file"},
+        {"back -1", -1, -1,
+         "chargf():\tRequested character not found in back chain in GF font file"},
         {"a chain that loops on itself", -2, -1,
          "chargf():\tRequested character not found in back chain in GF font file"},
     };
@@ -281,7 +372,8 @@ TEST_F(FFSUITE(gf_test), LocatorPastTheEndOfAMemoryCopy) {
     b.replace(b.size() - 10 - 4, 4, be(100000, 4));
     usemem(b);
     std::string dir = stderrof([] { EXPECT_EQ(readgf(), 0); });
-    EXPECT_EQ(dir, shown("chargf():  " + seekword() + " failure for GF font file character raster"));
+    EXPECT_EQ(dir,
+              shown("chargf():  " + seekword() + " failure for GF font file character raster"));
 }
 
 TEST_F(FFSUITE(gf_test), SpecialsBeforeTheBoc) {
@@ -291,7 +383,8 @@ TEST_F(FFSUITE(gf_test), SpecialsBeforeTheBoc) {
     usebytes(f.build());
     // The locator points at the specials, where the boc's own data begins.
     std::string b = f.build();
-    b.replace(b.size() - 10 - 4, 4, be(f.bocpos[0] - static_cast<int32_t>(f.beforeglyph.size()), 4));
+    b.replace(b.size() - 10 - 4, 4,
+              be(f.bocpos[0] - static_cast<int32_t>(f.beforeglyph.size()), 4));
     usebytes(b);
     ASSERT_EQ(readgf(), 0);
     EXPECT_EQ(chargf(65, catchrow), 0);
@@ -304,8 +397,8 @@ TEST_F(FFSUITE(gf_test), SpecialsBeforeTheBoc) {
 // rows must still land in the raster as made, and the record keep the box
 // the raster was made for.
 TEST_F(FFSUITE(gf_test), SecondBocCannotOutgrowTheRaster) {
-    std::string cmds1 = cmds({0, 65}) + be(2000, 2) + cmds({70, 67}) + be(65, 4) + be(-1, 4) + be(0, 4) +
-                        be(0, 4) + be(0, 4) + be(0, 4) + cmds({0, 1, 69});
+    std::string cmds1 = cmds({0, 65}) + be(2000, 2) + cmds({70, 67}) + be(65, 4) + be(-1, 4) +
+                        be(0, 4) + be(0, 4) + be(0, 4) + be(0, 4) + cmds({0, 1, 69});
     gffile f;
     f.glyphs.push_back({65, -500, 1499, 0, 1, cmds1});
     usebytes(f.build());
@@ -319,7 +412,10 @@ TEST_F(FFSUITE(gf_test), SecondBocCannotOutgrowTheRaster) {
     EXPECT_EQ(e.raster[0], 0x80000000u);
     static std::vector<std::pair<int, int>> seen;
     seen.clear();
-    ASSERT_EQ(chargf(65, [](int c, int) { seen.emplace_back(ft.curfont->ch[c].wp, ft.curfont->ch[c].hp); }), 0);
+    ASSERT_EQ(
+        chargf(65,
+               [](int c, int) { seen.emplace_back(ft.curfont->ch[c].wp, ft.curfont->ch[c].hp); }),
+        0);
     ASSERT_FALSE(seen.empty());
     for (auto& wh : seen) EXPECT_EQ(wh, std::make_pair(1, 1));
     EXPECT_EQ(e.wp, 1);
@@ -339,4 +435,4 @@ TEST_F(FFSUITE(gf_death), BadByteAmongSpecialsStopsTheRun) {
                 "FATAL--skgfspec\\(\\):  Bad GF font file \\[" + name + "\\]");
 }
 
-}  // namespace
+}   // namespace

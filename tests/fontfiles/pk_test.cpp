@@ -25,29 +25,111 @@ struct rastercase {
     std::vector<std::string> rows;   // the character as drawn
     std::vector<int> order;          // indices in the order stored
     int result;
-    std::string message;             // the warning, empty: none
+    std::string message;   // the warning, empty: none
 };
 
 TEST_F(FFSUITE(pk_test), RastersDecodeToRows) {
     const rastercase cases[] = {
-        {"bitmap of width 3 runs on across bytes", 14, false, 3, 3, bytes({0xAB, 0x80}),
-         {"*.*", ".*.", "***"}, {0, 1, 2}, 0, ""},
-        {"repeat count 2 stores the row three times", 5, true, 4, 4, nybbles("e2 44"),
-         {"****", "****", "****", "...."}, {0, 1, 2, 3}, 0, ""},
-        {"repeat 1 by nybble 15", 5, false, 3, 3, nybbles("1 f 1 1 1 2"),
-         {".*.", ".*.", "*.."}, {0, 1, 2}, 0, ""},
-        {"runs ending exactly at the last row", 13, true, 3, 2, nybbles("6"), {"***", "***"}, {0, 1}, 0, ""},
-        {"white run across rows", 13, false, 3, 3, nybbles("4 1 3 1"), {"...", ".*.", "..*"}, {0, 1, 2}, 0, ""},
-        {"surplus of whole rows past the last is dropped", 13, true, 3, 2, nybbles("9"), {"***", "***"},
-         {0, 1}, 0, ""},
-        {"repeat count past the last row stores nothing below it", 5, true, 2, 2, nybbles("e5 2"),
-         {"**", "**"}, {0, 1}, 0, ""},
-        {"run ending inside a row after the last", 13, true, 3, 2, nybbles("7"), {"***", "***"}, {0, 1}, -1,
+        {"bitmap of width 3 runs on across bytes",
+         14,
+         false,
+         3,
+         3,
+         bytes({0xAB, 0x80}),
+         {"*.*", ".*.", "***"},
+         {0, 1, 2},
+         0,
+         ""},
+        {"repeat count 2 stores the row three times",
+         5,
+         true,
+         4,
+         4,
+         nybbles("e2 44"),
+         {"****", "****", "****", "...."},
+         {0, 1, 2, 3},
+         0,
+         ""},
+        {"repeat 1 by nybble 15",
+         5,
+         false,
+         3,
+         3,
+         nybbles("1 f 1 1 1 2"),
+         {".*.", ".*.", "*.."},
+         {0, 1, 2},
+         0,
+         ""},
+        {"runs ending exactly at the last row",
+         13,
+         true,
+         3,
+         2,
+         nybbles("6"),
+         {"***", "***"},
+         {0, 1},
+         0,
+         ""},
+        {"white run across rows",
+         13,
+         false,
+         3,
+         3,
+         nybbles("4 1 3 1"),
+         {"...", ".*.", "..*"},
+         {0, 1, 2},
+         0,
+         ""},
+        {"surplus of whole rows past the last is dropped",
+         13,
+         true,
+         3,
+         2,
+         nybbles("9"),
+         {"***", "***"},
+         {0, 1},
+         0,
+         ""},
+        {"repeat count past the last row stores nothing below it",
+         5,
+         true,
+         2,
+         2,
+         nybbles("e5 2"),
+         {"**", "**"},
+         {0, 1},
+         0,
+         ""},
+        {"run ending inside a row after the last",
+         13,
+         true,
+         3,
+         2,
+         nybbles("7"),
+         {"***", "***"},
+         {0, 1},
+         -1,
          "charpk():  Bad PK font file--more bits than required"},
-        {"a long-form run: one zero, then 0x16", 13, true, 20, 1, nybbles("016"),
-         {"********************"}, {0}, 0, ""},
-        {"two zeros, then 0x100: 256 - 15 + 13", 13, false, 255, 1, nybbles("00 100 1"),
-         {std::string(254, '.') + "*"}, {0}, 0, ""},
+        {"a long-form run: one zero, then 0x16",
+         13,
+         true,
+         20,
+         1,
+         nybbles("016"),
+         {"********************"},
+         {0},
+         0,
+         ""},
+        {"two zeros, then 0x100: 256 - 15 + 13",
+         13,
+         false,
+         255,
+         1,
+         nybbles("00 100 1"),
+         {std::string(254, '.') + "*"},
+         {0},
+         0,
+         ""},
     };
     for (const rastercase& t : cases) {
         SCOPED_TRACE(t.what);
@@ -110,7 +192,8 @@ TEST_F(FFSUITE(pk_test), RunAcrossWordsSetsWholeWords) {
 TEST_F(FFSUITE(pk_test), PacketFormsFillTheRecords) {
     pkfile f;
     f.glyphs.push_back({1, 14, false, 2, 1, -3, 5, bytes({0xC0}), 0, 0x0C0000, 12});
-    f.glyphs.push_back({2, 14, false, 300, 1, -300, 260, std::string(38, '\x55'), 4, 0x100000, 310});
+    f.glyphs.push_back(
+        {2, 14, false, 300, 1, -300, 260, std::string(38, '\x55'), 4, 0x100000, 310});
     f.glyphs.push_back({3, 14, false, 70000, 2, -70000, 65537, "", 7, -0x080000, -4});
     // A scaled size one unit above 2^21 leaves fractions to truncate.
     usebytes(f.build(), 0, (2 << 20) + 1);
@@ -120,7 +203,7 @@ TEST_F(FFSUITE(pk_test), PacketFormsFillTheRecords) {
     EXPECT_EQ(a.hp, 1);
     EXPECT_EQ(a.xoffp, -3);
     EXPECT_EQ(a.yoffp, 5);
-    EXPECT_EQ(a.tfmw, 0x0C0000 * 2);      // + 0.75 dropped
+    EXPECT_EQ(a.tfmw, 0x0C0000 * 2);   // + 0.75 dropped
     EXPECT_EQ(a.dx, 12 << 16);
     EXPECT_EQ(a.dxp, 12);
     EXPECT_EQ(a.fontpos, 3 + 4 + 16);   // after pre, id, k, comment, ds, cs, hppp, vppp
@@ -135,9 +218,9 @@ TEST_F(FFSUITE(pk_test), PacketFormsFillTheRecords) {
     EXPECT_EQ(c.wp, static_cast<int16_t>(70000 & 0xFFFF));
     EXPECT_EQ(c.xoffp, static_cast<int16_t>(-70000 & 0xFFFF));
     EXPECT_EQ(c.yoffp, 1);
-    EXPECT_EQ(c.tfmw, -0x080000 * 2);     // -2^20 - 0.5 truncated toward zero
+    EXPECT_EQ(c.tfmw, -0x080000 * 2);   // -2^20 - 0.5 truncated toward zero
     EXPECT_EQ(c.dx, -4 * 65536);
-    EXPECT_EQ(c.dxp, -3);    // -4 + 0.5 truncated toward zero
+    EXPECT_EQ(c.dxp, -3);   // -4 + 0.5 truncated toward zero
     EXPECT_EQ(font->ch[0].fontpos, -1);
     EXPECT_EQ(font->hppp, 151076);
     EXPECT_EQ(font->filemag, 833);
@@ -172,17 +255,20 @@ TEST_F(FFSUITE(pk_test), ChecksumsCompareOnlyWhenBothAreGiven) {
     struct {
         uint32_t dvi, file;
         bool warn;
-    } cases[] = {{0, 0x12345678, false}, {0x9abcdef0, 0, false}, {0x12345678, 0x12345678, false},
+    } cases[] = {{0, 0x12345678, false},
+                 {0x9abcdef0, 0, false},
+                 {0x12345678, 0x12345678, false},
                  {0x9abcdef0, 0x12345678, true}};
     for (auto& t : cases) {
         pkfile f;
         f.checksum = t.file;
         usebytes(f.build(), t.dvi);
         std::string err = stderrof([] { EXPECT_EQ(readpk(), 0); });
-        std::string want = "readpk():  font [" + std::string(font->filename) +
-                           "] has checksum = 10#0305419896 [16#12345678] [8#02215053170] different from DVI "
-                           "checksum = 10#2596069104 [16#9abcdef0] [8#23257157360].  TeX preloaded .fmt file is "
-                           "probably out-of-date with respect to new fonts.";
+        std::string want =
+            "readpk():  font [" + std::string(font->filename) +
+            "] has checksum = 10#0305419896 [16#12345678] [8#02215053170] different from DVI "
+            "checksum = 10#2596069104 [16#9abcdef0] [8#23257157360].  TeX preloaded .fmt file is "
+            "probably out-of-date with respect to new fonts.";
         EXPECT_EQ(err, t.warn ? shown(want) : "") << t.dvi << " " << t.file;
     }
 }
@@ -211,9 +297,11 @@ TEST_F(FFSUITE(pk_test), BadPreambleAndPacketsAreRefused) {
     } cases[] = {
         {"no pre", nopre, "readpk():  PK font file does not start with PRE byte"},
         {"no id", noid, "readpk():  PK font file PRE byte not followed by ID byte"},
-        {"long-form code 300", big.build(), "readpk():  PK font file character number is too big for me"},
+        {"long-form code 300", big.build(),
+         "readpk():  PK font file character number is too big for me"},
         {"negative packet length", negpl, "readpk():  PK font file has garbled packet length"},
-        {"end of file in a long-form header", cutlong, "readpk():  PK font file character number is too big for me"},
+        {"end of file in a long-form header", cutlong,
+         "readpk():  PK font file character number is too big for me"},
     };
     for (auto& t : cases) {
         SCOPED_TRACE(t.what);
@@ -266,14 +354,13 @@ TEST_F(FFSUITE(pk_test), PackedNumbers) {
         std::string hex;
         int32_t value, repeat;
     } cases[] = {
-        {13, "d", 13, 0},          // one nybble up to dyn_f
-        {5, "74", 26, 0},          // two nybbles
-        {5, "dc", 130, 0},
-        {5, "df", 133, 0},         // the largest two-nybble number
-        {13, "0 10", 14, 0},       // the smallest long-form number: j = 0x10
-        {10, "e3 5", 5, 3},        // repeat count 3, then the run
-        {10, "f 7", 7, 1},         // repeat once
-        {10, "e e2 3 4", 4, 3},    // a prefix inside a repeat count: its last number counts
+        {13, "d", 13, 0},                            // one nybble up to dyn_f
+        {5, "74", 26, 0},                            // two nybbles
+        {5, "dc", 130, 0},      {5, "df", 133, 0},   // the largest two-nybble number
+        {13, "0 10", 14, 0},                         // the smallest long-form number: j = 0x10
+        {10, "e3 5", 5, 3},                          // repeat count 3, then the run
+        {10, "f 7", 7, 1},                           // repeat once
+        {10, "e e2 3 4", 4, 3},   // a prefix inside a repeat count: its last number counts
     };
     for (auto& t : cases) {
         SCOPED_TRACE(t.hex);
@@ -326,7 +413,8 @@ TEST_F(FFSUITE(pk_death), LongFormCode300StopsTheRunThroughReldfont) {
     std::string name = font->filename;
     EXPECT_EXIT(reldfont(), ::testing::ExitedWithCode(1),
                 "readpk\\(\\):  PK font file character number is too big for me\r\n(.|\r|\n)*"
-                "FATAL--reldfont\\(\\):  Font file \\[" + name + "\\] is not a valid GF, PK, or PXL file");
+                "FATAL--reldfont\\(\\):  Font file \\[" +
+                    name + "\\] is not a valid GF, PK, or PXL file");
 }
 
-}  // namespace
+}   // namespace

@@ -52,7 +52,7 @@ TEST_F(FFSUITE(pxl_test), DirectoryAtWord100) {
     EXPECT_EQ(font->hppp, 0);
     ASSERT_EQ(charpxl(65, catchrow), 0);
     EXPECT_EQ(art(40, 2), (std::vector<std::string>{"*..............................*********",
-                                                      "................................*......."}));
+                                                    "................................*......."}));
     EXPECT_EQ(caught.rows[0], (std::vector<uint32_t>{0x80000001u, 0xFF000000u}));
 }
 
@@ -90,10 +90,11 @@ TEST_F(FFSUITE(pxl_test), ChecksumWarning) {
     for (uint32_t dvi : {0u, 0x12345678u, 0x9abcdef0u}) {
         usebytes(pxlwrite({wide40()}, o), dvi);
         std::string err = stderrof([] { EXPECT_EQ(readpxl(), 0); });
-        std::string want = shown("readpxl():  font [" + std::string(font->filename) +
-                                 "] has checksum = 10#0305419896 [16#12345678] [8#02215053170] different from "
-                                 "DVI checksum = 10#2596069104 [16#9abcdef0] [8#23257157360].  TeX preloaded .fmt "
-                                 "file is probably out-of-date with respect to new fonts.");
+        std::string want =
+            shown("readpxl():  font [" + std::string(font->filename) +
+                  "] has checksum = 10#0305419896 [16#12345678] [8#02215053170] different from "
+                  "DVI checksum = 10#2596069104 [16#9abcdef0] [8#23257157360].  TeX preloaded .fmt "
+                  "file is probably out-of-date with respect to new fonts.");
         EXPECT_EQ(err, dvi == 0x9abcdef0u ? want : "") << dvi;
     }
 }
@@ -106,8 +107,9 @@ TEST_F(FFSUITE(pxl_test), DamagedFiles) {
     EXPECT_EQ(stderrof([] { EXPECT_EQ(readpxl(), -1); }),
               shown("readpxl():  " + seekword() + " failed--PXL font file may be empty"));
     usebytes(negdir);
-    EXPECT_EQ(stderrof([] { EXPECT_EQ(readpxl(), -1); }),
-              shown("readpxl():  " + seekword() + " did not find PXL font file character directory"));
+    EXPECT_EQ(
+        stderrof([] { EXPECT_EQ(readpxl(), -1); }),
+        shown("readpxl():  " + seekword() + " did not find PXL font file character directory"));
 }
 
 TEST_F(FFSUITE(pxl_test), RasterPastTheEnd) {
@@ -131,9 +133,10 @@ TEST_F(FFSUITE(pxl_test), TooWideForTheRowBuffer) {
     pxlglyph g{65, 2017, 1, 0, 0, 1 << 19, {std::vector<uint32_t>(64, 0xFFFFFFFFu)}};
     usebytes(pxlwrite({g}, {}));
     ASSERT_EQ(readpxl(), 0);
-    EXPECT_EQ(stderrof([] { EXPECT_EQ(charpxl(65, catchrow), -1); }),
-              shown("charpxl():  PXL font file character 65 is 2017 pixels wide, more than my 2016"));
+    EXPECT_EQ(
+        stderrof([] { EXPECT_EQ(charpxl(65, catchrow), -1); }),
+        shown("charpxl():  PXL font file character 65 is 2017 pixels wide, more than my 2016"));
     EXPECT_TRUE(caught.order.empty());
 }
 
-}  // namespace
+}   // namespace

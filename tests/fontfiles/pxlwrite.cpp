@@ -2,7 +2,8 @@
 
 #include "tests/fontfiles/fontbytes.h"
 
-std::string pxlwrite(const std::vector<pxlglyph>& glyphs, const pxlopts& o, std::vector<int32_t>* rasterpos) {
+std::string pxlwrite(const std::vector<pxlglyph>& glyphs, const pxlopts& o,
+                     std::vector<int32_t>* rasterpos) {
     std::string b = be(1001, 4);
     std::vector<int32_t> ptr(128, 0);
     for (const pxlglyph& g : glyphs) {
@@ -24,7 +25,8 @@ std::string pxlwrite(const std::vector<pxlglyph>& glyphs, const pxlopts& o, std:
             b += std::string(16, '\0');
             continue;
         }
-        b += be(g->wp, 2) + be(g->hp, 2) + be(g->xoffp, 2) + be(g->yoffp, 2) + be(ptr[c], 4) + be(g->tfm, 4);
+        b += be(g->wp, 2) + be(g->hp, 2) + be(g->xoffp, 2) + be(g->yoffp, 2) + be(ptr[c], 4) +
+             be(g->tfm, 4);
     }
     b += be(o.checksum, 4) + be(o.mag, 4) + be(o.design, 4) + be(dir, 4) + be(1001, 4);
     return b;

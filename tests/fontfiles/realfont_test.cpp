@@ -23,7 +23,8 @@
 
 namespace {
 
-const char* const FONTS[] = {"cmr10", "cmmi10", "cmsy10", "cmex10", "cmbx10", "cmti10", "cmtt10", "cmr5", "cmsy5"};
+const char* const FONTS[] = {"cmr10",  "cmmi10", "cmsy10", "cmex10", "cmbx10",
+                             "cmti10", "cmtt10", "cmr5",   "cmsy5"};
 
 // The directory the program looks in at its base resolution.
 std::string fontpath(const std::string& name, const char* ext) {
@@ -53,7 +54,8 @@ protected:
             if (e.fontpos < 0) continue;
             clearcaught();
             EXPECT_EQ(font->charfn(c, catchrow), 0) << path << " " << c;
-            glyph g{e.wp, e.hp, e.xoffp, e.yoffp, e.dxp, e.tfmw, e.dx, e.fontpos, art(e.wp, e.hp), {}, {}};
+            glyph g{e.wp, e.hp,      e.xoffp,         e.yoffp, e.dxp, e.tfmw,
+                    e.dx, e.fontpos, art(e.wp, e.hp), {},      {}};
             for (int r = 0; r < e.hp; ++r) g.words.push_back(caught.rows[r]);
             g.black = inkof(g.rows, e.xoffp, e.yoffp);
             out[c] = g;
@@ -94,7 +96,8 @@ std::map<int, gftypechar> gftype(const std::string& path) {
         if (std::regex_search(line, m, boc)) {
             cur = std::stoi(m[1]);
             gftypechar& g = out[cur];
-            g.minm = std::stoi(m[2]), g.maxm = std::stoi(m[3]), g.minn = std::stoi(m[4]), g.maxn = std::stoi(m[5]);
+            g.minm = std::stoi(m[2]), g.maxm = std::stoi(m[3]), g.minn = std::stoi(m[4]),
+            g.maxn = std::stoi(m[5]);
         } else if (cur >= 0 && std::regex_search(line, m, row)) {
             gftypechar& g = out[cur];
             int start = g.minm;
@@ -248,4 +251,4 @@ TEST_F(FFSUITE(realfont_test), PxlFromGfGlyphsReadsTheSame) {
     }
 }
 
-}  // namespace
+}   // namespace

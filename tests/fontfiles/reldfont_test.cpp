@@ -63,16 +63,18 @@ TEST_F(FFSUITE(reldfont_death), AnythingElseStopsTheRun) {
         usebytes(b);
         std::string name = font->filename;
         EXPECT_EXIT(reldfont(), ::testing::ExitedWithCode(1),
-                    "FATAL--reldfont\\(\\):  Font file \\[" + name + "\\] is not a valid GF, PK, or PXL file");
+                    "FATAL--reldfont\\(\\):  Font file \\[" + name +
+                        "\\] is not a valid GF, PK, or PXL file");
     }
 }
 
 TEST_F(FFSUITE(reldfont_death), ReaderFailureStopsTheRun) {
     usebytes(bytes({247, 131}));
     std::string name = font->filename;
-    EXPECT_EXIT(reldfont(), ::testing::ExitedWithCode(1),
-                "failed--GF font file may be empty\r\n(.|\r|\n)*FATAL--reldfont\\(\\):  Font file \\[" + name +
-                    "\\] is not a valid GF, PK, or PXL file");
+    EXPECT_EXIT(
+        reldfont(), ::testing::ExitedWithCode(1),
+        "failed--GF font file may be empty\r\n(.|\r|\n)*FATAL--reldfont\\(\\):  Font file \\[" +
+            name + "\\] is not a valid GF, PK, or PXL file");
 }
 
-}  // namespace
+}   // namespace

@@ -45,9 +45,11 @@ protected:
         waitpid(pid, &st, 0);
         std::string err = readfile(errpath);
         if (WIFSIGNALED(st)) return "signal " + std::to_string(WTERMSIG(st)) + "\n" + err;
-        if (err.find("Sanitizer") != std::string::npos || err.find("runtime error") != std::string::npos)
+        if (err.find("Sanitizer") != std::string::npos ||
+            err.find("runtime error") != std::string::npos)
             return err;
-        if (WEXITSTATUS(st) == 1 && err.find(": FATAL--") == std::string::npos) return "exit 1 without a report\n" + err;
+        if (WEXITSTATUS(st) == 1 && err.find(": FATAL--") == std::string::npos)
+            return "exit 1 without a report\n" + err;
         if (WEXITSTATUS(st) > 1) return "exit " + std::to_string(WEXITSTATUS(st)) + "\n" + err;
         return "";
     }
@@ -65,7 +67,8 @@ protected:
             std::string what = survive(b);
             EXPECT_EQ(what, "") << "byte " << at << " of copy " << k;
         }
-        for (size_t cut : {size_t(1), size_t(5), good.size() / 3, good.size() / 2, good.size() - 30, good.size() - 1})
+        for (size_t cut : {size_t(1), size_t(5), good.size() / 3, good.size() / 2, good.size() - 30,
+                           good.size() - 1})
             EXPECT_EQ(survive(good.substr(0, cut)), "") << "cut at " << cut;
     }
 
@@ -96,4 +99,4 @@ TEST_F(FFSUITE(robust_test), DamagedPxl) {
     sweep(pxlwrite(list, {}), 120);
 }
 
-}  // namespace
+}   // namespace

@@ -57,16 +57,16 @@ TEST_F(FontDef, MagnificationOfEachBuild) {
     struct {
         int32_t s, d;
         uint32_t dvimag;
-        int usermag;   // 0: the build's base
+        int usermag;       // 0: the build's base
         int32_t want[3];   // tshdrv, epsdrv, necdrv
     } cases[] = {
-        {655360, 655360, 1000, 0, {833, 1200, 1800}},      // design size
-        {786432, 655360, 1000, 0, {1000, 1440, 2160}},     // s = 1.2 d
-        {655360, 655360, 1200, 0, {1000, 1440, 2160}},     // magnified document
-        {1310720, 655360, 1000, 0, {1643, 2366, 3549}},    // 2.0: nearest member 1.972
-        {327680, 655360, 1000, 0, {416, 600, 900}},        // 0.5
-        {655360, 655360, 1000, 1, {1000, 1440, 2160}},     // -m1
-        {655360, 0, 1000, 0, {5373, 7740, 11610}},         // no design size: top of the family
+        {655360, 655360, 1000, 0, {833, 1200, 1800}},     // design size
+        {786432, 655360, 1000, 0, {1000, 1440, 2160}},    // s = 1.2 d
+        {655360, 655360, 1200, 0, {1000, 1440, 2160}},    // magnified document
+        {1310720, 655360, 1000, 0, {1643, 2366, 3549}},   // 2.0: nearest member 1.972
+        {327680, 655360, 1000, 0, {416, 600, 900}},       // 0.5
+        {655360, 655360, 1000, 1, {1000, 1440, 2160}},    // -m1
+        {655360, 0, 1000, 0, {5373, 7740, 11610}},        // no design size: top of the family
     };
     int32_t magstep1[3] = {1000, 1440, 2160};
     for (auto& c : cases) {
@@ -103,8 +103,9 @@ TEST_F(FontDef, FieldsOfTheDefinition) {
 }
 
 TEST_F(FontDef, SpaceIsASixthOfTheSize) {
-    struct { int32_t s, space; } cases[] = {{1000, 166}, {5, 0}, {6, 1}, {655360, 109226},
-                                             {-6, 715827881}};
+    struct {
+        int32_t s, space;
+    } cases[] = {{1000, 166}, {5, 0}, {6, 1}, {655360, 109226}, {-6, 715827881}};
     for (auto& c : cases) {
         define(1, 0, c.s, 655360, "", "cmr10");
         EXPECT_EQ(ft.fonthead->fontspace, c.space) << c.s;
@@ -160,4 +161,4 @@ TEST_F(FontDef, ReleaseEmptiesTheTable) {
     EXPECT_EQ(ft.lastfont, nullptr);
 }
 
-}  // namespace
+}   // namespace

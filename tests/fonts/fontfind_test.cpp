@@ -12,8 +12,8 @@
 #include "core/base/dvistate.h"
 #include "core/fonts/fontentry.h"
 #include "core/fonts/fontfind.h"
-#include "core/fonts/subfile.h"
 #include "core/fonts/openfont.h"
+#include "core/fonts/subfile.h"
 #include "core/front/switches.h"
 #include "tests/fonts/fontfixture.h"
 #include "tests/support/runprog.h"
@@ -27,8 +27,10 @@ void ranks(int gf, int pk, int pxl) {
 }
 
 TEST(FontDpi, NearestIntegerToAFifth) {
-    struct { int m, dpi; } cases[] = {
-        {1200, 240}, {833, 167}, {1800, 360}, {1440, 288}, {1000, 200},
+    struct {
+        int m, dpi;
+    } cases[] = {
+        {1200, 240}, {833, 167},  {1800, 360}, {1440, 288},  {1000, 200},
         {1197, 239}, {1202, 240}, {1203, 241}, {6450, 1290}, {167, 33},
     };
     for (auto& c : cases) EXPECT_EQ(fontdpi(c.m), c.dpi) << "M = " << c.m;
@@ -42,9 +44,20 @@ TEST(Mkfntnam, CandidatesInFontlistOrder) {
         int m;
         std::vector<std::string> want;
     } cases[] = {
-        {1, 0, 2, "\\TEX\\FONTS\\", "cmr10", 1200,
-         {"\\TEX\\FONTS\\240\\cmr10.pk", "\\TEX\\FONTS\\240\\cmr10.gf", "\\TEX\\FONTS\\1200\\cmr10.pxl"}},
-        {1, 2, -1, "d:\\tex\\fonts\\", "cmr10", 833,
+        {1,
+         0,
+         2,
+         "\\TEX\\FONTS\\",
+         "cmr10",
+         1200,
+         {"\\TEX\\FONTS\\240\\cmr10.pk", "\\TEX\\FONTS\\240\\cmr10.gf",
+          "\\TEX\\FONTS\\1200\\cmr10.pxl"}},
+        {1,
+         2,
+         -1,
+         "d:\\tex\\fonts\\",
+         "cmr10",
+         833,
          {"d:\\tex\\fonts\\167\\cmr10.gf", "d:\\tex\\fonts\\167\\cmr10.pk"}},
         {-1, 2, 1, "d:\\f\\", "cmbx10", 1440, {"d:\\f\\1440\\cmbx10.pxl", "d:\\f\\288\\cmbx10.pk"}},
         {-1, -1, 2, "", "cmr10", 833, {"833\\cmr10.pxl"}},
@@ -75,8 +88,9 @@ TEST_F(FontWalk, LowerNeighbourBeforeHigherWithWarning) {
     std::string err = stderrof([&] { usefont(f); });
     ASSERT_NE(ft.fontfp, nullptr);
     EXPECT_EQ(std::string(f->filename), fontdir + "158\\cmr10.pk");
-    EXPECT_EQ(err, "\r\nFont file [cmr10 [mag 833]] could not be opened.\r\n---using nearest neighbor [" +
-                       fontdir + "158\\cmr10.pk [mag 792]] instead.\r\n");
+    EXPECT_EQ(
+        err, "\r\nFont file [cmr10 [mag 833]] could not be opened.\r\n---using nearest neighbor [" +
+                 fontdir + "158\\cmr10.pk [mag 792]] instead.\r\n");
 }
 
 // Magnification numbers of the font names the walk tried, in order.
@@ -116,8 +130,10 @@ TEST_F(FontWalk, EndsOfTheFamilyWalkOneWayOverTheWholeTable) {
         ASSERT_EQ(names.size(), 99u) << "from " << mag;
         for (size_t i = 1; i < names.size(); ++i) {
             int a = dpiof(names[i - 1], fontdir), b = dpiof(names[i], fontdir);
-            if (mag == 167) EXPECT_LE(a, b) << names[i];
-            else EXPECT_GE(a, b) << names[i];
+            if (mag == 167)
+                EXPECT_LE(a, b) << names[i];
+            else
+                EXPECT_GE(a, b) << names[i];
         }
         EXPECT_EQ(dpiof(names.front(), fontdir), mag == 167 ? 33 : 1290);
         EXPECT_EQ(dpiof(names.back(), fontdir), mag == 167 ? 1290 : 33);
@@ -221,16 +237,16 @@ TEST_F(FontSub, BadLineIsReportedAndSkipped) {
     answer a = ask("cmr10", 833);
     EXPECT_TRUE(a.found);
     EXPECT_EQ(a.name, "cmr9");
-    EXPECT_EQ(a.err,
-              "\r\nfontsub():  Bad font substitution at line 2 in file [" + sw.subname +
-                  "]: [cmr10 833 cmr12]\r\n"
-                  "\r\nfontsub():  Bad font substitution at line 3 in file [" + sw.subname +
-                  "]: [cmr10 ->]\r\n");
+    EXPECT_EQ(a.err, "\r\nfontsub():  Bad font substitution at line 2 in file [" + sw.subname +
+                         "]: [cmr10 833 cmr12]\r\n"
+                         "\r\nfontsub():  Bad font substitution at line 3 in file [" +
+                         sw.subname + "]: [cmr10 ->]\r\n");
 }
 
 TEST_F(FontSub, LongLinesAndNamesStayWhole) {
     std::string oldname(80, 'a'), newname(90, 'b');
-    writefile(sw.subname, "%" + std::string(300, 'x') + "\nnot a line\n" + oldname + " -> " + newname + "\n");
+    writefile(sw.subname,
+              "%" + std::string(300, 'x') + "\nnot a line\n" + oldname + " -> " + newname + "\n");
     answer a = ask(oldname.c_str(), 833);
     EXPECT_TRUE(a.found);
     EXPECT_EQ(a.name, newname);
@@ -297,7 +313,8 @@ TEST_F(FontSub, OnlyRegularFilesAreRead) {
         sb = substate{};
         sw.subname = name;
         answer a = ask("cmr10", 833);   // must neither hang nor grow
-        EXPECT_EQ(a.err, "\r\nfontsub():  Substitution file [" + name + "] is not a regular file--not read\r\n")
+        EXPECT_EQ(a.err, "\r\nfontsub():  Substitution file [" + name +
+                             "] is not a regular file--not read\r\n")
             << name;
         // The next name of the search is still tried.
         EXPECT_TRUE(a.found) << name;
@@ -308,7 +325,8 @@ TEST_F(FontSub, OnlyRegularFilesAreRead) {
 
 TEST_F(FontSub, ReadOnceForEveryLookupOfTheRun) {
     std::string text;
-    for (int i = 0; i < 20000; ++i) text += "font" + std::to_string(i) + " -> other" + std::to_string(i) + "\n";
+    for (int i = 0; i < 20000; ++i)
+        text += "font" + std::to_string(i) + " -> other" + std::to_string(i) + "\n";
     text += "cmr10 -> cmr12\n";
     writefile(sw.subname, text);
     sw.debug = 0x08;
@@ -329,7 +347,8 @@ TEST_F(FontSub, SizeIsBoundedAndTheCutLineDropped) {
     std::string line = "cmr9 -> cmr9x %" + std::string(80, 'c') + "\n";
     std::string text;
     while (text.size() + 2 * line.size() <= (size_t)SUBMAXBYTES) text += line;
-    text += "%" + std::string(SUBMAXBYTES - 5 - text.size() - 2, 'p') + "\n";   // up to 5 bytes before the limit
+    text += "%" + std::string(SUBMAXBYTES - 5 - text.size() - 2, 'p') +
+            "\n";                 // up to 5 bytes before the limit
     text += "cmr10 -> cmr12\n";   // straddles the limit: not read
     text += "cmr11 -> cmr12\n";   // beyond it
     writefile(sw.subname, text);
@@ -342,7 +361,8 @@ TEST_F(FontSub, SizeIsBoundedAndTheCutLineDropped) {
 }
 
 TEST_F(FontSub, OverlongLineSkippedWithItsNumber) {
-    writefile(sw.subname, "cmr8 -> cmr9\ncmr10 -> " + std::string(SUBMAXLINE, 'x') + "\ncmr10 -> cmr12\n");
+    writefile(sw.subname,
+              "cmr8 -> cmr9\ncmr10 -> " + std::string(SUBMAXLINE, 'x') + "\ncmr10 -> cmr12\n");
     answer a = ask("cmr10", 833);
     EXPECT_EQ(a.name, "cmr12");
     EXPECT_EQ(a.err, "\r\nfontsub():  Line 2 in file [" + sw.subname + "] is longer than " +
@@ -357,13 +377,15 @@ TEST_F(FontSub, WarningsStopAfterAFewDozen) {
     answer a = ask("cmr10", 833);
     EXPECT_TRUE(a.found);
     size_t n = 0;
-    for (size_t at = 0; (at = a.err.find("Bad font substitution", at)) != std::string::npos; ++at) ++n;
+    for (size_t at = 0; (at = a.err.find("Bad font substitution", at)) != std::string::npos; ++at)
+        ++n;
     EXPECT_EQ(n, (size_t)SUBMAXWARN);
     EXPECT_NE(a.err.find("at line " + std::to_string(SUBMAXWARN) + " in"), std::string::npos);
-    std::string last = "\r\nfontsub():  Further warnings about file [" + sw.subname + "] suppressed\r\n";
+    std::string last =
+        "\r\nfontsub():  Further warnings about file [" + sw.subname + "] suppressed\r\n";
     ASSERT_GE(a.err.size(), last.size());
     EXPECT_EQ(a.err.substr(a.err.size() - last.size()), last);
     EXPECT_EQ(ask("cmr11", 833).err, "");   // and the file is not read again
 }
 
-}  // namespace
+}   // namespace

@@ -12,9 +12,9 @@
 #include "core/base/messages.h"
 #include "core/fonts/fontentry.h"
 #include "core/fonts/fontfind.h"
-#include "core/fonts/subfile.h"
 #include "core/fonts/openfont.h"
 #include "core/fonts/raster.h"
+#include "core/fonts/subfile.h"
 #include "core/front/defaults.h"
 #include "core/front/switches.h"
 #include "tests/support/runprog.h"
@@ -89,7 +89,8 @@ std::vector<std::string> tracednames(const std::string& err, const char* result)
         size_t e = err.find("] mode [", b);
         size_t eol = err.find("\r\n", b);
         if (e == std::string::npos || eol == std::string::npos) break;
-        if (err.compare(eol - tail.size(), tail.size(), tail) == 0) names.push_back(err.substr(b, e - b));
+        if (err.compare(eol - tail.size(), tail.size(), tail) == 0)
+            names.push_back(err.substr(b, e - b));
         p = eol;
     }
     return names;

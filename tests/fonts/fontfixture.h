@@ -20,15 +20,16 @@ protected:
     font_entry* addfont(const std::string& name, int fontmag, int arealen = 0);
     // A file below fontdir: "<fontdir><sub>" with the DOS separator turned.
     std::string putfont(const std::string& sub, const std::string& bytes = "font");
-    void usefont(font_entry* f);    // curfont = f, openfont
+    void usefont(font_entry* f);   // curfont = f, openfont
 
-    std::string fontdir;   // ends with '/'
-    std::string inputdir;  // ends with '/'
+    std::string fontdir;    // ends with '/'
+    std::string inputdir;   // ends with '/'
     std::string tmp;
 };
 
 // Standard error of a call, as the user would see it.
-template <class F> std::string stderrof(F f) {
+template <class F>
+std::string stderrof(F f) {
     ::testing::internal::CaptureStderr();
     f();
     return ::testing::internal::GetCapturedStderr();

@@ -18,8 +18,8 @@ struct prog {
     int left;   // files still open when the missing font of fonts_missing is looked for
 };
 const prog progs[] = {
-    {"tshdrv", "tos", 833, 167, 2},   // three slots, all full: one given up
-    {"epsdrv", "eps", 1200, 240, 3},  // five slots
+    {"tshdrv", "tos", 833, 167, 2},    // three slots, all full: one given up
+    {"epsdrv", "eps", 1200, 240, 3},   // five slots
 };
 
 struct run {
@@ -66,13 +66,16 @@ TEST(FontProgram, MissingFontIsReportedAndLogged) {
     for (const prog& p : progs) {
         run r = print(p, "fonts_missing", {"-q"});
         ASSERT_EQ(r.r.status, 2) << p.name << r.r.err;
-        std::string last = "\r\n1 font was missing: cmss10 [mag " + std::to_string(p.basemag) + "]\r\n";
+        std::string last =
+            "\r\n1 font was missing: cmss10 [mag " + std::to_string(p.basemag) + "]\r\n";
         EXPECT_TRUE(endswith(r.r.err, last)) << p.name << r.r.err;
         EXPECT_TRUE(endswith(readfile(r.dir + "/fonts_missing.err"), last)) << p.name;
-        std::string want = "Font file [cmss10 [mag " + std::to_string(p.basemag) +
-                           "]] could not be opened; " + std::to_string(p.left) +
-                           " font files are open\r\nProceeding with zero size characters for this font\r\n";
-        EXPECT_NE(r.r.err.find("\r\n" + want + "Current TeX page counters: [0]\r\n"), std::string::npos)
+        std::string want =
+            "Font file [cmss10 [mag " + std::to_string(p.basemag) + "]] could not be opened; " +
+            std::to_string(p.left) +
+            " font files are open\r\nProceeding with zero size characters for this font\r\n";
+        EXPECT_NE(r.r.err.find("\r\n" + want + "Current TeX page counters: [0]\r\n"),
+                  std::string::npos)
             << p.name << r.r.err;
         EXPECT_NE(readfile(r.dir + "/fonts_missing.err").find(want), std::string::npos) << p.name;
     }
@@ -100,8 +103,8 @@ TEST(FontProgram, SubstitutionFileReplacesTheMissingFont) {
             ASSERT_EQ(r.status, 0) << p.name << r.err;
             std::string mag = std::to_string(p.basemag);
             EXPECT_NE(r.err.find("\r\nSubstituting font file [cmss10 [mag " + mag + "]] by [" +
-                                 testdata("fonts") + "/" + std::to_string(p.dpi) + "\\cmr10.pk [mag " +
-                                 mag + "]]\r\n"),
+                                 testdata("fonts") + "/" + std::to_string(p.dpi) +
+                                 "\\cmr10.pk [mag " + mag + "]]\r\n"),
                       std::string::npos)
                 << p.name << " general " << general << r.err;
             EXPECT_EQ(r.err.find("could not be opened"), std::string::npos) << p.name << r.err;
@@ -109,4 +112,4 @@ TEST(FontProgram, SubstitutionFileReplacesTheMissingFont) {
     }
 }
 
-}  // namespace
+}   // namespace

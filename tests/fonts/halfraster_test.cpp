@@ -33,7 +33,8 @@ TEST_F(HalfRaster, RowPairsMergeAndTheRestStaysClear) {
         int extra;
         std::vector<std::string> want;   // all hp rows of the raster
     } cases[] = {
-        {{"#....", ".#...", "..#..", "...#.", "....#"}, 0,
+        {{"#....", ".#...", "..#..", "...#.", "....#"},
+         0,
          {"##...", "..##.", "....#", ".....", "....."}},
         {{"#.", ".#", "#.", "#.", ".#", ".#"}, 0, {"##", "#.", ".#", "..", "..", ".."}},
         {{"#"}, 0, {"#"}},
@@ -62,4 +63,4 @@ TEST_F(HalfRaster, AllocatedForTheFullHeight) {
     EXPECT_EQ(rs.rasterused, 10);   // 5 rows of 2 words
 }
 
-}  // namespace
+}   // namespace

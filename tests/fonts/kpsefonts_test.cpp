@@ -24,8 +24,8 @@ struct kprog {
     const char* mode;   // the METAFONT mode of its fonts
     int base;           // the base resolution kpathsea is told
     int basemag;
-    int dpi;            // the resolution of a font at design size
-    int lowermag;       // the standard magnification below basemag, and its dpi
+    int dpi;        // the resolution of a font at design size
+    int lowermag;   // the standard magnification below basemag, and its dpi
     int lowerdpi;
 };
 const kprog kprogs[] = {
@@ -42,12 +42,16 @@ struct texlive {
 
     runopts opts() const {
         runopts o;
-        o.env = {{"HOME", top + "/home"},          {"TEXMFHOME", top + "/home/texmf"},
-                 {"TEXMFVAR", var},                {"TEXMFCONFIG", top + "/config"},
-                 {"TEXMFCACHE", top + "/cache"},   {"VARTEXFONTS", top + "/varfonts"}};
-        o.unset = {"TEXFONTS", "PKFONTS",  "GFFONTS",  "TEXPKS",      "GLYPHFONTS", "TEXSIZES",
-                   "MKTEXPK",  "FONTLIST", "DVIHELP",  "EPSBMAP",     "TSHDRVFONTS", "EPSDRVFONTS",
-                   "NECDRVFONTS", "TSHDRVMAKEPK", "EPSDRVMAKEPK", "NECDRVMAKEPK", "MISSFONT_LOG"};
+        o.env = {{"HOME", top + "/home"},
+                 {"TEXMFHOME", top + "/home/texmf"},
+                 {"TEXMFVAR", var},
+                 {"TEXMFCONFIG", top + "/config"},
+                 {"TEXMFCACHE", top + "/cache"},
+                 {"VARTEXFONTS", top + "/varfonts"}};
+        o.unset = {"TEXFONTS",     "PKFONTS",     "GFFONTS",     "TEXPKS",       "GLYPHFONTS",
+                   "TEXSIZES",     "MKTEXPK",     "FONTLIST",    "DVIHELP",      "EPSBMAP",
+                   "TSHDRVFONTS",  "EPSDRVFONTS", "NECDRVFONTS", "TSHDRVMAKEPK", "EPSDRVMAKEPK",
+                   "NECDRVMAKEPK", "MISSFONT_LOG"};
         return o;
     }
     // Every file below dir, by its path.
@@ -71,8 +75,8 @@ struct printed {
 
 // The DVI files copied into a fresh directory and printed there; necdrv's
 // stream goes to a file.
-printed print(const kprog& p, const std::vector<std::string>& dvis,
-              std::vector<std::string> args, runopts o) {
+printed print(const kprog& p, const std::vector<std::string>& dvis, std::vector<std::string> args,
+              runopts o) {
     printed out;
     out.dir = tempdir();
     for (const std::string& d : dvis) {
@@ -192,8 +196,8 @@ TEST(KpseFonts, AFontNoSourceMakesIsCountedNamedAndEndsTheRunWithStatus2) {
         printed r = print(p, {dvi}, {}, t.opts());
         EXPECT_EQ(r.r.status, 2) << r.r.err;
         std::string mag = std::to_string(p.basemag);
-        EXPECT_NE(r.r.err.find("[Making font [nosuchfont] at " + std::to_string(p.dpi) + " dpi in mode " +
-                               p.mode + "]\r\n"),
+        EXPECT_NE(r.r.err.find("[Making font [nosuchfont] at " + std::to_string(p.dpi) +
+                               " dpi in mode " + p.mode + "]\r\n"),
                   std::string::npos)
             << r.r.err;
         EXPECT_NE(r.r.err.find("\r\nFont file [nosuchfont [mag " + mag +
@@ -228,8 +232,11 @@ TEST(KpseFonts, QuietMakesFontsWithoutAWord) {
 // mktexpk by argument vector, into the test's own TEXMFVAR.
 void mktexpk(const texlive& t, const kprog& p, const std::string& font, int dpi) {
     runopts o = t.opts();
-    o.args = {"--mfmode", p.mode, "--bdpi", std::to_string(p.base), "--mag",
-              "0+" + std::to_string(dpi) + "/" + std::to_string(p.base), "--dpi", std::to_string(dpi), font};
+    o.args = {"--mfmode", p.mode,
+              "--bdpi",   std::to_string(p.base),
+              "--mag",    "0+" + std::to_string(dpi) + "/" + std::to_string(p.base),
+              "--dpi",    std::to_string(dpi),
+              font};
     o.cwd = t.top;
     std::string tool = shellout("command -v mktexpk");
     while (!tool.empty() && tool.back() == '\n') tool.pop_back();
@@ -248,7 +255,10 @@ TEST(KpseFonts, MakingTurnedOffTheWalkTakesTheNeighbour) {
     d.post();
     std::string dvi = tempdir() + "/plainr.dvi";
     d.save(dvi);
-    struct way { const char* env; const char* arg; } ways[] = {{"0", nullptr}, {nullptr, "-eMKTEXPK=0"}};
+    struct way {
+        const char* env;
+        const char* arg;
+    } ways[] = {{"0", nullptr}, {nullptr, "-eMKTEXPK=0"}};
     for (const kprog& p : kprogs) {
         for (const way& w : ways) {
             SCOPED_TRACE(std::string(p.name) + (w.arg ? " -e" : " environment"));
@@ -267,21 +277,24 @@ TEST(KpseFonts, MakingTurnedOffTheWalkTakesTheNeighbour) {
             EXPECT_EQ(t.pkfiles(p), before);
             std::string dpi = std::to_string(p.dpi);
             std::string mode = p.mode;
-            EXPECT_NE(r.r.err.find("%Kpathsea [cmr10." + dpi + "pk] mode [" + mode + "]--[NOT FOUND]\r\n"),
+            EXPECT_NE(r.r.err.find("%Kpathsea [cmr10." + dpi + "pk] mode [" + mode +
+                                   "]--[NOT FOUND]\r\n"),
                       std::string::npos)
                 << r.r.err;
-            EXPECT_NE(r.r.err.find("%Kpathsea [cmr10." + std::to_string(p.lowerdpi) + "pk] mode [" + mode +
-                                   "]--[" + before[0] + "]\r\n%Open [" + before[0] + "] mode [rb]--[OK]\r\n"),
+            EXPECT_NE(r.r.err.find("%Kpathsea [cmr10." + std::to_string(p.lowerdpi) + "pk] mode [" +
+                                   mode + "]--[" + before[0] + "]\r\n%Open [" + before[0] +
+                                   "] mode [rb]--[OK]\r\n"),
                       std::string::npos)
                 << r.r.err;
             std::string pxl = "%Kpathsea has no PXL fonts: PXL is left out of FONTLIST\r\n";
             size_t at = r.r.err.find(pxl);
             EXPECT_NE(at, std::string::npos) << r.r.err;
             EXPECT_EQ(r.r.err.find(pxl, at + 1), std::string::npos) << "said more than once";
-            EXPECT_NE(r.r.err.find("\r\nFont file [cmr10 [mag " + std::to_string(p.basemag) +
-                                   "]] could not be opened.\r\n---using nearest neighbor [" + before[0] +
-                                   " [mag " + std::to_string(p.lowermag) + "]] instead.\r\n"),
-                      std::string::npos)
+            EXPECT_NE(
+                r.r.err.find("\r\nFont file [cmr10 [mag " + std::to_string(p.basemag) +
+                             "]] could not be opened.\r\n---using nearest neighbor [" + before[0] +
+                             " [mag " + std::to_string(p.lowermag) + "]] instead.\r\n"),
+                std::string::npos)
                 << r.r.err;
         }
     }
@@ -314,8 +327,9 @@ TEST(Dotfonts, ListsWhatTheProgramWillUse) {
         runresult r = dotfonts(p, {dvi}, t.opts());
         EXPECT_EQ(r.status, 0) << r.err;
         std::string made = std::string(" dpi: made by mktexpk in mode ") + p.mode + " when printed";
-        EXPECT_EQ(lines(r.out), (std::vector<std::string>{"cmr10 [mag " + mag + "] " + dpi + made,
-                                                           "nosuchfont [mag " + mag + "] " + dpi + made}));
+        EXPECT_EQ(lines(r.out),
+                  (std::vector<std::string>{"cmr10 [mag " + mag + "] " + dpi + made,
+                                            "nosuchfont [mag " + mag + "] " + dpi + made}));
         EXPECT_TRUE(t.pkfiles(p).empty()) << "the listing made a font";
 
         mktexpk(t, p, "cmr10", p.lowerdpi);
@@ -325,9 +339,10 @@ TEST(Dotfonts, ListsWhatTheProgramWillUse) {
         r = dotfonts(p, {dvi}, off);
         EXPECT_EQ(r.status, 2) << r.err;
         EXPECT_EQ(lines(r.out),
-                  (std::vector<std::string>{"cmr10 [mag " + mag + "] " + dpi + " dpi: " + near +
-                                                " (nearest neighbor, mag " + std::to_string(p.lowermag) + ")",
-                                            "nosuchfont [mag " + mag + "] " + dpi + " dpi: missing"}));
+                  (std::vector<std::string>{
+                      "cmr10 [mag " + mag + "] " + dpi + " dpi: " + near +
+                          " (nearest neighbor, mag " + std::to_string(p.lowermag) + ")",
+                      "nosuchfont [mag " + mag + "] " + dpi + " dpi: missing"}));
 
         // Given TEXFONTS, the layout's names.
         runopts layout = t.opts();
@@ -336,7 +351,8 @@ TEST(Dotfonts, ListsWhatTheProgramWillUse) {
         fs::copy_file(near, dir + dpi + "/cmr10.pk");
         r = dotfonts(p, {"-eTEXFONTS=" + dir, dvi}, layout);
         ASSERT_EQ(lines(r.out).size(), 2u) << r.out;
-        EXPECT_EQ(lines(r.out)[0], "cmr10 [mag " + mag + "] " + dpi + " dpi: " + dir + dpi + "\\cmr10.pk");
+        EXPECT_EQ(lines(r.out)[0],
+                  "cmr10 [mag " + mag + "] " + dpi + " dpi: " + dir + dpi + "\\cmr10.pk");
     }
 }
 
@@ -372,7 +388,8 @@ TEST(Dotfonts, MakesEveryFontIntoALayoutTheProgramPrintsFrom) {
 // read, is refused by name; a font no source makes is named too. Both make
 // the run end with status 1, after every other font was made.
 TEST(Dotfonts, RefusesNamesAndNamesWhatCouldNotBeMade) {
-    const char* bad[] = {"../cmr10", "fonts/cmr10", "fonts\\cmr10", "..", "cm r10", "cmr10;x", "cmr$10"};
+    const char* bad[] = {"../cmr10", "fonts/cmr10", "fonts\\cmr10", "..",
+                         "cm r10",   "cmr10;x",     "cmr$10"};
     dviwriter d;
     d.bop().eop();
     int k = 0;
@@ -390,9 +407,12 @@ TEST(Dotfonts, RefusesNamesAndNamesWhatCouldNotBeMade) {
     runresult r = dotfonts(p, {"--make", dir, top + "/names.dvi"}, o);
     EXPECT_EQ(r.status, 1) << r.err;
     for (const char* name : bad)
-        EXPECT_NE(r.err.find(std::string("dotfonts: font name [") + name + "] refused"), std::string::npos)
-            << name << "\n" << r.err;
-    EXPECT_NE(r.err.find("dotfonts: font [nosuchfont] at 167 dpi could not be made: mf ended with status"),
+        EXPECT_NE(r.err.find(std::string("dotfonts: font name [") + name + "] refused"),
+                  std::string::npos)
+            << name << "\n"
+            << r.err;
+    EXPECT_NE(r.err.find(
+                  "dotfonts: font [nosuchfont] at 167 dpi could not be made: mf ended with status"),
               std::string::npos)
         << r.err;
     EXPECT_TRUE(fileexists(dir + "/167/cmr10.pk"));
@@ -402,14 +422,16 @@ TEST(Dotfonts, RefusesNamesAndNamesWhatCouldNotBeMade) {
 
     // A program that is not one of the three, or a switch of theirs that
     // means nothing here, is a usage error.
-    for (std::vector<std::string> args : {std::vector<std::string>{"--for", "lpr", "names.dvi"},
-                                          std::vector<std::string>{"--for", "tshdrv", "-b", "names.dvi"},
-                                          std::vector<std::string>{"--for", "tshdrv"}}) {
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{"--for", "lpr", "names.dvi"},
+          std::vector<std::string>{"--for", "tshdrv", "-b", "names.dvi"},
+          std::vector<std::string>{"--for", "tshdrv"}}) {
         o.args = args;
         runresult u = runprog("dotfonts", o);
         EXPECT_EQ(u.status, 1) << args[1];
-        EXPECT_NE(u.err.find("Usage: dotfonts --for tshdrv|epsdrv|necdrv"), std::string::npos) << u.err;
+        EXPECT_NE(u.err.find("Usage: dotfonts --for tshdrv|epsdrv|necdrv"), std::string::npos)
+            << u.err;
     }
 }
 
-}  // namespace
+}   // namespace

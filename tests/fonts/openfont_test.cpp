@@ -91,8 +91,9 @@ TEST_F(OpenFont, MissingFontReportsTheFilesStillOpen) {
     usefont(b);
     font_entry* x = addfont("nofont", 833);
     std::string err = stderrof([&] { usefont(x); });
-    EXPECT_EQ(err, "\r\nFont file [nofont [mag 833]] could not be opened; 2 font files are open\r\n"
-                   "Proceeding with zero size characters for this font\r\n");
+    EXPECT_EQ(err,
+              "\r\nFont file [nofont [mag 833]] could not be opened; 2 font files are open\r\n"
+              "Proceeding with zero size characters for this font\r\n");
     EXPECT_EQ(ft.fontfp, nullptr);
     EXPECT_EQ(ft.lastfont, x);
     EXPECT_EQ(x->fontstrm, nullptr);
@@ -209,4 +210,4 @@ TEST_F(OpenFont, WholeFileCopiesGivenBackOnEvictionAndAtTheEnd) {
     for (const wholecopy& w : sl.copies) EXPECT_EQ(w.stream, nullptr);
 }
 
-}  // namespace
+}   // namespace

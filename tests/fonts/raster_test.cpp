@@ -45,11 +45,7 @@ protected:
 
 TEST_F(Raster, GlyphRowsLandInOrder) {
     std::vector<std::string> art = {
-        "..##..",
-        ".#..#.",
-        "#....#",
-        "######",
-        "#....#",
+        "..##..", ".#..#.", "#....#", "######", "#....#",
     };
     char_entry& ce = load(art);
     ASSERT_NE(ce.raster, nullptr);
@@ -104,8 +100,9 @@ TEST_F(Raster, RastersOf16384WordsAndMoreAreWhole) {
 
 TEST_F(Raster, TooWideIsReportedOnceAndDrawnBlank) {
     std::string err = stderrof([&] { load({std::string(ROWBUFPIXELS + 1, '#')}); });
-    EXPECT_EQ(err, "\r\nloadchar():  Character 65 in font file [" + fontdir +
-                       "167\\fx.pk] is 2017 pixels wide; at most 2016 fit, so it is left blank\r\n");
+    EXPECT_EQ(err,
+              "\r\nloadchar():  Character 65 in font file [" + fontdir +
+                  "167\\fx.pk] is 2017 pixels wide; at most 2016 fit, so it is left blank\r\n");
     char_entry& ce = f->ch[65];
     EXPECT_EQ(ce.raster, nullptr);
     EXPECT_EQ(ce.wp, 0);
@@ -115,7 +112,7 @@ TEST_F(Raster, TooWideIsReportedOnceAndDrawnBlank) {
 
 TEST_F(Raster, BlankCharacterGetsNoRaster) {
     fake.art = {"#"};
-    loadchar(66);   // never in the file: wp = hp = 0
+    loadchar(66);       // never in the file: wp = hp = 0
     f->ch[67].wp = 5;   // a box without rows
     loadchar(67);
     EXPECT_EQ(f->ch[66].raster, nullptr);
@@ -183,4 +180,4 @@ TEST_F(Raster, NoMemoryIsFatalWithWordsNotBytes) {
         "loadchar\\(\\):  Could not allocate 1890000 words of raster space--used 12 words so far");
 }
 
-}  // namespace
+}   // namespace

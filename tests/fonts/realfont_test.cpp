@@ -143,4 +143,4 @@ TEST_F(RealFont, MissingMagnificationFoundInTheFamily) {
     EXPECT_NE(f->ch['A'].dxp, 0);
 }
 
-}  // namespace
+}   // namespace

@@ -57,4 +57,4 @@ TEST_F(Slots, WholeFileReadingOnlyWhereTheBuildHasIt) {
     EXPECT_EQ(got, bytes);
 }
 
-}  // namespace
+}   // namespace

@@ -51,8 +51,9 @@ TEST_F(builtins_, HiresSwitchOnlyInNecdrv) {
         option("-h");
         EXPECT_FALSE(sw.hires);
     } else {
-        EXPECT_EXIT(option("-h"), ::testing::ExitedWithCode(1), "FATAL--option\\(\\):  -h is not a legal switch");
+        EXPECT_EXIT(option("-h"), ::testing::ExitedWithCode(1),
+                    "FATAL--option\\(\\):  -h is not a legal switch");
     }
 }
 
-}  // namespace
+}   // namespace

@@ -79,4 +79,4 @@ TEST_F(setdefs_, UsageNamesTheProgramAsInvokedAndTheHelpCommand) {
               "\r\n");
 }
 
-}  // namespace
+}   // namespace

@@ -27,9 +27,9 @@ struct nearcase {
 
 TEST(stdmag, NearestMemberMidpointsGoUp) {
     const nearcase cases[] = {
-        {1200, 54}, {1097, 51}, {1115, 51}, {1116, 52}, {1000, 48}, {999, 48},
-        {0, 0},     {167, 0},   {174, 0},   {175, 1},   {6450, 98}, {7000, 98},
-        {6168, 97}, {6169, 98}, {0xFFFFFFFFu, 98},  // a negative number compares above all
+        {1200, 54}, {1097, 51}, {1115, 51},        {1116, 52}, {1000, 48}, {999, 48},
+        {0, 0},     {167, 0},   {174, 0},          {175, 1},   {6450, 98}, {7000, 98},
+        {6168, 97}, {6169, 98}, {0xFFFFFFFFu, 98},   // a negative number compares above all
         {833, 42},  {1800, 68},
     };
     for (const auto& c : cases) {
@@ -60,10 +60,11 @@ TEST_P(magswitch_, SetsTheRunMagnification) {
     EXPECT_EQ(err, c.warning);
 }
 
-#define RESET(req, v, a, b, c)                                                   \
-    "\r\noption():  Requested magnification " #req " not available.\r\n"         \
-    "\r\n  Magnification reset to nearest legal value " #v " in family .." #a    \
-    ".." #b ".." #c "..\r\n"
+#define RESET(req, v, a, b, c)                                                                \
+    "\r\noption():  Requested magnification " #req                                            \
+    " not available.\r\n"                                                                     \
+    "\r\n  Magnification reset to nearest legal value " #v " in family .." #a ".." #b ".." #c \
+    "..\r\n"
 
 INSTANTIATE_TEST_SUITE_P(
     tshdrv, magswitch_,
@@ -80,4 +81,4 @@ INSTANTIATE_TEST_SUITE_P(
                       magcase{"15", 6450, RESET(12834, 6450, 5375, 5888, 6450)},
                       magcase{"-15", 167, RESET(54, 167, 167, 183, 201)}));
 
-}  // namespace
+}   // namespace

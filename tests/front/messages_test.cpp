@@ -1,8 +1,8 @@
 // Warnings, fatal reports, the counters text, traced opens and the log file.
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "core/base/messages.h"
@@ -95,8 +95,9 @@ TEST_F(logtest, BeforeAnyDviFileWarningsGoToTheScreenOnly) {
 TEST_F(logtest, FirstWarningCreatesTheLogOnce) {
     lg.logpath = path;
     run.texcount[0] = 3;
-    EXPECT_EQ(warn("w():  one"), "[Log file [" + path +
-                                     "] created]\r\n\r\nw():  one\r\nCurrent TeX page counters: [3]\r\n");
+    EXPECT_EQ(
+        warn("w():  one"),
+        "[Log file [" + path + "] created]\r\n\r\nw():  one\r\nCurrent TeX page counters: [3]\r\n");
     EXPECT_EQ(warn("w():  two"), "\r\nw():  two\r\nCurrent TeX page counters: [3]\r\n");
     std::fflush(lg.logstream);
     EXPECT_EQ(readfile(path),
@@ -109,12 +110,14 @@ TEST_F(logtest, LogOpenIsTracedUnderTheDebugBits) {
     lg.logpath = dir + "/missing/paper.err";
     sw.debug = 0x10;
     EXPECT_EXIT(fatalerr("f():  bad"), ::testing::ExitedWithCode(1),
-                "^%Open \\[" + lg.logpath + "\\] mode \\[w\\+\\]--\\[FAILED\\]\r\nCannot open log file \\[" +
-                    lg.logpath + "\\]\r\n\r\ntshdrv: FATAL--f\\(\\):  bad\r\n");
+                "^%Open \\[" + lg.logpath +
+                    "\\] mode \\[w\\+\\]--\\[FAILED\\]\r\nCannot open log file \\[" + lg.logpath +
+                    "\\]\r\n\r\ntshdrv: FATAL--f\\(\\):  bad\r\n");
     lg.logpath = path;
     sw.debug = 0x08;
-    EXPECT_EQ(warn("w():  one"), "%Open [" + path + "] mode [w+]--[OK]\r\n[Log file [" + path +
-                                     "] created]\r\n\r\nw():  one\r\nCurrent TeX page counters: [0]\r\n");
+    EXPECT_EQ(warn("w():  one"),
+              "%Open [" + path + "] mode [w+]--[OK]\r\n[Log file [" + path +
+                  "] created]\r\n\r\nw():  one\r\nCurrent TeX page counters: [0]\r\n");
 }
 
 TEST_F(logtest, WithoutLoggingNoFileButStillTheCounters) {
@@ -127,14 +130,16 @@ TEST_F(logtest, WithoutLoggingNoFileButStillTheCounters) {
 TEST_F(logtest, UnopenableLogOnAWarningIsFatal) {
     lg.logpath = dir + "/missing/paper.err";
     EXPECT_EXIT(warnmsg("w():  lost"), ::testing::ExitedWithCode(1),
-                "^Cannot open log file \\[" + lg.logpath + "\\]\r\n\r\ntshdrv: FATAL--Cannot open log file \\[" + lg.logpath + "\\]\r\n");
+                "^Cannot open log file \\[" + lg.logpath +
+                    "\\]\r\n\r\ntshdrv: FATAL--Cannot open log file \\[" + lg.logpath + "\\]\r\n");
 }
 
 TEST_F(logtest, UnopenableLogOnAFatalErrorStillReports) {
     lg.logpath = dir + "/missing/paper.err";
-    EXPECT_EXIT(fatalerr("f():  bad"), ::testing::ExitedWithCode(1),
-                "^Cannot open log file \\[" + lg.logpath +
-                    "\\]\r\n\r\ntshdrv: FATAL--f\\(\\):  bad\r\nCurrent TeX page counters: \\[0\\]\r\n\r\n$");
+    EXPECT_EXIT(
+        fatalerr("f():  bad"), ::testing::ExitedWithCode(1),
+        "^Cannot open log file \\[" + lg.logpath +
+            "\\]\r\n\r\ntshdrv: FATAL--f\\(\\):  bad\r\nCurrent TeX page counters: \\[0\\]\r\n\r\n$");
 }
 
 TEST_F(logtest, FatalErrorReplaysTheWholeLog) {
@@ -142,8 +147,10 @@ TEST_F(logtest, FatalErrorReplaysTheWholeLog) {
     run.texcount[0] = 7;
     run.texcount[3] = 1;
     warn("w():  first");
-    const std::string report = "\r\ntshdrv: FATAL--f\\(\\):  bad\r\nCurrent TeX page counters: \\[7.0.0.1\\]\r\n";
-    const std::string warning = "\r\nw\\(\\):  first\r\nCurrent TeX page counters: \\[7.0.0.1\\]\r\n";
+    const std::string report =
+        "\r\ntshdrv: FATAL--f\\(\\):  bad\r\nCurrent TeX page counters: \\[7.0.0.1\\]\r\n";
+    const std::string warning =
+        "\r\nw\\(\\):  first\r\nCurrent TeX page counters: \\[7.0.0.1\\]\r\n";
     // The report on the screen, an empty line, then the log: the warning and the report again.
     EXPECT_EXIT(fatalerr("f():  bad"), ::testing::ExitedWithCode(1),
                 "^" + report + "\r\n" + warning + report + "$");
@@ -159,4 +166,4 @@ TEST_F(logtest, MessagesAreNeverCut) {
     EXPECT_NE(err.find("w():  " + big + "\r\n"), std::string::npos);
 }
 
-}  // namespace
+}   // namespace

@@ -16,11 +16,18 @@ struct cmpcase {
 
 TEST(casecmp, FoldsAsciiLowerCaseToUpper) {
     const cmpcase cases[] = {
-        {"abc", "ABC", 0},   {"in", "IN", 0},    {"TexFonts", "TEXFONTS", 0},
-        {"ab", "abc", -'C'}, {"abc", "ab", 'C'}, {"a", "b", -1},
-        {"b", "A", 1},       {"", "", 0},        {"", "x", -'X'},
+        {"abc", "ABC", 0},
+        {"in", "IN", 0},
+        {"TexFonts", "TEXFONTS", 0},
+        {"ab", "abc", -'C'},
+        {"abc", "ab", 'C'},
+        {"a", "b", -1},
+        {"b", "A", 1},
+        {"", "", 0},
+        {"", "x", -'X'},
         // Folding is toward upper case: '[' (0x5B) lies after 'A', before 'a'.
-        {"[", "a", '[' - 'A'}, {"a", "[", 'A' - '['},
+        {"[", "a", '[' - 'A'},
+        {"a", "[", 'A' - '['},
         // Only ASCII letters fold.
         {"\xe9", "\xc9", 0xe9 - 0xc9},
     };
@@ -34,11 +41,11 @@ struct inchcase {
 
 TEST(inch, EveryUnitAndSignForm) {
     const inchcase cases[] = {
-        {"1.5in", 1.5},          {"1.5IN", 1.5},          {"+1.5in", 1.5},
-        {"-2cm", -2 / 2.54},     {".5in", 0.5},           {"in", 0.0},
-        {"2.54cm", 1.0},         {"72.27pt", 1.0},        {"72bp", 1.0},
-        {"25.4mm", 1.0},         {"1pc", 12 / 72.27},     {"1cc", 12 * 1238 / 1157.0 / 72.27},
-        {"1157dd", 1238 / 72.27}, {"4736286.72sp", 1.0},  {"3Pt", 3 / 72.27},
+        {"1.5in", 1.5},           {"1.5IN", 1.5},        {"+1.5in", 1.5},
+        {"-2cm", -2 / 2.54},      {".5in", 0.5},         {"in", 0.0},
+        {"2.54cm", 1.0},          {"72.27pt", 1.0},      {"72bp", 1.0},
+        {"25.4mm", 1.0},          {"1pc", 12 / 72.27},   {"1cc", 12 * 1238 / 1157.0 / 72.27},
+        {"1157dd", 1238 / 72.27}, {"4736286.72sp", 1.0}, {"3Pt", 3 / 72.27},
         {"-0.25In", -0.25},
     };
     for (const auto& c : cases) EXPECT_NEAR(inch(c.text), c.want, 1e-12) << c.text;
@@ -49,7 +56,10 @@ TEST(inch, EveryUnitAndSignForm) {
 // 0.7 (the double just below 7/10) x 180 = 125.99999999999999, row 125; a
 // digit multiplied by 0.1 instead gives 0.7000000000000001 and row 126.
 TEST(inch, FractionDigitsAsDivisionsAtEachResolution) {
-    struct { const char* text; int dpi, px; } cases[] = {
+    struct {
+        const char* text;
+        int dpi, px;
+    } cases[] = {
         {".7in", 180, 125},   {".7in", 240, 168},   {".7in", 216, 151},   {".7in", 360, 251},
         {".35in", 180, 62},   {".35in", 240, 84},   {".35in", 216, 75},   {".35in", 360, 125},
         {".675in", 180, 121}, {".675in", 240, 161}, {".675in", 216, 145}, {".675in", 360, 242},
@@ -132,12 +142,19 @@ struct rangecase {
 
 TEST_F(option_, PageRangeForms) {
     const rangecase cases[] = {
-        {"-o3", 3, 3, 1},       {"-o3:7", 3, 7, 1},   {"-o1:20:-2", 1, 20, 2},
-        {"-o4:9:0", 4, 9, 1},   {"-o-1", -1, -1, 1},  {"-o7:3", 7, 3, 1},
-        {"-o3:7x", 3, 7, 1},    {"-o+2", 2, 2, 1},    {"-O-2:-1", -2, -1, 1},
+        {"-o3", 3, 3, 1},
+        {"-o3:7", 3, 7, 1},
+        {"-o1:20:-2", 1, 20, 2},
+        {"-o4:9:0", 4, 9, 1},
+        {"-o-1", -1, -1, 1},
+        {"-o7:3", 7, 3, 1},
+        {"-o3:7x", 3, 7, 1},
+        {"-o+2", 2, 2, 1},
+        {"-O-2:-1", -2, -1, 1},
         {"-o1:10:3junk", 1, 10, 3},
         // Numbers beyond 16 bits stay at the 16-bit limits.
-        {"-o70000", 32767, 32767, 1}, {"-o1:99999:-99999", 1, 32767, 32767},
+        {"-o70000", 32767, 32767, 1},
+        {"-o1:99999:-99999", 1, 32767, 32767},
         {"-o-99999:5", -32768, 5, 1},
     };
     for (const auto& c : cases) {
@@ -162,4 +179,4 @@ TEST_F(option_, HiresSwitchIsNotTshdrvs) {
                 "FATAL--option\\(\\):  -h is not a legal switch");
 }
 
-}  // namespace
+}   // namespace

@@ -17,8 +17,18 @@ TEST(DviWriter, DvitypeReadsTwoPagesWithFontsRulesAndSpecials) {
     dviwriter w;
     dvifontdef f{3, 0x12345678, 655360, 655360, "", "cmr10"};
     w.deffont(f);
-    w.bop({7, 0, 2}).fntdef(f).fnt(3).setc('A').set(300, 2).push().right(65536).down(-65536)
-        .setrule(65536, 131072).pop().xxx("hello").eop();
+    w.bop({7, 0, 2})
+        .fntdef(f)
+        .fnt(3)
+        .setc('A')
+        .set(300, 2)
+        .push()
+        .right(65536)
+        .down(-65536)
+        .setrule(65536, 131072)
+        .pop()
+        .xxx("hello")
+        .eop();
     w.bop().push().push().w(10, 2).x0().y(5, 1).z0().pop().pop().putrule(1, 1).eop();
     w.post();
     std::string path = tempdir() + "/w.dvi";
@@ -43,4 +53,4 @@ TEST(DviWriter, BrokenTrailerIsWhatDvitypeRejects) {
     EXPECT_NE(dvitype(path).find("should be 2!"), std::string::npos);
 }
 
-}  // namespace
+}   // namespace

@@ -52,7 +52,10 @@ pagemodel readstore() {
 std::string hex(const std::string& pairs) {
     std::string out;
     for (size_t i = 0; i < pairs.size();) {
-        if (pairs[i] == ' ') { ++i; continue; }
+        if (pairs[i] == ' ') {
+            ++i;
+            continue;
+        }
         out += char(std::strtol(pairs.substr(i, 2).c_str(), nullptr, 16));
         i += 2;
     }

@@ -34,7 +34,8 @@ std::string stagedoc(const std::string& base) {
     return dir;
 }
 
-runresult necdrv(const std::string& dir, std::vector<std::string> args, const std::string& printer = SINK) {
+runresult necdrv(const std::string& dir, std::vector<std::string> args,
+                 const std::string& printer = SINK) {
     runopts o;
     o.args = std::move(args);
     o.cwd = dir;
@@ -112,7 +113,9 @@ struct docrun {
     size_t pages;
 };
 
-void PrintTo(const docrun& d, std::ostream* os) { *os << d.doc << (d.hires ? " at 360 dpi" : " at 180 dpi"); }
+void PrintTo(const docrun& d, std::ostream* os) {
+    *os << d.doc << (d.hires ? " at 360 dpi" : " at 180 dpi");
+}
 
 class necdocs : public ::testing::TestWithParam<docrun> {};
 
@@ -141,7 +144,8 @@ TEST_P(necdocs, every_page_prints_as_drawn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(docs, necdocs,
-                         ::testing::Values(docrun{"nec_pages", true, 3}, docrun{"nec_pages", false, 3},
+                         ::testing::Values(docrun{"nec_pages", true, 3},
+                                           docrun{"nec_pages", false, 3},
                                            docrun{"nec_edge", true, 1}),
                          [](const ::testing::TestParamInfo<docrun>& i) {
                              return std::string(i.param.doc) + (i.param.hires ? "_360" : "_180");
@@ -163,8 +167,10 @@ TEST(necedge, ink_past_the_right_edge_spills_nowhere) {
         bool left = false;
         for (int c = 0; c < 1000; ++c) left = left || pg.dots[size_t(l)][size_t(c)];
         bool full = pg.dots[size_t(l)][0] && pg.dots[size_t(l)][2] && pg.dots[size_t(l)][2878];
-        if (full) ++rulelines;
-        else EXPECT_FALSE(left) << "ink at the left edge of line " << l;
+        if (full)
+            ++rulelines;
+        else
+            EXPECT_FALSE(left) << "ink at the left edge of line " << l;
         for (int c = PAGECOLS - 32; c < PAGECOLS; ++c) rightink += pg.dots[size_t(l)][size_t(c)];
     }
     EXPECT_GT(rulelines, 0);
@@ -348,7 +354,8 @@ TEST(necport, default_port_is_the_first_parallel_port) {
     o.unset = {"NECPRINTER"};
     runresult r = runprog("necdrv", o);
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("devsetup():  Cannot open printer port [/dev/lp0]"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("devsetup():  Cannot open printer port [/dev/lp0]"), std::string::npos)
+        << r.err;
     EXPECT_NE(stat("/dev/lp0", &st), 0);   // never created in its place
     EXPECT_FALSE(fileexists(dir + "/bmap.tmp"));
 }
@@ -358,7 +365,8 @@ TEST(necport, unopenable_port_stops_before_any_page) {
     runresult r = necdrv(dir, {"rule.dvi"}, dir + "/no/such/dir/lp");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("devsetup():  Cannot open printer port [" + dir + "/no/such/dir/lp]"),
-              std::string::npos) << r.err;
+              std::string::npos)
+        << r.err;
     EXPECT_EQ(r.err.find("[1{"), std::string::npos) << r.err;
     EXPECT_FALSE(fileexists(dir + "/bmap.tmp"));
 }
@@ -384,25 +392,28 @@ TEST_P(necportclash, port_that_is_a_file_of_the_run_stops_it) {
     runresult r = necdrv(dir, {"rule.dvi"}, c.port);
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.err.find(std::string("devsetup():  Printer port [") + c.port + "] is " + c.says),
-              std::string::npos) << r.err;
+              std::string::npos)
+        << r.err;
     EXPECT_EQ(r.err.find("[1{"), std::string::npos) << r.err;
     EXPECT_TRUE(readfile(dir + "/rule.dvi") == dvi);
     EXPECT_FALSE(fileexists(dir + "/bmap.tmp"));
 }
 
-INSTANTIATE_TEST_SUITE_P(clash, necportclash,
-                         ::testing::Values(portclash{"bmap", "bmap.tmp", "the temporary file [bmap.tmp]"},
-                                           portclash{"bmap_by_path", "./bmap.tmp", "the temporary file [bmap.tmp]"},
-                                           portclash{"dvi", "rule.dvi", "the DVI file"},
-                                           portclash{"dvi_by_path", "./rule.dvi", "the DVI file"},
-                                           portclash{"log", "rule.err", "the log file [rule.err]"}),
-                         [](const ::testing::TestParamInfo<portclash>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    clash, necportclash,
+    ::testing::Values(portclash{"bmap", "bmap.tmp", "the temporary file [bmap.tmp]"},
+                      portclash{"bmap_by_path", "./bmap.tmp", "the temporary file [bmap.tmp]"},
+                      portclash{"dvi", "rule.dvi", "the DVI file"},
+                      portclash{"dvi_by_path", "./rule.dvi", "the DVI file"},
+                      portclash{"log", "rule.err", "the log file [rule.err]"}),
+    [](const ::testing::TestParamInfo<portclash>& i) { return std::string(i.param.name); });
 
 TEST(necport, refused_bytes_stop_the_run) {
     std::string dir = ruledir();
     runresult r = necdrv(dir, {"rule.dvi"}, "/dev/full");
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("prtbmap():  Cannot write to printer port [/dev/full]"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("prtbmap():  Cannot write to printer port [/dev/full]"), std::string::npos)
+        << r.err;
     EXPECT_FALSE(fileexists(dir + "/bmap.tmp"));
 }
 
@@ -425,7 +436,8 @@ TEST(necstorefile, bmap_that_cannot_grow_stops_the_run) {
     o.fsizelimit = 40000;   // the rule's blocks, 37 to 40, go to the file at 606208 and up
     runresult r = runprog("necdrv", o);
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("flushbmap():  Cannot write temporary file [bmap.tmp]"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("flushbmap():  Cannot write temporary file [bmap.tmp]"), std::string::npos)
+        << r.err;
     EXPECT_FALSE(fileexists(dir + "/bmap.tmp"));
 }
 
@@ -438,7 +450,7 @@ TEST(necstorefile, bmap_that_cannot_be_made_stops_the_run) {
     struct stat st;
     EXPECT_EQ(stat((dir + "/bmap.tmp").c_str(), &st), 0);   // what was there is left alone
     EXPECT_TRUE(S_ISDIR(st.st_mode));
-    EXPECT_FALSE(fileexists(dir + "/" + SINK));            // the port is not opened
+    EXPECT_FALSE(fileexists(dir + "/" + SINK));   // the port is not opened
 }
 
 // ---- Signals ---------------------------------------------------------------
@@ -508,7 +520,9 @@ TEST(necsignal, hangup_ignored_by_the_invoker_stays_ignored) {
 
 INSTANTIATE_TEST_SUITE_P(sigs, necsignals, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
                          [](const ::testing::TestParamInfo<int>& i) {
-                             return std::string(i.param == SIGINT ? "SIGINT" : i.param == SIGTERM ? "SIGTERM" : "SIGHUP");
+                             return std::string(i.param == SIGINT    ? "SIGINT"
+                                                : i.param == SIGTERM ? "SIGTERM"
+                                                                     : "SIGHUP");
                          });
 
-}  // namespace
+}   // namespace

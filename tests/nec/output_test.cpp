@@ -20,7 +20,9 @@
 
 namespace {
 
-struct span { int row, col, n; };   // n pixels on one row from col rightward
+struct span {
+    int row, col, n;
+};   // n pixels on one row from col rightward
 
 struct streamcase {
     const char* name;
@@ -44,33 +46,61 @@ std::vector<streamcase> cases() {
     return {
         {"no_ink", true, {}, START + FF},
         {"top_left_pixel", true, {{1979, 0, 1}}, START + band1979 + FF},
-        {"top_left_pixel_180", false, {{1979, 0, 1}},
+        {"top_left_pixel_180",
+         false,
+         {{1979, 0, 1}},
          START + oneword("00 00", false, dot + rep(Z3, 15)) + hex("0A") + FF},
-        {"pixel_in_word_1", true, {{1979, 32, 1}},
+        {"pixel_in_word_1",
+         true,
+         {{1979, 32, 1}},
          START + oneword("10 00", true, dot + rep(Z3, 31)) + hex("0A") + FF},
-        {"pixel_in_last_column", true, {{1979, 2879, 1}},
+        {"pixel_in_last_column",
+         true,
+         {{1979, 2879, 1}},
          START + oneword("90 05", true, rep(Z3, 31) + dot) + hex("0A") + FF},
-        {"row_1000_only", true, {{1000, 0, 1}},
+        {"row_1000_only",
+         true,
+         {{1000, 0, 1}},
          START + rep(hex("1B 4A FF"), 3) + hex("1B 4A D6") + band1979 + FF},
-        {"rows_10_and_1979", true, {{10, 0, 1}, {1979, 0, 1}},
+        {"rows_10_and_1979",
+         true,
+         {{10, 0, 1}, {1979, 0, 1}},
          START + band1979 + rep(hex("1B 4A FF"), 7) + hex("1B 4A A0") + band1979 + FF},
         // Exactly 255 blank rows (1955 to 1701) make one ESC J 255 and no
         // ESC J 0; a band right below the last one needs no advance at all.
-        {"skip_of_exactly_255", true, {{1979, 0, 1}, {1700, 0, 1}},
+        {"skip_of_exactly_255",
+         true,
+         {{1979, 0, 1}, {1700, 0, 1}},
          START + band1979 + hex("1B 4A FF") + band1979 + FF},
-        {"bands_back_to_back", true, {{1979, 0, 1}, {1955, 0, 1}}, START + band1979 + band1979 + FF},
-        {"run_of_4_thinned", true, {{1979, 0, 4}},
+        {"bands_back_to_back",
+         true,
+         {{1979, 0, 1}, {1955, 0, 1}},
+         START + band1979 + band1979 + FF},
+        {"run_of_4_thinned",
+         true,
+         {{1979, 0, 4}},
          START + oneword("00 00", true, dot + Z3 + dot + Z3 + rep(Z3, 28)) + hex("0A") + FF},
-        {"run_of_4_at_180", false, {{1979, 0, 4}},
+        {"run_of_4_at_180",
+         false,
+         {{1979, 0, 4}},
          START + oneword("00 00", false, dot + dot + rep(Z3, 14)) + hex("0A") + FF},
-        {"pins_of_all_three_bytes", true, {{1979, 0, 1}, {1970, 1, 1}, {1956, 2, 1}},
-         START + oneword("00 00", true, dot + hex("00 40 00 00 00 01") + rep(Z3, 29)) + hex("0A") + FF},
-        {"full_width", true, {{1979, 0, 2880}},
+        {"pins_of_all_three_bytes",
+         true,
+         {{1979, 0, 1}, {1970, 1, 1}, {1956, 2, 1}},
+         START + oneword("00 00", true, dot + hex("00 40 00 00 00 01") + rep(Z3, 29)) + hex("0A") +
+             FF},
+        {"full_width",
+         true,
+         {{1979, 0, 2880}},
          START + hex("0D 1B 5C 00 00 1B 2A 28 40 0B") + rep(dot + Z3, 1440) + hex("0A") + FF},
-        {"full_width_180", false, {{1979, 0, 2880}},
+        {"full_width_180",
+         false,
+         {{1979, 0, 2880}},
          START + hex("0D 1B 5C 00 00 1B 2A 27 A0 05") + rep(dot, 1440) + hex("0A") + FF},
         // Band extent: words 1 to 2 from two rows; blank rows between count.
-        {"extent_from_two_rows", true, {{1979, 64, 1}, {1975, 40, 1}},
+        {"extent_from_two_rows",
+         true,
+         {{1979, 64, 1}, {1975, 40, 1}},
          START + hex("0D 1B 5C 10 00 1B 2A 28 40 00") + rep(Z3, 8) + hex("08 00 00") + rep(Z3, 23) +
              dot + rep(Z3, 31) + hex("0A") + FF},
     };
@@ -124,7 +154,10 @@ TEST_F(necoutput, scattered_page_prints_as_drawn) {
         clearbmap();
         pagemodel page = blankpage();
         uint32_t seed = 99;
-        auto next = [&] { seed = seed * 1103515245u + 12345u; return int(seed >> 9); };
+        auto next = [&] {
+            seed = seed * 1103515245u + 12345u;
+            return int(seed >> 9);
+        };
         for (int n = 0; n < 400; ++n) {
             int row = next() % NROWS, col = next() % 2880, len = 1 + next() % 70;
             if (n % 3 == 0) row = 1979 - next() % 30;   // crowd the top bands
@@ -174,7 +207,8 @@ TEST(necport, refused_write_is_fatal_and_names_the_port) {
             setpixel(1979, 0);
             prtbmap();
         },
-        ::testing::ExitedWithCode(1), "prtbmap\\(\\):  Cannot write to printer port \\[/dev/full\\]");
+        ::testing::ExitedWithCode(1),
+        "prtbmap\\(\\):  Cannot write to printer port \\[/dev/full\\]");
     EXPECT_FALSE(fileexists(dir + "/bmap.tmp"));
 }
 
@@ -192,7 +226,8 @@ TEST(necport, refused_bytes_at_the_end_fail_the_run_and_remove_bmap) {
             run.runstatus = 0;
             cleanexit();
         },
-        ::testing::ExitedWithCode(1), "prtbmap\\(\\):  Cannot write to printer port \\[/dev/full\\]");
+        ::testing::ExitedWithCode(1),
+        "prtbmap\\(\\):  Cannot write to printer port \\[/dev/full\\]");
     EXPECT_FALSE(fileexists(dir + "/bmap.tmp"));
 }
 
@@ -209,7 +244,8 @@ TEST(necport, standard_output_into_bmap_is_refused) {
             openprinter();
             std::exit(0);
         },
-        ::testing::ExitedWithCode(1), "devsetup\\(\\):  Printer port \\[-\\] is the temporary file \\[bmap.tmp\\]");
+        ::testing::ExitedWithCode(1),
+        "devsetup\\(\\):  Printer port \\[-\\] is the temporary file \\[bmap.tmp\\]");
     EXPECT_FALSE(fileexists(dir + "/bmap.tmp"));
 }
 
@@ -222,8 +258,9 @@ TEST(necport, unopenable_port_is_fatal_and_names_it) {
             setenv("NECPRINTER", bad.c_str(), 1);
             devsetup();
         },
-        ::testing::ExitedWithCode(1), "devsetup\\(\\):  Cannot open printer port \\[" + bad + "\\]");
+        ::testing::ExitedWithCode(1),
+        "devsetup\\(\\):  Cannot open printer port \\[" + bad + "\\]");
     EXPECT_FALSE(fileexists(dir + "/bmap.tmp"));
 }
 
-}  // namespace
+}   // namespace

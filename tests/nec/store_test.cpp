@@ -44,7 +44,7 @@ TEST_F(necstore, bottom_blocks_are_served_without_file_transfer) {
 TEST_F(necstore, first_load_after_clear_writes_block3_and_fills_zeros) {
     getbmap();
     *rd_bitmap(179, 0) = 0x12345678;   // last row of block 3
-    uint32_t* p = rd_bitmap(180, 0);    // block 4 replaces buffer 3
+    uint32_t* p = rd_bitmap(180, 0);   // block 4 replaces buffer 3
     EXPECT_EQ(*p, 0u);
     EXPECT_EQ(nb.blknext, 0);
     EXPECT_EQ(nb.blkowner[3], 4);
@@ -89,7 +89,10 @@ TEST_F(necstore, flush_then_print_rows_return_exactly_what_was_drawn) {
     getbmap();
     pagemodel model = blankpage();
     uint32_t seed = 12345;
-    auto next = [&] { seed = seed * 1103515245u + 12345u; return seed >> 8; };
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
     for (int n = 0; n < 6000; ++n) {
         int y = int(next() % 1500) + 400 * (n % 2 == 0);   // leave some blocks untouched
         if (y >= NROWS) continue;
@@ -169,9 +172,11 @@ TEST_F(necstore, spill_word_never_changes_another_row) {
 
 TEST_F(necstore, accesses_outside_the_page_touch_no_row) {
     getbmap();
-    struct { int16_t y, xw; } cases[] = {
-        {-1, 0}, {1980, 0}, {32767, 0}, {-32768, 0}, {0, -1}, {0, 91},
-        {100, -32768}, {100, 32767}, {1979, -1}, {1980, 90},
+    struct {
+        int16_t y, xw;
+    } cases[] = {
+        {-1, 0}, {1980, 0},     {32767, 0},   {-32768, 0}, {0, -1},
+        {0, 91}, {100, -32768}, {100, 32767}, {1979, -1},  {1980, 90},
     };
     for (auto c : cases) {
         uint32_t* p = rd_bitmap(c.y, c.xw);
@@ -233,15 +238,27 @@ using necstoredeath = necstore;
 TEST_F(necstoredeath, write_back_that_cannot_grow_the_file_is_fatal) {
     getbmap();
     // Block 3 is drawn into, so block 4 must write it back, at 49152.
-    EXPECT_EXIT({ limitfile(2 * BLKBYTES); *rd_bitmap(179, 0) = 1; rd_bitmap(180, 0); },
-                ::testing::ExitedWithCode(1), "rd_bitmap\\(\\):  Cannot write temporary file \\[bmap.tmp\\]");
+    EXPECT_EXIT(
+        {
+            limitfile(2 * BLKBYTES);
+            *rd_bitmap(179, 0) = 1;
+            rd_bitmap(180, 0);
+        },
+        ::testing::ExitedWithCode(1),
+        "rd_bitmap\\(\\):  Cannot write temporary file \\[bmap.tmp\\]");
     EXPECT_FALSE(fileexists(dir + "/bmap.tmp"));   // removed on the way out
 }
 
 TEST_F(necstoredeath, flush_that_cannot_write_is_fatal) {
     getbmap();
-    EXPECT_EXIT({ limitfile(4096); *rd_bitmap(0, 0) = 1; flushbmap(); },
-                ::testing::ExitedWithCode(1), "flushbmap\\(\\):  Cannot write temporary file \\[bmap.tmp\\]");
+    EXPECT_EXIT(
+        {
+            limitfile(4096);
+            *rd_bitmap(0, 0) = 1;
+            flushbmap();
+        },
+        ::testing::ExitedWithCode(1),
+        "flushbmap\\(\\):  Cannot write temporary file \\[bmap.tmp\\]");
 }
 
 TEST_F(necstoredeath, short_read_of_a_written_block_is_fatal) {
@@ -253,11 +270,21 @@ TEST_F(necstoredeath, short_read_of_a_written_block_is_fatal) {
     ASSERT_EQ(nb.blkaddr[4], nullptr);
     ASSERT_EQ(nb.blkzero[4], 0);
     ASSERT_EQ(nb.blkowner[nb.blknext], 0);
-    EXPECT_EXIT({ ftruncate(nb.bmapfd, 4 * BLKBYTES + 100); rd_bitmap(180, 0); },
-                ::testing::ExitedWithCode(1), "rd_bitmap\\(\\):  Cannot read temporary file \\[bmap.tmp\\]");
+    EXPECT_EXIT(
+        {
+            ftruncate(nb.bmapfd, 4 * BLKBYTES + 100);
+            rd_bitmap(180, 0);
+        },
+        ::testing::ExitedWithCode(1),
+        "rd_bitmap\\(\\):  Cannot read temporary file \\[bmap.tmp\\]");
     flushbmap();
-    EXPECT_EXIT({ ftruncate(nb.bmapfd, 0); rd_prtrow(0, 0); },
-                ::testing::ExitedWithCode(1), "rd_prtrow\\(\\):  Cannot read temporary file \\[bmap.tmp\\]");
+    EXPECT_EXIT(
+        {
+            ftruncate(nb.bmapfd, 0);
+            rd_prtrow(0, 0);
+        },
+        ::testing::ExitedWithCode(1),
+        "rd_prtrow\\(\\):  Cannot read temporary file \\[bmap.tmp\\]");
 }
 
-}  // namespace
+}   // namespace

@@ -11,19 +11,15 @@
 
 namespace {
 
-std::string bytes(std::initializer_list<int> b)
-{
+std::string bytes(std::initializer_list<int> b) {
     std::string s;
-    for (int c : b)
-        s.push_back(char(c));
+    for (int c : b) s.push_back(char(c));
     return s;
 }
 
-std::string repeat(const std::string& s, int n)
-{
+std::string repeat(const std::string& s, int n) {
     std::string out;
-    for (int k = 0; k < n; k++)
-        out += s;
+    for (int k = 0; k < n; k++) out += s;
     return out;
 }
 
@@ -33,8 +29,7 @@ struct refusal {
     size_t offset;
 };
 
-TEST(EpsDecode, RefusesWithTheOffset)
-{
+TEST(EpsDecode, RefusesWithTheOffset) {
     const std::string start = bytes({0x1B, '3', 0});
     const refusal cases[] = {
         {start + bytes({0x1B, '*', 3, 2, 0, 0x80}), "stream truncated in graphics data", 3},
@@ -47,8 +42,10 @@ TEST(EpsDecode, RefusesWithTheOffset)
         {start + bytes({0x1B, 'J', 0}), "ESC J 0 moves nothing", 3},
         {start + bytes({0x07}), "stray byte 7", 3},
         // 2376/216 inch is the whole page: no advance or dot beyond it.
-        {start + repeat(bytes({0x1B, 'J', 216}), 11) + bytes({0x1B, 'J', 1}), "paper advance past the end", 36},
-        {start + repeat(bytes({0x1B, 'J', 216}), 10) + bytes({0x1B, 'J', 215, 0x1B, '*', 3, 1, 0, 0x01}),
+        {start + repeat(bytes({0x1B, 'J', 216}), 11) + bytes({0x1B, 'J', 1}),
+         "paper advance past the end", 36},
+        {start + repeat(bytes({0x1B, 'J', 216}), 10) +
+             bytes({0x1B, 'J', 215, 0x1B, '*', 3, 1, 0, 0x01}),
          "dot below the end of the page, line 2396", 41},
     };
     for (const refusal& c : cases) {
@@ -64,8 +61,7 @@ TEST(EpsDecode, RefusesWithTheOffset)
     EXPECT_TRUE(ok.pages.at(0).dot(0, 2375));
 }
 
-TEST(NecDecode, RefusesWithTheOffset)
-{
+TEST(NecDecode, RefusesWithTheOffset) {
     const std::string start = bytes({0x1B, 'x', 1, 0x1B, '@', 0x1B, '3', 24});
     const refusal cases[] = {
         {start + bytes({0x1B, '*', 40, 1, 0, 0x80}), "stream truncated in bit-image data", 8},
@@ -78,10 +74,12 @@ TEST(NecDecode, RefusesWithTheOffset)
         {start + bytes({0x1B, '*', 33, 1, 0, 0, 0, 0}), "unknown bit-image mode 33", 8},
         {start + bytes({0x1B, 'K'}), "unknown escape sequence 75", 8},
         {start + bytes({0x07}), "unknown byte 7", 8},
-        {start + bytes({0x1B, '*', 40, 1, 0, 0, 0, 0, 0x1B, '*', 39, 1, 0, 0, 0, 0}), "two bit-image modes", 16},
+        {start + bytes({0x1B, '*', 40, 1, 0, 0, 0, 0, 0x1B, '*', 39, 1, 0, 0, 0, 0}),
+         "two bit-image modes", 16},
         {start + bytes({0x1B, '\\', 0xA1, 0x05}), "head move past the right edge", 8},
         {start + repeat(bytes({0x1B, 'J', 255}), 16), "paper advance past the end", 8 + 15 * 3},
-        {start + bytes({0x1B, '\\', 0xA0, 0x05, 0x1B, '*', 40, 1, 0, 0x80, 0, 0}), "dot outside the page", 12},
+        {start + bytes({0x1B, '\\', 0xA0, 0x05, 0x1B, '*', 40, 1, 0, 0x80, 0, 0}),
+         "dot outside the page", 12},
     };
     for (const refusal& c : cases) {
         necstream s = necdecode(c.stream);
@@ -93,9 +91,9 @@ TEST(NecDecode, RefusesWithTheOffset)
 
 // necdrv sends one kind of graphics for a whole run; a reader told which
 // refuses the other.
-TEST(NecDecode, ReaderForOneResolutionRefusesTheOther)
-{
-    const std::string page = bytes({0x1B, 'x', 1, 0x1B, '@', 0x1B, '3', 24, 0x1B, '*', 39, 1, 0, 0x80, 0, 0, '\n', '\f'});
+TEST(NecDecode, ReaderForOneResolutionRefusesTheOther) {
+    const std::string page = bytes(
+        {0x1B, 'x', 1, 0x1B, '@', 0x1B, '3', 24, 0x1B, '*', 39, 1, 0, 0x80, 0, 0, '\n', '\f'});
     necpage pg;
     necreader any(page), lo(page, 180), hi(page, 360);
     EXPECT_TRUE(any.next(pg));
@@ -107,4 +105,4 @@ TEST(NecDecode, ReaderForOneResolutionRefusesTheOther)
     EXPECT_EQ(hi.error, "offset 8: bit-image mode 39 (180 dpi) in a stream of 360 dpi");
 }
 
-}  // namespace
+}   // namespace

@@ -16,37 +16,30 @@ namespace {
 
 const std::string DOC = "preview_marks";   // 3 pages, the second empty
 
-bool allwhite(const pngpicture& p)
-{
+bool allwhite(const pngpicture& p) {
     for (uint8_t g : p.grey)
-        if (g != 255)
-            return false;
+        if (g != 255) return false;
     return true;
 }
 
-std::string pdfinfo(const std::string& path, const std::string& field)
-{
+std::string pdfinfo(const std::string& path, const std::string& field) {
     std::string out = shellout("pdfinfo -f 1 -l 999 '" + path + "' 2>&1");
     std::string all;
     for (size_t at = 0, nl; (nl = out.find('\n', at)) != std::string::npos; at = nl + 1) {
         std::string line = out.substr(at, nl - at);
-        if (line.rfind(field, 0) == 0)
-            all += line.substr(line.find(':') + 1) + "|";
+        if (line.rfind(field, 0) == 0) all += line.substr(line.find(':') + 1) + "|";
     }
     return all;
 }
 
-std::string squeeze(std::string s)
-{
+std::string squeeze(std::string s) {
     std::string out;
     for (char c : s)
-        if (c != ' ')
-            out += c;
+        if (c != ' ') out += c;
     return out;
 }
 
-TEST(Documents, EveryPageOfEachProgramWrittenAndTheEmptyOneWhite)
-{
+TEST(Documents, EveryPageOfEachProgramWrittenAndTheEmptyOneWhite) {
     for (const printerrun& p : printerruns) {
         SCOPED_TRACE(p.name);
         std::string stream = printdoc(p, DOC), out = tempdir();
@@ -71,8 +64,7 @@ TEST(Documents, EveryPageOfEachProgramWrittenAndTheEmptyOneWhite)
 }
 
 // Pages drawn on several threads at once come out as they do one by one.
-TEST(Documents, SameFilesWhateverTheJobs)
-{
+TEST(Documents, SameFilesWhateverTheJobs) {
     std::string stream = printdoc(printerruns[2], DOC), one = tempdir(), four = tempdir();
     runresult r = dotpreview({"-q", "--printer", "nec", "--stats", "--jobs", "1", stream, one});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -85,18 +77,22 @@ TEST(Documents, SameFilesWhateverTheJobs)
     }
 }
 
-TEST(Documents, PagesPicksAndNamesByThePagesOfTheStream)
-{
+TEST(Documents, PagesPicksAndNamesByThePagesOfTheStream) {
     std::string stream = printdoc(printerruns[0], DOC);
-    struct pick { const char* list; std::vector<int> pages; };
-    const pick picks[] = {{"2", {2}}, {"1,3", {1, 3}}, {"2-", {2, 3}}, {"1-2", {1, 2}}, {"3,1-1", {1, 3}}};
+    struct pick {
+        const char* list;
+        std::vector<int> pages;
+    };
+    const pick picks[] = {
+        {"2", {2}}, {"1,3", {1, 3}}, {"2-", {2, 3}}, {"1-2", {1, 2}}, {"3,1-1", {1, 3}}};
     for (const pick& k : picks) {
         std::string out = tempdir();
         runresult r = dotpreview({"-q", "--pages", k.list, stream, out});
         ASSERT_EQ(r.status, 0) << k.list << ": " << r.err;
         for (int n = 1; n <= 3; n++) {
             bool want = std::find(k.pages.begin(), k.pages.end(), n) != k.pages.end();
-            EXPECT_EQ(fileexists(out + "/" + DOC + "-" + std::to_string(n) + ".png"), want) << k.list << " page " << n;
+            EXPECT_EQ(fileexists(out + "/" + DOC + "-" + std::to_string(n) + ".png"), want)
+                << k.list << " page " << n;
         }
     }
     // A page the stream does not have is an error, after the pages it has.
@@ -110,18 +106,19 @@ TEST(Documents, PagesPicksAndNamesByThePagesOfTheStream)
     EXPECT_NE(r.err.find("holds 3 pages"), std::string::npos) << r.err;
 }
 
-TEST(Documents, PdfHasOnePageOfTheSheetPerPage)
-{
+TEST(Documents, PdfHasOnePageOfTheSheetPerPage) {
     for (const printerrun& p : printerruns) {
         SCOPED_TRACE(p.name);
         std::string stream = printdoc(p, DOC), out = tempdir();
         runresult r = dotpreview({"-q", "--printer", p.name, "--pdf", out + "/all.pdf", stream});
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(squeeze(pdfinfo(out + "/all.pdf", "Pages:")), "3|");
-        EXPECT_EQ(squeeze(pdfinfo(out + "/all.pdf", "Page    1 size:") + pdfinfo(out + "/all.pdf", "Page    3 size:")),
+        EXPECT_EQ(squeeze(pdfinfo(out + "/all.pdf", "Page    1 size:") +
+                          pdfinfo(out + "/all.pdf", "Page    3 size:")),
                   "612x792pts(letter)|612x792pts(letter)|");
         EXPECT_FALSE(fileexists(out + "/" + DOC + "-1.png")) << "--pdf alone writes no PNG file";
-        EXPECT_NE(pdfinfo(out + "/all.pdf", "Title:").find(stream + "|"), std::string::npos) << "the title";
+        EXPECT_NE(pdfinfo(out + "/all.pdf", "Title:").find(stream + "|"), std::string::npos)
+            << "the title";
     }
     // Each PDF page is the page's picture, in its place: poppler's rendering
     // at the same resolution has the PNG file's ink (poppler resamples the
@@ -138,16 +135,19 @@ TEST(Documents, PdfHasOnePageOfTheSheetPerPage)
         ASSERT_EQ(pdf.h, png.h);
         inkspot a = inkin(png, 0, 0, png.w, png.h), b = inkin(pdf, 0, 0, pdf.w, pdf.h);
         EXPECT_NEAR(b.ink, a.ink, 0.01 * a.ink + 1);
-        if (a.ink == 0)
-            continue;
+        if (a.ink == 0) continue;
         EXPECT_NEAR(b.cx, a.cx, 1.0);
         EXPECT_NEAR(b.cy, a.cy, 1.0);
-        for (auto edge : {std::make_pair(a.left, b.left), {a.top, b.top}, {a.right, b.right}, {a.bottom, b.bottom}})
+        for (auto edge : {std::make_pair(a.left, b.left),
+                          {a.top, b.top},
+                          {a.right, b.right},
+                          {a.bottom, b.bottom}})
             EXPECT_NEAR(edge.second, edge.first, 1);
     }
     // Chosen pages on A4, and PNG files as well when OUTDIR is named.
     std::string stream = printdoc(printerruns[1], DOC), out = tempdir();
-    runresult r = dotpreview({"-q", "--paper", "a4", "--pages", "2-3", "--pdf", out + "/a4.pdf", stream, out});
+    runresult r = dotpreview(
+        {"-q", "--paper", "a4", "--pages", "2-3", "--pdf", out + "/a4.pdf", stream, out});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(squeeze(pdfinfo(out + "/a4.pdf", "Pages:")), "2|");
     EXPECT_EQ(squeeze(pdfinfo(out + "/a4.pdf", "Page    1 size:")), "595.276x841.89pts(A4)|");
@@ -157,8 +157,7 @@ TEST(Documents, PdfHasOnePageOfTheSheetPerPage)
 
 // A byte of page 2 changed, or the stream cut inside page 2: page 1 is
 // written, page 2 is not, and the message names the page and the offset.
-TEST(Documents, DamagedStreamOfEachPrinterStopsAtItsOffset)
-{
+TEST(Documents, DamagedStreamOfEachPrinterStopsAtItsOffset) {
     for (const printerrun& p : printerruns) {
         SCOPED_TRACE(p.name);
         std::string good = readfile(printdoc(p, DOC));
@@ -169,7 +168,10 @@ TEST(Documents, DamagedStreamOfEachPrinterStopsAtItsOffset)
         else
             end1 = good.find("\f") + 1;
         ASSERT_NE(end1, std::string::npos);
-        struct damage { std::string stream; std::string says; };
+        struct damage {
+            std::string stream;
+            std::string says;
+        };
         std::string stray = good;
         stray[end1] = '\x07';
         const damage damages[] = {
@@ -189,22 +191,25 @@ TEST(Documents, DamagedStreamOfEachPrinterStopsAtItsOffset)
     }
 }
 
-TEST(CommandLine, HelpDescribesEveryOptionAndPrinter)
-{
+TEST(CommandLine, HelpDescribesEveryOptionAndPrinter) {
     runresult r = dotpreview({"--help"});
     EXPECT_EQ(r.status, 0);
-    for (const char* word : {"--printer", "--view", "--dpi", "--dot", "--paper", "--pages", "--pdf", "--stats",
-                             "--jobs", "--quiet", "--help", "OUTDIR", "<base>-<n>.png", "letter", "a4", "legal", "tos",
-                             "eps", "nec180", "0.30 mm", "0.35 mm", "top of form", "Exit status"})
+    for (const char* word :
+         {"--printer",      "--view",  "--dpi",   "--dot",       "--paper",    "--pages",
+          "--pdf",          "--stats", "--jobs",  "--quiet",     "--help",     "OUTDIR",
+          "<base>-<n>.png", "letter",  "a4",      "legal",       "tos",        "eps",
+          "nec180",         "0.30 mm", "0.35 mm", "top of form", "Exit status"})
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
 }
 
-TEST(CommandLine, MistakesSayWhatAndExit1)
-{
+TEST(CommandLine, MistakesSayWhatAndExit1) {
     std::string dir = tempdir();
     writefile(dir + "/s.xyz", "");
     writefile(dir + "/s.tos", "");
-    struct bad { std::vector<std::string> args; const char* says; };
+    struct bad {
+        std::vector<std::string> args;
+        const char* says;
+    };
     const bad bads[] = {
         {{}, "no stream file named"},
         {{"s.xyz"}, "which printer is [s.xyz] for?"},
@@ -236,13 +241,14 @@ TEST(CommandLine, MistakesSayWhatAndExit1)
     std::string stream = printdoc(printerruns[0], DOC);
     runresult r = dotpreview({"-q", stream, dir + "/nofolder"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("cannot write [" + dir + "/nofolder/" + DOC + "-1.png]"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("cannot write [" + dir + "/nofolder/" + DOC + "-1.png]"),
+              std::string::npos)
+        << r.err;
 }
 
 // Output that cannot be written whole (here a file size limit, as on a full
 // disk) is an error, not a short picture passed off as done.
-TEST(CommandLine, FullDiskIsAnError)
-{
+TEST(CommandLine, FullDiskIsAnError) {
     std::string stream = printdoc(printerruns[0], DOC), dir = tempdir();
     for (const std::vector<std::string>& out :
          {std::vector<std::string>{"--pages", "1", stream, "."}, {"--pdf", "all.pdf", stream}}) {
@@ -259,8 +265,7 @@ TEST(CommandLine, FullDiskIsAnError)
     }
 }
 
-TEST(CommandLine, StreamFromStandardInputPdfToStandardOutput)
-{
+TEST(CommandLine, StreamFromStandardInputPdfToStandardOutput) {
     std::string stream = readfile(printdoc(printerruns[0], DOC)), dir = tempdir();
     runopts o;
     o.args = {"-q", "--printer", "tos", "--pdf", "-", "-"};
@@ -276,4 +281,4 @@ TEST(CommandLine, StreamFromStandardInputPdfToStandardOutput)
     EXPECT_TRUE(fileexists(dir + "/stdin-1.png"));
 }
 
-}  // namespace
+}   // namespace

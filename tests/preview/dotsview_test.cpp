@@ -25,25 +25,25 @@ struct knowncase {
     const char* printer;
     std::string stream;
     dotset dots;
-    int w, h;                // the letter sheet on the printer's grid
+    int w, h;   // the letter sheet on the printer's grid
     int xdpi, ydpi;
 };
 
-std::vector<knowncase> knowncases()
-{
+std::vector<knowncase> knowncases() {
     // Toshiba: band 0 skips 3 columns, then column 3 with band rows 0 and
     // 23; band 1 has column 0 with band row 6.
-    std::string tos = TOSSTART + "\033H@@C" + "\033;0001\x60@@\x41" + "\n" + "\033;0001@\x60@@\n" + TOSEND;
+    std::string tos =
+        TOSSTART + "\033H@@C" + "\033;0001\x60@@\x41" + "\n" + "\033;0001@\x60@@\n" + TOSEND;
     // Epson: column 0 top pin at line 0, column 1 bottom pin (line 21);
     // after 5/216 inch, column 2 second pin (line 8).
-    std::string eps = std::string("\0333\0", 3) + std::string("\033*\003\002\000\x80\x01\r", 8) + "\033J\005" +
-                      std::string("\033*\003\003\000\000\000\x40\r", 9) + "\0332\f";
+    std::string eps = std::string("\0333\0", 3) + std::string("\033*\003\002\000\x80\x01\r", 8) +
+                      "\033J\005" + std::string("\033*\003\003\000\000\000\x40\r", 9) + "\0332\f";
     // NEC: 10 lines down, the head 2/180 inch in; the first column fires
     // pins 1 and 24, the second pin 9. Mode 40 columns are 1/360 inch,
     // mode 39 columns 1/180 inch.
     auto nec = [](char mode) {
-        return NECSTART + "\033J\012" + std::string("\r\033\\\002\000", 5) + "\033*" + mode + std::string("\002\000", 2) +
-               std::string("\x80\x00\x01\x00\x80\x00", 6) + "\n\f";
+        return NECSTART + "\033J\012" + std::string("\r\033\\\002\000", 5) + "\033*" + mode +
+               std::string("\002\000", 2) + std::string("\x80\x00\x01\x00\x80\x00", 6) + "\n\f";
     };
     return {
         {"tos", tos, {{3, 0}, {3, 23}, {0, 30}}, 1530, 1980, 180, 180},
@@ -53,23 +53,21 @@ std::vector<knowncase> knowncases()
     };
 }
 
-dotset blackof(const pngpicture& p)
-{
+dotset blackof(const pngpicture& p) {
     dotset got;
     for (int y = 0; y < p.h; y++)
         for (int x = 0; x < p.w; x++)
-            if (p.at(x, y) != 255)
-                got.insert({x, y});
+            if (p.at(x, y) != 255) got.insert({x, y});
     return got;
 }
 
-TEST(DotsView, KnownDotsOfEachPrinterExactlyWithTheirResolution)
-{
+TEST(DotsView, KnownDotsOfEachPrinterExactlyWithTheirResolution) {
     for (const knowncase& c : knowncases()) {
         SCOPED_TRACE(c.printer);
         std::string dir = tempdir();
         writefile(dir + "/known.bin", c.stream);
-        runresult r = dotpreview({"-q", "--printer", c.printer, "--view", "dots", "known.bin"}, dir);
+        runresult r =
+            dotpreview({"-q", "--printer", c.printer, "--view", "dots", "known.bin"}, dir);
         ASSERT_EQ(r.status, 0) << r.err;
         pngpicture p = readpng(dir + "/known-1.png");
         EXPECT_EQ(p.w, c.w);
@@ -83,9 +81,11 @@ TEST(DotsView, KnownDotsOfEachPrinterExactlyWithTheirResolution)
     }
 }
 
-TEST(DotsView, StatsCountAndPlaceTheDots)
-{
-    struct want { const char* printer; const char* line; };
+TEST(DotsView, StatsCountAndPlaceTheDots) {
+    struct want {
+        const char* printer;
+        const char* line;
+    };
     // Extents run from a dot's cell edge to the far edge of the last one.
     const want wants[] = {
         {"tos", "page 1: 3 dots, ink 0.000-0.022 in across, 0.000-0.172 in down, "},
@@ -104,4 +104,4 @@ TEST(DotsView, StatsCountAndPlaceTheDots)
     }
 }
 
-}  // namespace
+}   // namespace

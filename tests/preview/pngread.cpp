@@ -13,8 +13,7 @@ void pngwarn(png_structp, png_const_charp) {}
 
 // Every PNG as 8-bit grey: palettes expanded, colour weighted to grey,
 // alpha composed on white.
-void togrey(png_structp png, png_infop info)
-{
+void togrey(png_structp png, png_infop info) {
     png_set_expand(png);
     png_set_strip_16(png);
     int ct = png_get_color_type(png, info);
@@ -25,13 +24,11 @@ void togrey(png_structp png, png_infop info)
     png_read_update_info(png, info);
 }
 
-}  // namespace
+}   // namespace
 
-pngpicture readpng(const std::string& path)
-{
+pngpicture readpng(const std::string& path) {
     std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!f)
-        throw std::runtime_error("cannot open " + path);
+    if (!f) throw std::runtime_error("cannot open " + path);
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngfail, pngwarn);
     png_infop info = png_create_info_struct(png);
     pngpicture p;
@@ -49,8 +46,7 @@ pngpicture readpng(const std::string& path)
             throw std::runtime_error("not one byte a pixel after the grey transforms: " + path);
         p.grey.resize(size_t(p.w) * size_t(p.h));
         std::vector<png_bytep> rows(size_t(p.h));
-        for (int y = 0; y < p.h; y++)
-            rows[size_t(y)] = p.grey.data() + size_t(y) * size_t(p.w);
+        for (int y = 0; y < p.h; y++) rows[size_t(y)] = p.grey.data() + size_t(y) * size_t(p.w);
         png_read_image(png, rows.data());
         png_read_end(png, nullptr);
     } catch (...) {
@@ -61,8 +57,7 @@ pngpicture readpng(const std::string& path)
     return p;
 }
 
-inkspot inkin(const pngpicture& p, int x0, int y0, int x1, int y1)
-{
+inkspot inkin(const pngpicture& p, int x0, int y0, int x1, int y1) {
     inkspot s;
     s.left = x1, s.top = y1;
     double sx = 0, sy = 0;
@@ -75,7 +70,6 @@ inkspot inkin(const pngpicture& p, int x0, int y0, int x1, int y1)
                 s.top = std::min(s.top, y), s.bottom = std::max(s.bottom, y);
             }
         }
-    if (s.ink > 0)
-        s.cx = sx / s.ink, s.cy = sy / s.ink;
+    if (s.ink > 0) s.cx = sx / s.ink, s.cy = sy / s.ink;
     return s;
 }

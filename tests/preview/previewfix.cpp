@@ -12,8 +12,7 @@ const std::vector<printerrun> printerruns = {
     {"nec180", "necdrv", {"-h"}, 180, 180, 1.0},
 };
 
-std::string printdoc(const printerrun& p, const std::string& doc)
-{
+std::string printdoc(const printerrun& p, const std::string& doc) {
     std::string dir = tempdir();
     writefile(dir + "/" + doc + ".dvi", readfile(testdata("docs/" + doc + ".dvi")));
     runopts o;
@@ -29,14 +28,12 @@ std::string printdoc(const printerrun& p, const std::string& doc)
     o.env["TEXMFCACHE"] = dir + "/texmfvar";
     o.env["HOME"] = dir;
     runresult r = runprog(p.prog, o);
-    if (r.status != 0)
-        throw std::runtime_error(std::string(p.prog) + " failed: " + r.err);
+    if (r.status != 0) throw std::runtime_error(std::string(p.prog) + " failed: " + r.err);
     std::string ext = p.prog == std::string("necdrv") ? ".prn" : std::string(".") + p.name;
     return dir + "/" + doc + ext;
 }
 
-runresult dotpreview(const std::vector<std::string>& args, const std::string& cwd)
-{
+runresult dotpreview(const std::vector<std::string>& args, const std::string& cwd) {
     runopts o;
     o.args = args;
     o.cwd = cwd;

@@ -9,11 +9,11 @@
 #include "tests/support/runprog.h"
 
 struct printerrun {
-    const char* name;                   // dotpreview's --printer
-    const char* prog;                   // the program that prints it
+    const char* name;   // dotpreview's --printer
+    const char* prog;   // the program that prints it
     std::vector<std::string> switches;
-    int xdpi, ydpi;                     // the dot grid
-    double scale;                       // inches on paper per inch of the DVI file
+    int xdpi, ydpi;   // the dot grid
+    double scale;     // inches on paper per inch of the DVI file
 };
 
 extern const std::vector<printerrun> printerruns;

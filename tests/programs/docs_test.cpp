@@ -52,15 +52,18 @@ TEST_P(article, ReportsFilesPagesAndMagnification) {
     runresult r = rundrv(prog, {"front_article"}, dir, fonts());
     EXPECT_EQ(r.status, 0) << r.err;
     std::string p = prog == "epsdrv" ? "p" : "";
-    EXPECT_EQ(r.err, banner(prog) + "[Input from DVI file front_article.dvi]\r\n[Output on file front_article." +
-                         outext(prog) + "]\r\n[" + std::to_string(npages) + " pages]\r\n[" +
-                         std::to_string(basemag(prog)) + " magnification]\r\n" +
-                         // Roman front pages, then arabic ones from 1.
-                         "[1{1}[Log file [front_article.err] created]\r\n" + warning + p + "] [2{2}" + p +
-                         "] [3{1}" + p + "] [4{2}" + p + "] [5{3}" + p + "]  [OK]\r\n");
+    EXPECT_EQ(r.err,
+              banner(prog) +
+                  "[Input from DVI file front_article.dvi]\r\n[Output on file front_article." +
+                  outext(prog) + "]\r\n[" + std::to_string(npages) + " pages]\r\n[" +
+                  std::to_string(basemag(prog)) + " magnification]\r\n" +
+                  // Roman front pages, then arabic ones from 1.
+                  "[1{1}[Log file [front_article.err] created]\r\n" + warning + p + "] [2{2}" + p +
+                  "] [3{1}" + p + "] [4{2}" + p + "] [5{3}" + p + "]  [OK]\r\n");
     EXPECT_TRUE(fileexists(dir + "/front_article." + outext(prog)));
     EXPECT_EQ(readfile(dir + "/front_article.err"), warning);
-    std::string printed = readfile(prog == "necdrv" ? dir + "/printer.out" : dir + "/front_article." + outext(prog));
+    std::string printed =
+        readfile(prog == "necdrv" ? dir + "/printer.out" : dir + "/front_article." + outext(prog));
     EXPECT_GT(printed.size(), 1000u);
 }
 
@@ -75,4 +78,4 @@ TEST_P(article, QuietShowsOnlyTheWarningAndStillPrints) {
 
 INSTANTIATE_TEST_SUITE_P(programs, article, ::testing::Values("tshdrv", "epsdrv", "necdrv"));
 
-}  // namespace
+}   // namespace

@@ -1,8 +1,8 @@
 // One DVI file after another through the programs: structural faults with
 // their log, a fault in the middle of a run, output files that cannot be made
 // or cannot grow.
-#include <unistd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -39,7 +39,8 @@ std::vector<faultcase> faults() {
         {"NoPre", "\x8b" + pages(1).post().bytes().substr(1),
          "dviinit(): PRE doesn't occur first--are you sure this is a DVI file?"},
         {"OnlyPre", "\xf7", "dviinit(): DVI format = -1, can only process DVI format 2 files."},
-        {"WrongId", dviwriter().nopre().pre(25400000, 473628672, 1000, "", 3).bop().eop().post().bytes(),
+        {"WrongId",
+         dviwriter().nopre().pre(25400000, 473628672, 1000, "", 3).bop().eop().post().bytes(),
          "dviinit(): DVI format = 3, can only process DVI format 2 files."},
         {"BadTrailer", pages(1).post(opts([](auto& o) { o.idbyte = 4; })).bytes(),
          "findpost():  Bad end of DVI file"},
@@ -47,9 +48,16 @@ std::vector<faultcase> faults() {
          "readpost():  POST missing at head of postamble"},
         {"StackDepth100", pages(1).post(opts([](auto& o) { o.maxstack = 100; })).bytes(),
          "readpost():  Stack size is too small"},
-        {"NoPostPost", pages(1).post(opts([](auto& o) { o.nopostpost = true; o.afterdefs = 138; })).bytes(),
+        {"NoPostPost",
+         pages(1)
+             .post(opts([](auto& o) {
+                 o.nopostpost = true;
+                 o.afterdefs = 138;
+             }))
+             .bytes(),
          "getfntdf():  POST_POST missing after fontdefs"},
-        {"BrokenBopChain", broken.post().bytes(), "getpgtab():  Invalid BOP (beginning-of-page) back chain"},
+        {"BrokenBopChain", broken.post().bytes(),
+         "getpgtab():  Invalid BOP (beginning-of-page) back chain"},
     };
 }
 
@@ -69,7 +77,8 @@ TEST_P(structfault, ExactMessageLoggedAndReplayed) {
                           "\r\nCurrent TeX page counters: [0]\r\n";
         ASSERT_TRUE(fileexists(dir + "/bad.err")) << prog;
         EXPECT_EQ(readfile(dir + "/bad.err"), log) << prog;
-        EXPECT_EQ(r.err, "[Log file [" + dir + "/bad.err] created]\r\n" + log + "\r\n" + log) << prog;
+        EXPECT_EQ(r.err, "[Log file [" + dir + "/bad.err] created]\r\n" + log + "\r\n" + log)
+            << prog;
         EXPECT_EQ(readfile(dir + "/bad.dvi"), GetParam().bytes);
     }
 }
@@ -138,7 +147,8 @@ TEST(dvifile, OutputImpossibleToCreate) {
         runresult r = rundrv(prog, {"-q", dir + "/paper.dvi"}, cwd);
         EXPECT_EQ(r.status, 1);
         // The failure comes before the log is named: the screen only.
-        EXPECT_EQ(r.err, fatal(prog, "dviinit(): " + std::string(prog) + ": can't open [" + out + "]"))
+        EXPECT_EQ(r.err,
+                  fatal(prog, "dviinit(): " + std::string(prog) + ": can't open [" + out + "]"))
             << prog;
     }
 }
@@ -162,7 +172,10 @@ TEST(dvifile, FontListWithoutAKnownFormat) {
             runresult r = rundrv(prog, args, dir, o);
             std::string label = std::string(prog) + " " + (c.env ? c.env : c.word);
             EXPECT_EQ(r.status, 1) << label;
-            EXPECT_EQ(r.err, fatal(prog, "dvifile():  FONTLIST does not define at least one of GF, PK, or PXL fonts"))
+            EXPECT_EQ(
+                r.err,
+                fatal(prog,
+                      "dvifile():  FONTLIST does not define at least one of GF, PK, or PXL fonts"))
                 << label;
             EXPECT_EQ(listdir(dir), std::vector<std::string>{"paper.dvi"}) << label;
         }
@@ -186,7 +199,8 @@ TEST(dvifile, OutputOnAFullDisk) {
         runresult r = rundrv(prog, {"-q", "paper"}, dir);
         EXPECT_EQ(r.status, 1) << prog;
         EXPECT_NE(r.err.find(": FATAL--"), std::string::npos) << prog;
-        EXPECT_NE(r.err.find("(): Output error -- disk storage probably full\r\n"), std::string::npos)
+        EXPECT_NE(r.err.find("(): Output error -- disk storage probably full\r\n"),
+                  std::string::npos)
             << prog << r.err;
     }
 }
@@ -229,11 +243,17 @@ TEST(dvifile, OpenTracesSelectedByDebugBits) {
 
 TEST(dvifile, PageRangesAlwaysReadThePostambleFonts) {
     std::string dir = tempdir();
-    pages(1).post(opts([](auto& o) { o.nopostpost = true; o.afterdefs = 138; })).save(dir + "/p.dvi");
+    pages(1)
+        .post(opts([](auto& o) {
+            o.nopostpost = true;
+            o.afterdefs = 138;
+        }))
+        .save(dir + "/p.dvi");
     EXPECT_EQ(rundrv("tshdrv", {"-q", "-p", "p"}, dir).status, 0);
     runresult r = rundrv("tshdrv", {"-q", "-p", "-o1", "p"}, dir);
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("FATAL--getfntdf():  POST_POST missing after fontdefs"), std::string::npos);
+    EXPECT_NE(r.err.find("FATAL--getfntdf():  POST_POST missing after fontdefs"),
+              std::string::npos);
 }
 
 TEST(dvifile, DviFileNamedAsItsOwnOutputIsKept) {
@@ -246,7 +266,7 @@ TEST(dvifile, DviFileNamedAsItsOwnOutputIsKept) {
     EXPECT_EQ(readfile(dir + "/paper.tos"), before);
 }
 
-}  // namespace
+}   // namespace
 
 namespace {
 
@@ -258,11 +278,11 @@ struct magcase {
 
 TEST(dvifile, MagnificationShownPerProgram) {
     const magcase cases[] = {
-        {"tshdrv", "", 833},      {"tshdrv", "-m1", 1000},   {"tshdrv", "-m2", 1200},
-        {"tshdrv", "-m-1", 694},  {"tshdrv", "-m0.5", 913},  {"tshdrv", "-m3", 1440},
-        {"epsdrv", "", 1200},     {"epsdrv", "-m1", 1440},   {"epsdrv", "-m-1", 1000},
-        {"epsdrv", "-m3", 2074},  {"necdrv", "", 1800},      {"necdrv", "-m1", 2160},
-        {"necdrv", "-m-1", 1500}, {"necdrv", "-m1000", 1000}, {"epsdrv", "-m1100", 1095},
+        {"tshdrv", "", 833},        {"tshdrv", "-m1", 1000},    {"tshdrv", "-m2", 1200},
+        {"tshdrv", "-m-1", 694},    {"tshdrv", "-m0.5", 913},   {"tshdrv", "-m3", 1440},
+        {"epsdrv", "", 1200},       {"epsdrv", "-m1", 1440},    {"epsdrv", "-m-1", 1000},
+        {"epsdrv", "-m3", 2074},    {"necdrv", "", 1800},       {"necdrv", "-m1", 2160},
+        {"necdrv", "-m-1", 1500},   {"necdrv", "-m1000", 1000}, {"epsdrv", "-m1100", 1095},
         {"tshdrv", "-m7000", 6450},
     };
     std::string dir = tempdir();
@@ -274,7 +294,8 @@ TEST(dvifile, MagnificationShownPerProgram) {
         EXPECT_EQ(r.status, 0);
         EXPECT_NE(r.err.find("[0 pages]\r\n[" + std::to_string(c.shown) + " magnification]\r\n"),
                   std::string::npos)
-            << c.prog << " " << c.word << "\n" << r.err;
+            << c.prog << " " << c.word << "\n"
+            << r.err;
     }
 }
 
@@ -295,7 +316,8 @@ TEST(dvifile, LaterFilesLogIntoTheFirstLog) {
         "Current TeX page counters: [0]\r\n";
     EXPECT_EQ(readfile(dir + "/a.err"), warning + report);
     EXPECT_FALSE(fileexists(dir + "/b.err"));
-    EXPECT_EQ(r.err, "[Log file [a.err] created]\r\n" + warning + report + "\r\n" + warning + report);
+    EXPECT_EQ(r.err,
+              "[Log file [a.err] created]\r\n" + warning + report + "\r\n" + warning + report);
 }
 
-}  // namespace
+}   // namespace

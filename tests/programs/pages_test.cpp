@@ -20,7 +20,8 @@ std::string tenpages(const std::string& dir, int n = 10) {
 // epsdrv marks each printed page with a "p" inside its brackets.
 std::string marked(const std::string& prog, std::string line) {
     if (prog != "epsdrv") return line;
-    for (size_t at = 0; (at = line.find("}]", at)) != std::string::npos; at += 3) line.replace(at, 2, "}p]");
+    for (size_t at = 0; (at = line.find("}]", at)) != std::string::npos; at += 3)
+        line.replace(at, 2, "}p]");
     return line;
 }
 
@@ -41,7 +42,9 @@ struct selcase {
 
 TEST(pages, SelectedOnceInFileOrderOrReversed) {
     const selcase cases[] = {
-        {{}, 10, "[1{10}] [2{20}] [3{30}] [4{40}] [5{50}] [6{60}] [7{70}] [8{80}] [9{90}] [10{100}] "},
+        {{},
+         10,
+         "[1{10}] [2{20}] [3{30}] [4{40}] [5{50}] [6{60}] [7{70}] [8{80}] [9{90}] [10{100}] "},
         {{"-b"}, 4, "[4{40}] [3{30}] [2{20}] [1{10}] "},
         {{"-o2:3", "-o3:5"}, 10, "[2{20}] [3{30}] [4{40}] [5{50}] "},
         {{"-o5", "-o2"}, 10, "[2{20}] [5{50}] "},
@@ -56,7 +59,8 @@ TEST(pages, SelectedOnceInFileOrderOrReversed) {
         for (const auto& c : cases) {
             std::string dir = tempdir();
             std::vector<std::string> args = c.args;
-            args.insert(args.begin(), tenpages(dir, c.npages));   // switches after the name count too
+            args.insert(args.begin(),
+                        tenpages(dir, c.npages));   // switches after the name count too
             runresult r = rundrv(prog, args, dir);
             std::string label = std::string(prog);
             for (const auto& a : c.args) label += " " + a;
@@ -73,7 +77,8 @@ TEST(pages, NegativeRangesFollowTheFirstFile) {
     // Pages 9 and 10 of both files, not 11 and 12 of the second.
     size_t second = r.err.find("[Input from DVI file doc12.dvi]");
     ASSERT_NE(second, std::string::npos);
-    EXPECT_NE(r.err.find("[9{90}] [10{100}]  [OK]\r\n[Input from DVI file doc12.dvi]"), std::string::npos);
+    EXPECT_NE(r.err.find("[9{90}] [10{100}]  [OK]\r\n[Input from DVI file doc12.dvi]"),
+              std::string::npos);
     EXPECT_NE(r.err.find("[9{90}] [10{100}]  [OK]\r\n", second), std::string::npos);
 }
 
@@ -83,7 +88,8 @@ TEST(pages, FifteenHundredPagesAllPrinted) {
     std::string dir = tempdir();
     dviwriter d;
     const int n = 1500;
-    for (int k = 1; k <= n; ++k) d.bop({k}).down(65536 * (k % 50) * 10).putrule(65536 * 2, 65536 * 20).eop();
+    for (int k = 1; k <= n; ++k)
+        d.bop({k}).down(65536 * (k % 50) * 10).putrule(65536 * 2, 65536 * 20).eop();
     d.post();
     d.save(dir + "/many.dvi");
     runresult r = rundrv("tshdrv", {"many"}, dir);
@@ -113,4 +119,4 @@ TEST(pages, QuietRunPrintsNothing) {
     EXPECT_EQ(r.err, "");
 }
 
-}  // namespace
+}   // namespace

@@ -106,18 +106,24 @@ std::vector<badcase> badswitches() {
         {{"tshdrv", "epsdrv", "necdrv"}, "-k7", "option():  -k7 is not a legal switch"},
         {{"tshdrv", "epsdrv", "necdrv"}, "-", "option():  - is not a legal switch"},
         {{"tshdrv", "epsdrv"}, "-h", "option():  -h is not a legal switch"},
-        {{"tshdrv", "epsdrv", "necdrv"}, "-eFONTLIST",
+        {{"tshdrv", "epsdrv", "necdrv"},
+         "-eFONTLIST",
          "option():  Bad switch [-eFONTLIST]--expected -eENVNAME=value"},
         {{"tshdrv", "epsdrv", "necdrv"}, "-eFONTS=x", "option():  Bad switch [-eFONTS]" + envnames},
-        {{"tshdrv", "epsdrv", "necdrv"}, "-eTEXFONTS=a=b",
+        {{"tshdrv", "epsdrv", "necdrv"},
+         "-eTEXFONTS=a=b",
          "option():  Bad switch [-eTEXFONTS=a]" + envnames},
         {{"tshdrv", "epsdrv", "necdrv"}, "-e=x", "option():  Bad switch [-e]" + envnames},
         {{"tshdrv", "epsdrv", "necdrv"}, "-o", "option():  -o is not a legal page number switch"},
-        {{"tshdrv", "epsdrv", "necdrv"}, "-o:3", "option():  -o:3 is not a legal page number switch"},
+        {{"tshdrv", "epsdrv", "necdrv"},
+         "-o:3",
+         "option():  -o:3 is not a legal page number switch"},
         {{"tshdrv", "epsdrv", "necdrv"}, "-ox", "option():  -ox is not a legal page number switch"},
         {{"tshdrv", "epsdrv", "necdrv"}, "-o12x", "option():  x is not a legal page number switch"},
         {{"tshdrv", "epsdrv", "necdrv"}, "-o5:", "option():  : is not a legal page number switch"},
-        {{"tshdrv", "epsdrv", "necdrv"}, "-o5:x", "option():  :x is not a legal page number switch"},
+        {{"tshdrv", "epsdrv", "necdrv"},
+         "-o5:x",
+         "option():  :x is not a legal page number switch"},
     };
 }
 
@@ -142,9 +148,10 @@ TEST(badswitch, DimensionErrorHasNoUsageText) {
         for (const char* w : words) {
             runresult r = rundrv(prog, {w}, dir);
             EXPECT_EQ(r.status, 1);
-            EXPECT_EQ(r.err, fatal(prog, "inch():  Unrecognized dimension string [" +
-                                             std::string(w + 2) +
-                                             "];\r\nexpected one of bp, cc, cm, dd, in, mm, pc, pt or sp\r\n"))
+            EXPECT_EQ(
+                r.err,
+                fatal(prog, "inch():  Unrecognized dimension string [" + std::string(w + 2) +
+                                "];\r\nexpected one of bp, cc, cm, dd, in, mm, pc, pt or sp\r\n"))
                 << prog << " " << w;
         }
 }
@@ -156,15 +163,18 @@ TEST(badswitch, TooManyPageRanges) {
     args.push_back("-o9:10");
     runresult r = rundrv("tshdrv", args, dir);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, usage("tshdrv", "tshdrv") + fatal("tshdrv", "option():  Too many page ranges [-o9:10]"));
+    EXPECT_EQ(r.err, usage("tshdrv", "tshdrv") +
+                         fatal("tshdrv", "option():  Too many page ranges [-o9:10]"));
 }
 
 TEST(badswitch, HelpSwitchChangesOnlyLaterUsageTexts) {
     std::string dir = tempdir();
     runresult before = rundrv("tshdrv", {"-eDVIHELP=help me", "-z"}, dir);
-    EXPECT_EQ(before.err, usage("tshdrv", "tshdrv", "help me") + fatal("tshdrv", "option():  -z is not a legal switch"));
+    EXPECT_EQ(before.err, usage("tshdrv", "tshdrv", "help me") +
+                              fatal("tshdrv", "option():  -z is not a legal switch"));
     runresult after = rundrv("tshdrv", {"-z", "-eDVIHELP=help me"}, dir);
-    EXPECT_EQ(after.err, usage("tshdrv", "tshdrv") + fatal("tshdrv", "option():  -z is not a legal switch"));
+    EXPECT_EQ(after.err,
+              usage("tshdrv", "tshdrv") + fatal("tshdrv", "option():  -z is not a legal switch"));
 }
 
 TEST(switches, NecdrvAcceptsWholeFileAndHires) {
@@ -174,4 +184,4 @@ TEST(switches, NecdrvAcceptsWholeFileAndHires) {
     EXPECT_EQ(r.err, banner("necdrv"));
 }
 
-}  // namespace
+}   // namespace

@@ -82,14 +82,16 @@ TEST_F(EpsComposite, StoreRefusesWhatLiesOutside) {
                 std::setvbuf(stdout, nullptr, _IONBF, 0);
                 draw(c.xcorner, c.top);
             },
-            ExitedWithCode(1), std::string(c.message) + "(.|\r|\n)*rd_bitmap\\(\\):  Out of range pointer")
+            ExitedWithCode(1),
+            std::string(c.message) + "(.|\r|\n)*rd_bitmap\\(\\):  Out of range pointer")
             << c.message;
     }
 }
 
 TEST_F(EpsComposite, FirstWordPartlyLeftOfThePage) {
     draw(-5, 1000);
-    EXPECT_EQ(art(1000, 1000, 0, 70), std::string(27, '.') + std::string(38, '#') + std::string(6, '.') + "\n");
+    EXPECT_EQ(art(1000, 1000, 0, 70),
+              std::string(27, '.') + std::string(38, '#') + std::string(6, '.') + "\n");
 }
 
 TEST(EpsRulefill, RowsUpTo2375Only) {
@@ -102,4 +104,4 @@ TEST(EpsRulefill, RowsUpTo2375Only) {
     EXPECT_EQ(bmword(2376, 0), 0u);
 }
 
-}  // namespace
+}   // namespace

@@ -25,7 +25,8 @@ protected:
     }
     // A raster of hp rows whose first rows are the stored (halved) rows given;
     // the rest stay zero, as the halving loader leaves them.
-    void halved(int c, int16_t hp, const std::vector<std::string>& stored, int16_t xoffp, int16_t yoffp) {
+    void halved(int c, int16_t hp, const std::vector<std::string>& stored, int16_t xoffp,
+                int16_t yoffp) {
         glyph g;
         g.rows = stored;
         g.rows.resize((size_t)hp, std::string(stored[0].size(), '.'));
@@ -54,10 +55,10 @@ struct halfcase {
 
 TEST_F(NecComposite, StoredRowsTopFirstWithHalvedOffsets) {
     const halfcase cases[] = {
-        {5, 0, 0},     // n = 3, ycorner = ycp - 2
-        {6, 0, 0},     // n = 3, ycorner = ycp - 3 ... top ycp - 1
-        {5, 4, 2},     // ycorner = ycp - 0
-        {3, 6, 3},     // (3 - 6) / 2 truncates toward zero to -1: ycorner = ycp + 1
+        {5, 0, 0},   // n = 3, ycorner = ycp - 2
+        {6, 0, 0},   // n = 3, ycorner = ycp - 3 ... top ycp - 1
+        {5, 4, 2},   // ycorner = ycp - 0
+        {3, 6, 3},   // (3 - 6) / 2 truncates toward zero to -1: ycorner = ycp + 1
         {1, 0, 0},
     };
     for (const auto& c : cases) {
@@ -65,7 +66,9 @@ TEST_F(NecComposite, StoredRowsTopFirstWithHalvedOffsets) {
         ft.curfont = font.f.get();
         int n = (c.hp + 1) / 2;
         std::vector<std::string> stored;
-        for (int k = 0; k < n; ++k) stored.push_back(std::string((size_t)k, '.') + "#" + std::string((size_t)(n - 1 - k), '.'));
+        for (int k = 0; k < n; ++k)
+            stored.push_back(std::string((size_t)k, '.') + "#" +
+                             std::string((size_t)(n - 1 - k), '.'));
         halved(9, c.hp, stored, 0, c.yoffp);
         pg.xcp = 0;
         pg.ycp = 1000;
@@ -74,10 +77,15 @@ TEST_F(NecComposite, StoredRowsTopFirstWithHalvedOffsets) {
         int top = ycorner + n - 1;
         pagemodel want;
         for (int k = 0; k < n; ++k) want.set(top - k, k);
-        EXPECT_EQ(pagediff(want, pagemodel::fromstore()), "") << "hp " << c.hp << " yoffp " << c.yoffp;
+        EXPECT_EQ(pagediff(want, pagemodel::fromstore()), "")
+            << "hp " << c.hp << " yoffp " << c.yoffp;
         // Hand-worked top rows for the cases above.
         int16_t hp = c.hp;
-        int expect = hp == 5 && c.yoffp == 0 ? 1000 : hp == 6 ? 999 : hp == 5 ? 1002 : hp == 3 ? 1002 : 1000;
+        int expect = hp == 5 && c.yoffp == 0 ? 1000
+                     : hp == 6               ? 999
+                     : hp == 5               ? 1002
+                     : hp == 3               ? 1002
+                                             : 1000;
         EXPECT_EQ(top, expect) << "hp " << c.hp << " yoffp " << c.yoffp;
     }
 }
@@ -106,10 +114,8 @@ TEST_F(NecComposite, EdgesOfThePage) {
         {2860, 44},     // row 44: the last row of a block, its spill in the slack
         {2848, 1000},   // aligned on the last word
         {2880, 1000},   // wholly right of the page
-        {-5, 1000},
-        {-40, 1000},
-        {100, 1981},    // above the top row
-        {100, 1},       // below row 0
+        {-5, 1000},   {-40, 1000}, {100, 1981},   // above the top row
+        {100, 1},                                 // below row 0
     };
     std::vector<std::string> rows(3, std::string(64, '#'));
     for (const auto& c : cases) {
@@ -124,7 +130,8 @@ TEST_F(NecComposite, EdgesOfThePage) {
         for (int k = 0; k < 3; ++k)
             for (int x = 0; x < 64; ++x)
                 if (c.xcorner + 32 * (x / 32) >= 0) want.set(c.top - k, c.xcorner + x);
-        EXPECT_EQ(pagediff(want, pagemodel::fromstore()), "") << "xcorner " << c.xcorner << " top " << c.top;
+        EXPECT_EQ(pagediff(want, pagemodel::fromstore()), "")
+            << "xcorner " << c.xcorner << " top " << c.top;
     }
 }
 
@@ -132,7 +139,8 @@ TEST(NecRulefill, ClippedToTheWidePage) {
     struct rulecase {
         int x, y, w, h;
     };
-    const rulecase cases[] = {{2870, 1975, 40, 10}, {-10, -3, 2900, 5}, {2879, 0, 1, 1}, {0, 1979, 2880, 1}};
+    const rulecase cases[] = {
+        {2870, 1975, 40, 10}, {-10, -3, 2900, 5}, {2879, 0, 1, 1}, {0, 1979, 2880, 1}};
     for (const auto& c : cases) {
         resetpage();
         rulefill((int16_t)c.x, (int16_t)c.y, (int16_t)c.w, (int16_t)c.h);
@@ -143,4 +151,4 @@ TEST(NecRulefill, ClippedToTheWidePage) {
     }
 }
 
-}  // namespace
+}   // namespace

@@ -33,7 +33,8 @@ glyph wide() {
 void paint(pagemodel& m, const glyph& g, int xcorner, int top) {
     for (size_t r = 0; r < g.rows.size(); ++r)
         for (int x = 0; x < (int)g.rows[r].size(); ++x)
-            if (g.rows[r][x] == '#' && xcorner + 32 * (x / 32) >= 0) m.set(top - (int)r, xcorner + x);
+            if (g.rows[r][x] == '#' && xcorner + 32 * (x / 32) >= 0)
+                m.set(top - (int)r, xcorner + x);
 }
 
 class Composite : public ::testing::Test {
@@ -86,7 +87,8 @@ TEST_F(Composite, GlyphLandsWhereItBelongsAndNowhereElse) {
         draw(wide(), c.xcorner, c.top);
         pagemodel want;
         paint(want, wide(), c.xcorner, c.top);
-        EXPECT_EQ(pagediff(want, pagemodel::fromstore()), "") << c.what << " (xcorner " << c.xcorner << ")";
+        EXPECT_EQ(pagediff(want, pagemodel::fromstore()), "")
+            << c.what << " (xcorner " << c.xcorner << ")";
     }
 }
 
@@ -101,7 +103,8 @@ TEST_F(Composite, WordsAtKnownOffsets) {
     resetpage(0.125, 0.125);
     ft.curfont = font.f.get();
     draw(wide(), -5, 800);   // columns 0 to 26 stay white; the second word lands at 27
-    EXPECT_EQ(art(800, 800, 0, 70), std::string(27, '.') + std::string(38, '#') + std::string(6, '.') + "\n");
+    EXPECT_EQ(art(800, 800, 0, 70),
+              std::string(27, '.') + std::string(38, '#') + std::string(6, '.') + "\n");
 }
 
 TEST_F(Composite, DocumentedCharacterCoversItsRows) {
@@ -201,4 +204,4 @@ TEST(Rulefill, AddsToInkAlreadyThere) {
     EXPECT_EQ(bmword(3, 0), 0xfff00000u);
 }
 
-}  // namespace
+}   // namespace

@@ -80,10 +80,10 @@ TEST(EDGESUITE, CharactersAndRulesBeyondEveryEdgeStayInsideTheStore) {
     std::vector<spot> spots;
     for (int y : {0, 10, H - 10, H, H + 1, -5})
         for (int x : {0, 5, W - 1, W, -30, -45}) spots.push_back({UNIT * x, UNIT * y});
-    spots.push_back({UNIT * 40000, UNIT * 100});   // hh wraps to -25536
-    spots.push_back({UNIT * 70000, UNIT * 100});   // hh wraps to 4464
-    spots.push_back({0, UNIT * 66000});            // vv wraps to 464
-    spots.push_back({UNIT * 100, -UNIT * 65536});  // -65535 wraps to 1
+    spots.push_back({UNIT * 40000, UNIT * 100});    // hh wraps to -25536
+    spots.push_back({UNIT * 70000, UNIT * 100});    // hh wraps to 4464
+    spots.push_back({0, UNIT * 66000});             // vv wraps to 464
+    spots.push_back({UNIT * 100, -UNIT * 65536});   // -65535 wraps to 1
 
     dviwriter w;
     int32_t at = (int32_t)w.pos();
@@ -108,4 +108,4 @@ TEST(EDGESUITE, CharactersAndRulesBeyondEveryEdgeStayInsideTheStore) {
         for (int col : {0, W - 1}) EXPECT_EQ(art(row, row, col, col), "#\n") << row << "," << col;
 }
 
-}  // namespace
+}   // namespace

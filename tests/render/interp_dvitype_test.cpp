@@ -25,7 +25,8 @@ struct seen {
 // cmr10", "setchar65 ...", "set1 200 ...", "put1 65 ...", "xxx 'text'".
 seen fromdvitype(const std::string& dvi) {
     std::string typ = shellout("dvitype -output-level=4 -dpi=166.6 '" + dvi + "'");
-    std::regex item("beginning of page|current font is (\\S+)|: setchar(\\d+)|: (?:set|put)1 (\\d+)|: xxx '([^']*)'");
+    std::regex item(
+        "beginning of page|current font is (\\S+)|: setchar(\\d+)|: (?:set|put)1 (\\d+)|: xxx '([^']*)'");
     seen s;
     std::string font;
     for (std::sregex_iterator m(typ.begin(), typ.end(), item), end; m != end; ++m) {
@@ -45,14 +46,14 @@ seen fromdvitype(const std::string& dvi) {
 // "setchar('A'<65>) (hh,vv) = (..) font name <cmr10>", and the warning
 // "special():  TeX \special{text} not implemented in this driver".
 seen fromtrace(const std::string& err) {
-    std::regex item("\\[\\d+\\{|<(\\d+)>\\) \\(hh,vv\\) = \\(-?\\d+,-?\\d+\\) font name <([^>]*)>|\\\\special\\{([^}]*)\\} not");
+    std::regex item(
+        "\\[\\d+\\{|<(\\d+)>\\) \\(hh,vv\\) = \\(-?\\d+,-?\\d+\\) font name <([^>]*)>|\\\\special\\{([^}]*)\\} not");
     seen s;
     for (std::sregex_iterator m(err.begin(), err.end(), item), end; m != end; ++m) {
         if ((*m)[1].matched) {
             if (s.pages.empty()) s.pages.emplace_back();   // a character before any page mark
             s.pages.back().push_back((*m)[2].str() + ":" + (*m)[1].str());
-        }
-        else if ((*m)[3].matched)
+        } else if ((*m)[3].matched)
             s.specials.push_back((*m)[3]);
         else
             s.pages.emplace_back();
@@ -89,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(Programs, TexDocument,
                          ::testing::Combine(::testing::Values("tshdrv", "epsdrv", "necdrv"),
                                             ::testing::Values("-l", "-p")),
                          [](const auto& info) {
-                             std::string name = std::string(std::get<0>(info.param)) + std::get<1>(info.param);
+                             std::string name =
+                                 std::string(std::get<0>(info.param)) + std::get<1>(info.param);
                              return name.replace(name.find('-'), 1, "_");
                          });
 
@@ -108,7 +110,8 @@ long after(const std::string& line, const std::string& key) {
 }
 
 spots dvitypespots(const std::string& dvi, const char* dpi) {
-    std::string typ = shellout(std::string("dvitype -output-level=4 -dpi=") + dpi + " '" + dvi + "'");
+    std::string typ =
+        shellout(std::string("dvitype -output-level=4 -dpi=") + dpi + " '" + dvi + "'");
     std::regex charcmd(": (setchar\\d+|set1 \\d+|put1 \\d+)");
     spots s;
     int hh = 0, vv = 0;
@@ -182,9 +185,11 @@ TEST_P(TexDocumentPlaces, CharactersWhereDvitypePutsThem) {
         ASSERT_GT(across[p].size(), 20u) << "page " << p + 1;
         for (size_t k = 0; k < across[p].size(); ++k) {
             EXPECT_LE(std::abs(got[p][k].hh - across[p][k].hh), 4)
-                << "page " << p + 1 << " character " << k << ": hh " << got[p][k].hh << ", dvitype " << across[p][k].hh;
+                << "page " << p + 1 << " character " << k << ": hh " << got[p][k].hh << ", dvitype "
+                << across[p][k].hh;
             EXPECT_LE(std::abs(got[p][k].vv - down[p][k].vv), 4)
-                << "page " << p + 1 << " character " << k << ": vv " << got[p][k].vv << ", dvitype " << down[p][k].vv;
+                << "page " << p + 1 << " character " << k << ": vv " << got[p][k].vv << ", dvitype "
+                << down[p][k].vv;
         }
     }
 }
@@ -195,4 +200,4 @@ INSTANTIATE_TEST_SUITE_P(Programs, TexDocumentPlaces,
                                            grid{"necdrv", "360", "180", 360, 180}),
                          [](const auto& info) { return std::string(info.param.prog); });
 
-}  // namespace
+}   // namespace

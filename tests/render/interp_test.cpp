@@ -72,7 +72,8 @@ TEST_F(Interp, MovementsAndRegisters) {
         {"push and pop restore h and v",
          [](dviwriter& w) { w.right(3).push().right(50).down(30).pop().down(1); }, 3, 1},
         {"pop restores the spacing registers",
-         [](dviwriter& w) { w.w(4).push().w(100).x(100).y(100).z(100).pop().w0().x0().y0().z0(); }, 8, 0},
+         [](dviwriter& w) { w.w(4).push().w(100).x(100).y(100).z(100).pop().w0().x0().y0().z0(); },
+         8, 0},
         {"nop does nothing", [](dviwriter& w) { w.byte(138).byte(138); }, 0, 0},
         {"set_rule advances, put_rule does not",
          [](dviwriter& w) { w.setrule(8, 24).putrule(8, 100); }, 24, 0},
@@ -91,7 +92,7 @@ TEST_F(Interp, MovementsAndRegisters) {
         EXPECT_EQ(pg.h, c.h) << c.what;
         EXPECT_EQ(pg.v, c.v) << c.what;
     }
-    EXPECT_EQ(font.f->ch[44].usecount, 1);    // from set2 300
+    EXPECT_EQ(font.f->ch[44].usecount, 1);   // from set2 300
     EXPECT_EQ(font.f->ch[200].usecount, 1);
 }
 
@@ -156,15 +157,18 @@ TEST_F(Interp, SpecialsPassedWholeUpTo500Characters) {
     testing::internal::CaptureStderr();
     page([&](dviwriter& w) { w.xxx(s500, 2); });
     std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(err, "\r\nspecial():  TeX \\special{" + s500 + "} not implemented in this driver\r\n");
+    EXPECT_EQ(err,
+              "\r\nspecial():  TeX \\special{" + s500 + "} not implemented in this driver\r\n");
 
     testing::internal::CaptureStderr();
     page([&](dviwriter& w) { w.xxx(s501, 4).right(7); });
     err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(err,
-              "\r\nprtpage():  \\special{} string of 501 characters longer than DVI driver limit of 500 -- "
-              "truncated.\r\n"
-              "\r\nspecial():  TeX \\special{" + s500 + "} not implemented in this driver\r\n");
+    EXPECT_EQ(
+        err,
+        "\r\nprtpage():  \\special{} string of 501 characters longer than DVI driver limit of 500 -- "
+        "truncated.\r\n"
+        "\r\nspecial():  TeX \\special{" +
+            s500 + "} not implemented in this driver\r\n");
     EXPECT_EQ(pg.h, 7);   // every byte of the string was read
 
     testing::internal::CaptureStderr();
@@ -237,18 +241,24 @@ std::string wholeline(const std::string& message) {
 
 TEST_F(Interp, FatalCommands) {
     const fatalcase cases[] = {
-        {"101 nested pushes", [](dviwriter& w) { for (int i = 0; i < 101; ++i) w.push(); },
+        {"101 nested pushes",
+         [](dviwriter& w) {
+             for (int i = 0; i < 101; ++i) w.push();
+         },
          "prtpage():  stack overflow"},
-        {"pop on an empty stack", [](dviwriter& w) { w.push().pop().pop(); }, "prtpage():  stack underflow"},
-        {"opcode 255", [](dviwriter& w) { w.byte(255); }, "prtpage():  255 is an undefined command"},
-        {"opcode 250", [](dviwriter& w) { w.byte(250); }, "prtpage():  250 is an undefined command"},
+        {"pop on an empty stack", [](dviwriter& w) { w.push().pop().pop(); },
+         "prtpage():  stack underflow"},
+        {"opcode 255", [](dviwriter& w) { w.byte(255); },
+         "prtpage():  255 is an undefined command"},
+        {"opcode 250", [](dviwriter& w) { w.byte(250); },
+         "prtpage():  250 is an undefined command"},
         {"pre", [](dviwriter& w) { w.byte(247); }, "prtpage():  PRE occurs within file"},
-        {"post_post", [](dviwriter& w) { w.byte(249); }, "prtpage():  POST_POST with no preceding POST"},
+        {"post_post", [](dviwriter& w) { w.byte(249); },
+         "prtpage():  POST_POST with no preceding POST"},
         {"undefined font", [](dviwriter& w) { w.fnt(9); }, "setfntnm():  font 9 undefined"},
         {"undefined font number 2^32 - 1", [](dviwriter& w) { w.op(238, 0xffffffffu, 4); },
          "setfntnm():  font -1 undefined"},
-        {"special length of 2^31",
-         [](dviwriter& w) { w.xxxlen(0x80000000LL, 4, "abc"); },
+        {"special length of 2^31", [](dviwriter& w) { w.xxxlen(0x80000000LL, 4, "abc"); },
          "prtpage():  \\special{} string of 2147483648 characters cannot be read -- DVI file is damaged"},
     };
     for (const auto& c : cases) {
@@ -279,7 +289,8 @@ TEST_F(Interp, PageRunningOffTheEndStops) {
     int32_t at = (int32_t)w.pos();
     w.bop().fnt(0).setc(65);
     opendvi(w.bytes());
-    EXPECT_EXIT(prtpage(at), ExitedWithCode(1), "tshdrv: FATAL--prtpage\\(\\):  255 is an undefined command");
+    EXPECT_EXIT(prtpage(at), ExitedWithCode(1),
+                "tshdrv: FATAL--prtpage\\(\\):  255 is an undefined command");
 }
 
 TEST_F(Interp, PostInsideAPageEndsTheRunNormally) {
@@ -291,4 +302,4 @@ TEST_F(Interp, PostInsideAPageEndsTheRunNormally) {
     EXPECT_EXIT(prtpage(at), ExitedWithCode(0), "");
 }
 
-}  // namespace
+}   // namespace

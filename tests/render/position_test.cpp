@@ -23,17 +23,17 @@ TEST(Rounded, HalvesUpAndTruncatesTowardZero) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const roundcase cases[] = {
         {0, 0.25, 0},
-        {2, 0.25, 1},      // 0.5 + 0.5: halves round up
-        {1, 0.25, 0},      // 0.25 + 0.5
-        {6, 0.25, 2},      // 1.5 + 0.5
-        {-17, 0.1, -1},    // -1.7 + 0.5 = -1.2: toward zero
-        {-12, 0.1, 0},     // -1.2 + 0.5 = -0.7
-        {-2, 0.25, 0},     // -0.5 + 0.5
-        {-6, 0.25, -1},    // -1.5 + 0.5
-        {40000, 1.0, -25536},                  // 16 bits wrap on purpose
+        {2, 0.25, 1},           // 0.5 + 0.5: halves round up
+        {1, 0.25, 0},           // 0.25 + 0.5
+        {6, 0.25, 2},           // 1.5 + 0.5
+        {-17, 0.1, -1},         // -1.7 + 0.5 = -1.2: toward zero
+        {-12, 0.1, 0},          // -1.2 + 0.5 = -0.7
+        {-2, 0.25, 0},          // -0.5 + 0.5
+        {-6, 0.25, -1},         // -1.5 + 0.5
+        {40000, 1.0, -25536},   // 16 bits wrap on purpose
         {65536 + 7, 1.0, 7},
-        {INT32_MAX, 1e300, -1},                // saturates at 2^63 - 1, low 16 bits all ones
-        {INT32_MIN, 1e300, 0},                 // saturates at -2^63, low 16 bits zero
+        {INT32_MAX, 1e300, -1},   // saturates at 2^63 - 1, low 16 bits all ones
+        {INT32_MIN, 1e300, 0},    // saturates at -2^63, low 16 bits zero
         {5, nan, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(rounded(c.d, c.f), c.want) << c.d << " * " << c.f;
@@ -47,16 +47,16 @@ struct driftcase {
 
 TEST(Fixdrift, PullsToTheEdgeOfTheBand) {
     const driftcase cases[] = {
-        {10, 12, 10},     // 2 pixels behind: allowed
-        {10, 13, 11},     // 3 behind: pulled to 2 behind, not to the centre
-        {20, 13, 15},     // 7 ahead: pulled to 2 ahead
-        {15, 13, 15},     // 2 ahead: allowed
-        {13, 13, 13},
-        {-5, -10, -7},    // rounded(-10) is -9: 4 ahead, pulled to -7
-        {-11, -10, -11},  // 2 behind -9
+        {10, 12, 10},                     // 2 pixels behind: allowed
+        {10, 13, 11},                     // 3 behind: pulled to 2 behind, not to the centre
+        {20, 13, 15},                     // 7 ahead: pulled to 2 ahead
+        {15, 13, 15},                     // 2 ahead: allowed
+        {13, 13, 13},    {-5, -10, -7},   // rounded(-10) is -9: 4 ahead, pulled to -7
+        {-11, -10, -11},                  // 2 behind -9
         {-12, -10, -11},
     };
-    for (const auto& c : cases) EXPECT_EQ(fixdrift(c.p, c.pos, 1.0), c.want) << c.p << " at " << c.pos;
+    for (const auto& c : cases)
+        EXPECT_EQ(fixdrift(c.p, c.pos, 1.0), c.want) << c.p << " at " << c.pos;
 }
 
 class Movement : public ::testing::Test {
@@ -68,7 +68,7 @@ protected:
 // Each move of 11 units is 1.375 pixels and rounds to 1, losing 0.375: the
 // pixel position falls behind until the drift limit holds it 2 pixels behind.
 struct seqcase {
-    int32_t fontspace;     // 0: no font selected
+    int32_t fontspace;   // 0: no font selected
     int16_t origin;
     std::vector<int16_t> want;
 };
@@ -77,8 +77,8 @@ TEST_F(Movement, SmallMovesDriftUntilTheLimitLargeMovesReset) {
     const seqcase cases[] = {
         {12, 0, {1, 2, 3, 4, 5, 6, 8, 9, 10, 12}},
         {12, 100, {101, 102, 103, 104, 105, 106, 108, 109, 110, 112}},   // the origin is no drift
-        {11, 0, {1, 3, 4, 6, 7, 8, 10, 11, 12, 14}},                    // |d| = fontspace: large
-        {0, 0, {1, 3, 4, 6, 7, 8, 10, 11, 12, 14}},                     // no font: always exact
+        {11, 0, {1, 3, 4, 6, 7, 8, 10, 11, 12, 14}},                     // |d| = fontspace: large
+        {0, 0, {1, 3, 4, 6, 7, 8, 10, 11, 12, 14}},                      // no font: always exact
     };
     for (const auto& c : cases) {
         resetpage(0.125, 0.125);
@@ -115,18 +115,21 @@ struct threshcase {
 };
 
 TEST_F(Movement, ThresholdsOfSmallMovements) {
-    const threshcase cases[] = {
-        {false, 9, 8, 3},     // 8 < 9: small, 1 pixel added to 2
-        {false, 8, 8, 1},     // |d| = fontspace: large
-        {false, 9, -8, 2},    // -1 + 0.5 rounds to 0: no pixel movement
-        {false, 8, -8, 0},
-        {false, 0, 8, 1},
-        {true, 2, 8, 3},      // 8 < 5 * 2
-        {true, 1, 8, 1},      // 8 >= 5 * 1
-        {true, 0, 8, 1},
-        {true, 0x20000000, 8, 1},   // five font spaces formed in 32 bits are negative: large
-        {true, 0x10000000, 8, 3},
-    };
+    const threshcase
+        cases
+            [] =
+                {
+                    {false, 9, 8, 3},    // 8 < 9: small, 1 pixel added to 2
+                    {false, 8, 8, 1},    // |d| = fontspace: large
+                    {false, 9, -8, 2},   // -1 + 0.5 rounds to 0: no pixel movement
+                    {false, 8, -8, 0},
+                    {false, 0, 8, 1},
+                    {true, 2, 8, 3},   // 8 < 5 * 2
+                    {true, 1, 8, 1},   // 8 >= 5 * 1
+                    {true, 0, 8, 1},
+                    {true, 0x20000000, 8, 1},   // five font spaces formed in 32 bits are negative: large
+                    {true, 0x10000000, 8, 3},
+                };
     for (const auto& c : cases) {
         resetpage(0.125, 0.125);
         font.f->fontspace = c.fontspace;
@@ -178,4 +181,4 @@ TEST_F(Movement, PositionsWrapWithoutOverflow) {
     EXPECT_EQ(pg.hh, rounded(pg.h, 1.0));
 }
 
-}  // namespace
+}   // namespace

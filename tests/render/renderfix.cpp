@@ -71,7 +71,8 @@ uint32_t bmword(int row, int word) { return *rd_bitmap((int16_t)row, (int16_t)wo
 std::string art(int rowhi, int rowlo, int collo, int colhi) {
     std::string s;
     for (int r = rowhi; r >= rowlo; --r) {
-        for (int c = collo; c <= colhi; ++c) s += (bmword(r, c / 32) >> (31 - c % 32)) & 1 ? '#' : '.';
+        for (int c = collo; c <= colhi; ++c)
+            s += (bmword(r, c / 32) >> (31 - c % 32)) & 1 ? '#' : '.';
         s += '\n';
     }
     return s;

@@ -22,7 +22,7 @@ struct handfont {
     std::unique_ptr<font_entry> f;
     std::vector<std::unique_ptr<std::vector<uint32_t>>> rasters;
     handfont(int32_t num, int32_t fontspace, const char* name = "handfont");
-    void give(int c, const glyph& g);                                  // raster as drawn
+    void give(int c, const glyph& g);   // raster as drawn
     void giveraw(int c, int16_t wp, int16_t hp, const std::vector<uint32_t>& words);
 };
 

@@ -42,13 +42,13 @@ TEST_F(Setchar, OnPageTestLooksAtTheReferencePointAndEscapement) {
     const onpagecase cases[] = {
         {0, 100, 0, 5, true},
         {-1, 100, 0, 5, false},
-        {100, 0, 0, 5, true},       // vv = 0: row 1620, above the store; the test passes
-        {100, 1620, 0, 5, true},    // vv = H
+        {100, 0, 0, 5, true},      // vv = 0: row 1620, above the store; the test passes
+        {100, 1620, 0, 5, true},   // vv = H
         {100, 1621, 0, 5, false},
         {100, -1, 0, 5, false},
-        {1275, 100, 0, 5, true},    // escapement ends exactly at the width
+        {1275, 100, 0, 5, true},   // escapement ends exactly at the width
         {1276, 100, 0, 5, false},
-        {5, 100, 10, 0, false},     // -5 taken unsigned is 65531
+        {5, 100, 10, 0, false},   // -5 taken unsigned is 65531
         {5, 100, 5, 0, true},
         {1290, 100, 20, 0, true},   // only hh - xoffp + dxp is compared with the width
         {-32768, 100, 0, 0, false},
@@ -60,7 +60,8 @@ TEST_F(Setchar, OnPageTestLooksAtTheReferencePointAndEscapement) {
         pg.hh = c.hh;
         pg.vv = c.vv;
         setchar(65, false);
-        EXPECT_EQ(drawn(65), c.drawn) << "hh " << c.hh << " vv " << c.vv << " xoffp " << c.xoffp << " dxp " << c.dxp;
+        EXPECT_EQ(drawn(65), c.drawn)
+            << "hh " << c.hh << " vv " << c.vv << " xoffp " << c.xoffp << " dxp " << c.dxp;
         if (c.drawn) {
             EXPECT_EQ(pg.xcp, c.hh);
             EXPECT_EQ(pg.ycp, 1620 - c.vv);
@@ -97,7 +98,7 @@ TEST_F(Setchar, EscapementDriftIsHeldAtTwoPixels) {
         ft.curfont = font.f.get();
         dv.hhorigin = origin;
         pg.hh = origin;
-        dot(66, 0, 1, 24);   // 1 pixel per character against 3 exact
+        dot(66, 0, 1, 24);                    // 1 pixel per character against 3 exact
         int16_t want[] = {1, 4, 7, 10, 13};   // 2 behind 3, 6, 9, 12, 15
         for (int16_t w : want) {
             setchar(66, true);
@@ -159,7 +160,8 @@ TEST_F(Setchar, TracesOnStandardError) {
         sw.quiet = c.quiet;
         testing::internal::CaptureStderr();
         setchar((uint32_t)c.code, true);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.want) << "code " << c.code << " debug " << c.debug;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.want)
+            << "code " << c.code << " debug " << c.debug;
     }
 }
 
@@ -171,13 +173,11 @@ struct sizecase {
 
 TEST(Rulesize, RoundsUpSoEveryRuleShows) {
     const sizecase cases[] = {
-        {8, 0.125, 1},     // exactly one pixel
-        {9, 0.125, 2},     // a little more: up
-        {1, 0.125, 1},
-        {1, 1e-9, 1},      // one DVI unit is still one pixel
-        {0, 0.125, 0},
-        {-8, 0.125, -1},
-        {-9, 0.125, -1},   // truncated toward zero, not rounded up
+        {8, 0.125, 1},                         // exactly one pixel
+        {9, 0.125, 2},                         // a little more: up
+        {1, 0.125, 1},         {1, 1e-9, 1},   // one DVI unit is still one pixel
+        {0, 0.125, 0},         {-8, 0.125, -1},
+        {-9, 0.125, -1},         // truncated toward zero, not rounded up
         {600000, 0.125, 9464},   // 75000 pixels kept in 16 bits
         {INT32_MAX, 1e12, -1},   // beyond 2^63: saturated, nothing added, low 16 bits all ones
         {INT32_MIN, 1e12, 0},
@@ -188,19 +188,17 @@ TEST(Rulesize, RoundsUpSoEveryRuleShows) {
 struct rulecase {
     int32_t a, b;
     bool advance;
-    int rows, cols;      // drawn at (hh 10, bottom row 1520)
-    int32_t h;           // h afterwards
+    int rows, cols;   // drawn at (hh 10, bottom row 1520)
+    int32_t h;        // h afterwards
     int16_t hh;
 };
 
 TEST(Dorule, DrawsUpwardAndRightwardFromTheReferencePoint) {
     const rulecase cases[] = {
-        {16, 24, true, 2, 3, 104, 13},
-        {16, 24, false, 2, 3, 80, 10},
-        {1, 80, true, 1, 10, 160, 20},    // one unit high is one pixel high
-        {0, 24, true, 0, 0, 104, 13},     // no height: nothing drawn, still advances
-        {16, 0, true, 0, 0, 80, 10},
-        {-16, 24, true, 0, 0, 104, 13},
+        {16, 24, true, 2, 3, 104, 13}, {16, 24, false, 2, 3, 80, 10},
+        {1, 80, true, 1, 10, 160, 20},   // one unit high is one pixel high
+        {0, 24, true, 0, 0, 104, 13},    // no height: nothing drawn, still advances
+        {16, 0, true, 0, 0, 80, 10},   {-16, 24, true, 0, 0, 104, 13},
         {16, -24, true, 0, 0, 56, 7},
     };
     for (const auto& c : cases) {
@@ -239,4 +237,4 @@ TEST(Setfntnm, NewestDefinitionWins) {
     ft.fonthead = nullptr;
 }
 
-}  // namespace
+}   // namespace

@@ -28,10 +28,10 @@ constexpr int32_t TENPT = 655360;
 
 struct unitcase {
     const char* prog;
-    int16_t col180, row180;     // pixels for 1/180 inch right and down
-    int16_t col10, row10;       // for 10 points
-    int16_t colm10, rowm10;     // for -10 points: truncated toward zero after + 0.5
-    int16_t rulew, ruleh;       // a 10pt x 10pt rule, rounded up each way
+    int16_t col180, row180;   // pixels for 1/180 inch right and down
+    int16_t col10, row10;     // for 10 points
+    int16_t colm10, rowm10;   // for -10 points: truncated toward zero after + 0.5
+    int16_t rulew, ruleh;     // a 10pt x 10pt rule, rounded up each way
 };
 
 // 166.6 x 166.6, 240 x 216 and 360 x 180 pixels per inch at 1000.
@@ -65,7 +65,8 @@ TEST(UNITSUITE, MovementsInRowsAndColumns) {
     struct move {
         int32_t d;
         int16_t col, row;
-    } moves[] = {{INCH180, c.col180, c.row180}, {TENPT, c.col10, c.row10}, {-TENPT, c.colm10, c.rowm10}};
+    } moves[] = {
+        {INCH180, c.col180, c.row180}, {TENPT, c.col10, c.row10}, {-TENPT, c.colm10, c.rowm10}};
     for (const auto& m : moves) {
         texunits();
         movehoriz(m.d);
@@ -92,4 +93,4 @@ TEST(UNITSUITE, RuleHeightInRowsWidthInColumns) {
     EXPECT_EQ(pg.hh, c.rulew);   // the rule's own width: within the drift limit
 }
 
-}  // namespace
+}   // namespace

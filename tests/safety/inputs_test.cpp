@@ -42,8 +42,8 @@ TEST(DviInput, OnlyARegularFileIsRead) {
             o.argv0 = prog;
             runresult r = bounded(prog, o);
             EXPECT_EQ(r.status, 1) << prog << " " << name << r.err;
-            EXPECT_NE(r.err.find(std::string("FATAL--dviinit(): ") + prog + ": can't open [" + name +
-                                 ".dvi]--not a regular file\r\n"),
+            EXPECT_NE(r.err.find(std::string("FATAL--dviinit(): ") + prog + ": can't open [" +
+                                 name + ".dvi]--not a regular file\r\n"),
                       std::string::npos)
                 << prog << " " << name << r.err;
             EXPECT_FALSE(fileexists(dir + "/bmap.tmp") || fileexists(dir + "/BMAP.TMP")) << prog;
@@ -79,7 +79,8 @@ TEST(PortFifo, WaitsForAReaderOnlySoLong) {
     runresult printed = bounded("necdrv", o);
     runresult got = finishprog(reader, 20);
     EXPECT_EQ(printed.status, 0) << printed.err;
-    EXPECT_TRUE(got.out == want) << got.out.size() << " bytes arrived, " << want.size() << " printed alone";
+    EXPECT_TRUE(got.out == want) << got.out.size() << " bytes arrived, " << want.size()
+                                 << " printed alone";
 }
 
 // With the printer stream on the standard output, the character trace (-d2)
@@ -97,7 +98,8 @@ TEST(PortStdout, TracesLeaveTheStreamAlone) {
     o.args = {"-q", "-d2", "doc"};
     runresult r = runprog("necdrv", o);
     EXPECT_EQ(r.status, 0);
-    EXPECT_TRUE(r.out == want) << r.out.size() << " bytes on the standard output, " << want.size() << " printed";
+    EXPECT_TRUE(r.out == want) << r.out.size() << " bytes on the standard output, " << want.size()
+                               << " printed";
     EXPECT_NE(r.err.find("\r\ndispchar(): (xcp,ycp) = ("), std::string::npos);
     // Without the port there, the trace stays on the standard output.
     o.env["NECPRINTER"] = dir + "/port.out";
@@ -112,7 +114,11 @@ TEST(SubstitutionInput, DevicesAndFifosAreNotRead) {
     std::string dir = tempdir();
     writefile(dir + "/doc.dvi", readfile(testdata("docs/fonts_missing.dvi")));
     ASSERT_EQ(mkfifo((dir + "/fifo.sub").c_str(), 0600), 0);
-    struct { const char* link; std::vector<std::string> args; const char* shown; } cases[] = {
+    struct {
+        const char* link;
+        std::vector<std::string> args;
+        const char* shown;
+    } cases[] = {
         {"/dev/zero", {"-q", "doc"}, "doc.sub"},
         {nullptr, {"-q", "-f/dev/urandom", "doc"}, "/dev/urandom"},
         {nullptr, {"-q", "-ffifo.sub", "doc"}, "fifo.sub"},
@@ -158,7 +164,8 @@ TEST(FontHandles, RunningOutClosesAFontFileAndTriesAgain) {
     runresult r = runprog("necdrv", o);
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.err.find("FATAL--openfont():  Font file of ["), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("]] cannot be opened: Too many open files\r\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("]] cannot be opened: Too many open files\r\n"), std::string::npos)
+        << r.err;
     EXPECT_FALSE(fileexists(dir + "/bmap.tmp"));
 }
 
@@ -176,8 +183,10 @@ TEST(FontHandles, UnreadableFontIsReportedWithTheReason) {
     o.args = {"-q", "doc"};
     runresult r = runprog("tshdrv", o);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.err.find("openfont():  Font file [" + fonts + "/167\\cmr10.pk] could not be opened: Too many levels of symbolic links\r\n"),
-              std::string::npos)
+    EXPECT_NE(
+        r.err.find("openfont():  Font file [" + fonts +
+                   "/167\\cmr10.pk] could not be opened: Too many levels of symbolic links\r\n"),
+        std::string::npos)
         << r.err;
 }
 
@@ -194,8 +203,9 @@ TEST(MemoryLimit, EveryLimitEndsInAReportOrTheFullStream) {
         runopts o = plainopts(dir);
         o.env["TEXFONTS"] = testdata("fonts") + "/";
         o.args = {"-q", "-a", "doc"};
-        std::string out = std::string(prog) == "necdrv" ? dir + "/port.out" : dir + "/doc." +
-                          (std::string(prog) == "tshdrv" ? "tos" : "eps");
+        std::string out = std::string(prog) == "necdrv"
+                              ? dir + "/port.out"
+                              : dir + "/doc." + (std::string(prog) == "tshdrv" ? "tos" : "eps");
         runresult plenty = runprog(prog, o);
         ASSERT_EQ(plenty.status, 0) << plenty.err;
         std::string want = readfile(out);
@@ -208,7 +218,8 @@ TEST(MemoryLimit, EveryLimitEndsInAReportOrTheFullStream) {
             // 127 is the dynamic loader's own status: too little memory for
             // the program to start at all (the programs never end so).
             if (r.status == 127 && r.err.find(": FATAL--") == std::string::npos) continue;
-            ASSERT_TRUE(r.status == 0 || r.status == 1) << label << ": status " << r.status << r.err;
+            ASSERT_TRUE(r.status == 0 || r.status == 1)
+                << label << ": status " << r.status << r.err;
             if (r.status == 1) {
                 ++failed;
                 EXPECT_NE(r.err.find(": FATAL--"), std::string::npos) << label << r.err;
@@ -217,7 +228,8 @@ TEST(MemoryLimit, EveryLimitEndsInAReportOrTheFullStream) {
                 EXPECT_TRUE(readfile(out) == want) << label << ": the stream differs";
             }
             for (const std::string& e : entries(dir))
-                EXPECT_TRUE(e.find("bmap.tmp") == std::string::npos && e.find("BMAP.TMP") == std::string::npos)
+                EXPECT_TRUE(e.find("bmap.tmp") == std::string::npos &&
+                            e.find("BMAP.TMP") == std::string::npos)
                     << label << " left " << e;
         }
         EXPECT_GT(failed, 0) << prog << ": no limit was tight enough";
@@ -225,4 +237,4 @@ TEST(MemoryLimit, EveryLimitEndsInAReportOrTheFullStream) {
     }
 }
 
-}  // namespace
+}   // namespace

@@ -44,7 +44,9 @@ TEST(RunInputs, StoreOrPortNamingAnInputIsRefused) {
         bool eps = std::string(p.name) == "epsdrv";
         setup s = docs();
         std::string font = s.fonts + "/" + std::to_string(dpi(p)) + "/cmr10.pk";
-        struct { std::string name, said; } cases[] = {
+        struct {
+            std::string name, said;
+        } cases[] = {
             {s.second, "the DVI file [two.dvi]"},
             {s.dir + "/mine.sub", "the substitution file [mine.sub]"},
             {font, eps ? "" : "a PK font file"},   // epsdrv: not a file a store leaves
@@ -86,13 +88,16 @@ TEST(RunInputs, FontFileThatIsTheStoreOrPortIsNotRead) {
         runresult r = runprog(p.name, o);
         EXPECT_EQ(r.status, 0) << p.name << r.err;
         std::string shown = s.fonts + "/" + std::to_string(dpi(p)) + "\\cmr10.pk";
-        std::string what = eps ? "the temporary file [" + pk + "]" : "the printer port [" + pk + "]";
-        EXPECT_NE(r.err.find("openfont():  Font file [" + shown + "] is " + what + "--not read\r\n"),
-                  std::string::npos)
+        std::string what =
+            eps ? "the temporary file [" + pk + "]" : "the printer port [" + pk + "]";
+        EXPECT_NE(
+            r.err.find("openfont():  Font file [" + shown + "] is " + what + "--not read\r\n"),
+            std::string::npos)
             << p.name << r.err;
         std::string got = eps ? readfile(s.dir + "/doc.eps") : readfile(pk);
-        EXPECT_TRUE(got == wantstream) << p.name << ": the stream differs from a run with the GF file alone";
+        EXPECT_TRUE(got == wantstream)
+            << p.name << ": the stream differs from a run with the GF file alone";
     }
 }
 
-}  // namespace
+}   // namespace

@@ -13,13 +13,15 @@ runopts storeopts(const storeprog& p, const std::string& dir, const std::string&
     o.cwd = dir;
     o.unset = {"EPSBMAP", "FONTLIST", "TEXINPUTS", "DVIHELP"};
     o.env["TEXFONTS"] = fonts.empty() ? dir + "/nofonts/" : fonts + "/";
-    if (std::string(p.name) == "necdrv") o.env["NECPRINTER"] = port.empty() ? dir + "/" + doc + ".port" : port;
+    if (std::string(p.name) == "necdrv")
+        o.env["NECPRINTER"] = port.empty() ? dir + "/" + doc + ".port" : port;
     return o;
 }
 
 std::string streamof(const storeprog& p, const std::string& dir, const std::string& doc,
                      const std::string& port) {
-    if (std::string(p.name) == "necdrv") return readfile(port.empty() ? dir + "/" + doc + ".port" : port);
+    if (std::string(p.name) == "necdrv")
+        return readfile(port.empty() ? dir + "/" + doc + ".port" : port);
     return readfile(dir + "/" + doc + ".eps");
 }
 

@@ -9,8 +9,8 @@
 // The two programs with a temporary file, their default names and where
 // their printer stream ends up.
 struct storeprog {
-    const char* name;        // "epsdrv" or "necdrv"
-    const char* tempname;    // "BMAP.TMP" or "bmap.tmp"
+    const char* name;       // "epsdrv" or "necdrv"
+    const char* tempname;   // "BMAP.TMP" or "bmap.tmp"
 };
 extern const storeprog storeprogs[2];
 

@@ -100,7 +100,8 @@ TEST(Signals, IgnoredByTheInvokerStayIgnored) {
 // `epsdrv doc 2>&1 | head`: here a reader that reads nothing at all. The
 // program's own status, from bash.
 int piped(const std::string& dir, const std::string& cmd) {
-    std::string out = shellout("cd '" + dir + "' && bash -c '" + cmd + " | true; echo \"${PIPESTATUS[0]}\"'");
+    std::string out =
+        shellout("cd '" + dir + "' && bash -c '" + cmd + " | true; echo \"${PIPESTATUS[0]}\"'");
     return out.empty() ? -1 : std::stoi(out);
 }
 
@@ -127,4 +128,4 @@ TEST(Signals, ReaderGoneIsAFailedWriteNotADeath) {
     EXPECT_FALSE(fileexists(d + "/bmap.tmp"));
 }
 
-}  // namespace
+}   // namespace

@@ -40,12 +40,16 @@ TEST(StoreTogether, RunsAtOnceInOneDirectoryPrintWhatEachPrintsAlone) {
         for (int n : {2, 8}) {
             for (int trial = 0; trial < 2; ++trial) {
                 std::vector<started> runs;
-                for (int k = 1; k <= n; ++k) runs.push_back(startprog(p.name, storeopts(p, dir, docname(k)), tempdir()));
+                for (int k = 1; k <= n; ++k)
+                    runs.push_back(startprog(p.name, storeopts(p, dir, docname(k)), tempdir()));
                 for (int k = 1; k <= n; ++k) {
                     runresult r = finishprog(runs[k - 1]);
-                    EXPECT_EQ(r.status, 0) << p.name << " " << n << " at once, " << docname(k) << "\n" << r.err;
+                    EXPECT_EQ(r.status, 0)
+                        << p.name << " " << n << " at once, " << docname(k) << "\n"
+                        << r.err;
                     EXPECT_TRUE(streamof(p, dir, docname(k)) == want[k])
-                        << p.name << " " << n << " at once: " << docname(k) << " differs from a lone run";
+                        << p.name << " " << n << " at once: " << docname(k)
+                        << " differs from a lone run";
                 }
                 for (const std::string& e : entries(dir))
                     EXPECT_EQ(e.find(p.tempname), std::string::npos) << p.name << " left " << e;
@@ -70,12 +74,14 @@ TEST(StoreTogether, NameHeldByALiveRunGivesWay) {
         runresult r = runprog(p.name, o);
         close(fd);
         EXPECT_EQ(r.status, 0) << p.name << r.err;
-        std::string said = std::string("%Temporary file [") + p.tempname + "] is in use by another run--[" +
-                           p.tempname + ".";
+        std::string said = std::string("%Temporary file [") + p.tempname +
+                           "] is in use by another run--[" + p.tempname + ".";
         size_t at = r.err.find(said);
         ASSERT_NE(at, std::string::npos) << p.name << r.err;
-        std::string unique = r.err.substr(at + said.size() - std::string(p.tempname).size() - 1, std::string(p.tempname).size() + 7);
-        EXPECT_NE(r.err.find("%Open [" + unique + "] mode [w+b]--[OK]"), std::string::npos) << unique << r.err;
+        std::string unique = r.err.substr(at + said.size() - std::string(p.tempname).size() - 1,
+                                          std::string(p.tempname).size() + 7);
+        EXPECT_NE(r.err.find("%Open [" + unique + "] mode [w+b]--[OK]"), std::string::npos)
+            << unique << r.err;
         EXPECT_TRUE(streamof(p, dir, docname(1)) == want) << p.name;
         EXPECT_EQ(readfile(held), "another run's page") << p.name;
         EXPECT_FALSE(fileexists(dir + "/" + unique)) << p.name << " left " << unique;
@@ -101,7 +107,8 @@ TEST(StoreTogether, ExplicitNameHeldOrNotAStoreIsRefused) {
         runresult r = runprog("epsdrv", o);
         close(fd);
         EXPECT_EQ(r.status, 1) << r.err;
-        EXPECT_NE(r.err.find("FATAL--getbmap():  Temporary file [" + name + "] already exists\r\n"), std::string::npos)
+        EXPECT_NE(r.err.find("FATAL--getbmap():  Temporary file [" + name + "] already exists\r\n"),
+                  std::string::npos)
             << r.err;
         EXPECT_TRUE(readfile(name) == keep);
         EXPECT_EQ(readfile(dir + "/" + docname(1) + ".eps"), "");
@@ -158,4 +165,4 @@ TEST(StoreLinks, PlantedSymbolicLinkIsRefused) {
     }
 }
 
-}  // namespace
+}   // namespace

@@ -28,7 +28,9 @@ dviwriter& dviwriter::nopre() {
 
 // pre i[1] num[4] den[4] mag[4] k[1] x[k]
 dviwriter& dviwriter::pre(uint32_t n, uint32_t d, uint32_t m, const std::string& comment, int id) {
-    num_ = n; den_ = d; mag_ = m;
+    num_ = n;
+    den_ = d;
+    mag_ = m;
     byte(247).byte(id).num(n, 4).num(d, 4).num(m, 4).byte((int)comment.size());
     out_ += comment;
     return *this;
@@ -38,7 +40,8 @@ dviwriter& dviwriter::pre(uint32_t n, uint32_t d, uint32_t m, const std::string&
 dviwriter& dviwriter::bop(const std::vector<int32_t>& counts) {
     int32_t here = (int32_t)out_.size();
     byte(139);
-    for (int i = 0; i < 10; ++i) num(i < (int)counts.size() ? counts[i] : (i == 0 ? pages_ + 1 : 0), 4);
+    for (int i = 0; i < 10; ++i)
+        num(i < (int)counts.size() ? counts[i] : (i == 0 ? pages_ + 1 : 0), 4);
     num(lastbop_, 4);
     lastbop_ = here;
     ++pages_;
@@ -97,7 +100,10 @@ dviwriter& dviwriter::xxxlen(int64_t len, int n, const std::string& text) {
 
 // fnt_def1 k[1] c[4] s[4] d[4] a[1] l[1] n[a+l] (fnt_def1..4 by the size of k)
 void dviwriter::fontdefbytes(const dvifontdef& f) {
-    int n = (uint32_t)f.k < 256 ? 1 : (uint32_t)f.k < 65536 ? 2 : (uint32_t)f.k < (1u << 24) ? 3 : 4;
+    int n = (uint32_t)f.k < 256          ? 1
+            : (uint32_t)f.k < 65536      ? 2
+            : (uint32_t)f.k < (1u << 24) ? 3
+                                         : 4;
     op(242 + n, f.k, n);
     num(f.c, 4).num(f.s, 4).num(f.d, 4).byte((int)f.area.size()).byte((int)f.name.size());
     out_ += f.area;

@@ -31,4 +31,4 @@ struct privatetex {
     }
 } made;
 
-}  // namespace
+}   // namespace

@@ -52,27 +52,49 @@ static void childexec(const std::string& path, const runopts& o, int in, int out
 // Feeds the input and drains both output pipes together, so that neither side blocks.
 static void pump(int in, int out, int err, const std::string& input, runresult& r) {
     size_t sent = 0;
-    if (in >= 0 && input.empty()) { close(in); in = -1; }
+    if (in >= 0 && input.empty()) {
+        close(in);
+        in = -1;
+    }
     while (out >= 0 || err >= 0) {
         struct pollfd p[3];
         int n = 0, iout = -1, ierr = -1, iin = -1;
-        if (out >= 0) { p[n] = {out, POLLIN, 0}; iout = n++; }
-        if (err >= 0) { p[n] = {err, POLLIN, 0}; ierr = n++; }
-        if (in >= 0) { p[n] = {in, POLLOUT, 0}; iin = n++; }
-        if (poll(p, n, -1) < 0) { if (errno == EINTR) continue; break; }
+        if (out >= 0) {
+            p[n] = {out, POLLIN, 0};
+            iout = n++;
+        }
+        if (err >= 0) {
+            p[n] = {err, POLLIN, 0};
+            ierr = n++;
+        }
+        if (in >= 0) {
+            p[n] = {in, POLLOUT, 0};
+            iin = n++;
+        }
+        if (poll(p, n, -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
         char buf[65536];
         auto drain = [&](int idx, int& fd, std::string& dst) {
             if (idx < 0 || !(p[idx].revents & (POLLIN | POLLHUP | POLLERR))) return;
             ssize_t k = read(fd, buf, sizeof buf);
-            if (k > 0) dst.append(buf, (size_t)k);
-            else { close(fd); fd = -1; }
+            if (k > 0)
+                dst.append(buf, (size_t)k);
+            else {
+                close(fd);
+                fd = -1;
+            }
         };
         drain(iout, out, r.out);
         drain(ierr, err, r.err);
         if (iin >= 0 && (p[iin].revents & (POLLOUT | POLLERR | POLLHUP))) {
             ssize_t k = write(in, input.data() + sent, input.size() - sent);
             if (k > 0) sent += (size_t)k;
-            if (k <= 0 || sent == input.size()) { close(in); in = -1; }
+            if (k <= 0 || sent == input.size()) {
+                close(in);
+                in = -1;
+            }
         }
     }
     if (in >= 0) close(in);
@@ -88,10 +110,14 @@ runresult runprog(const std::string& prog, const runopts& o) {
     if (pid == 0) {
         int in = pin[0];
         if (o.input.empty() && o.devnull) in = open("/dev/null", O_RDONLY);
-        close(pin[1]); close(pout[0]); close(perr[0]);
+        close(pin[1]);
+        close(pout[0]);
+        close(perr[0]);
         childexec(path, o, in, pout[1], perr[1]);
     }
-    close(pin[0]); close(pout[1]); close(perr[1]);
+    close(pin[0]);
+    close(pout[1]);
+    close(perr[1]);
     runresult r;
     pump(pin[1], pout[0], perr[0], o.input, r);
     int st = 0;
@@ -155,7 +181,7 @@ struct tempdirs {
         }
     }
 } made;
-}
+}   // namespace
 
 std::string tempdir() {
     const char* base = getenv("TMPDIR");

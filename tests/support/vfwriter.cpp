@@ -33,7 +33,8 @@ vfwriter& vfwriter::fntdef(uint32_t k, const std::string& name, int32_t s, int32
 }
 
 vfwriter& vfwriter::chr(uint32_t cc, int32_t tfm, const std::string& packet) {
-    if (packet.size() >= 242 || cc > 255 || tfm < 0 || tfm >= (1 << 24)) return longchr(cc, tfm, packet);
+    if (packet.size() >= 242 || cc > 255 || tfm < 0 || tfm >= (1 << 24))
+        return longchr(cc, tfm, packet);
     byte(static_cast<int>(packet.size())).byte(static_cast<int>(cc)).num(tfm, 3);
     out_ += packet;
     return *this;

@@ -14,8 +14,7 @@
 
 namespace {
 
-TEST(MemBitmap, RowsAreMadeOnceAndKeptForLaterFiles)
-{
+TEST(MemBitmap, RowsAreMadeOnceAndKeptForLaterFiles) {
     getbmap();
     uint32_t* first[TSHROWS];
     for (int r = 0; r < TSHROWS; r++) {
@@ -27,10 +26,11 @@ TEST(MemBitmap, RowsAreMadeOnceAndKeptForLaterFiles)
         EXPECT_EQ(mb.rowtable[r], first[r]) << "row " << r << " was made again";
 }
 
-TEST(MemBitmap, AddressesFollowRowAndWord)
-{
+TEST(MemBitmap, AddressesFollowRowAndWord) {
     getbmap();
-    struct { int16_t y, xw; } cases[] = {{0, 0}, {0, 39}, {1619, 0}, {1619, 39}, {810, 17}};
+    struct {
+        int16_t y, xw;
+    } cases[] = {{0, 0}, {0, 39}, {1619, 0}, {1619, 39}, {810, 17}};
     for (auto c : cases)
         EXPECT_EQ(rd_bitmap(c.y, c.xw), mb.rowtable[c.y] + c.xw) << c.y << "," << c.xw;
     // The words from xw to the row's end lie behind the address.
@@ -40,27 +40,25 @@ TEST(MemBitmap, AddressesFollowRowAndWord)
     mb.rowtable[5][39] = 0;
 }
 
-TEST(MemBitmap, AddressesOutsideThePageNeverReachARow)
-{
+TEST(MemBitmap, AddressesOutsideThePageNeverReachARow) {
     getbmap();
     clearbmap();
-    struct { int16_t y, xw; } cases[] = {{-1, 0}, {1620, 0}, {0, -1}, {0, 40}, {-32768, 0}, {32767, 39}};
+    struct {
+        int16_t y, xw;
+    } cases[] = {{-1, 0}, {1620, 0}, {0, -1}, {0, 40}, {-32768, 0}, {32767, 39}};
     for (auto c : cases) {
         uint32_t* q = rd_bitmap(c.y, c.xw);
-        for (int w = 0; w < TSHWORDS; w++)
-            q[w] = 0xFFFFFFFFu;
+        for (int w = 0; w < TSHWORDS; w++) q[w] = 0xFFFFFFFFu;
     }
     for (int r = 0; r < TSHROWS; r++)
         for (int w = 0; w < TSHWORDS; w++)
             ASSERT_EQ(mb.rowtable[r][w], 0u) << "stray write reached row " << r << " word " << w;
 }
 
-TEST(MemBitmap, ClearLeavesEveryWordZero)
-{
+TEST(MemBitmap, ClearLeavesEveryWordZero) {
     getbmap();
     for (int r = 0; r < TSHROWS; r += 7)
-        for (int w = 0; w < TSHWORDS; w++)
-            *rd_bitmap(r, w) = 0x80000001u ^ uint32_t(r * 40 + w);
+        for (int w = 0; w < TSHWORDS; w++) *rd_bitmap(r, w) = 0x80000001u ^ uint32_t(r * 40 + w);
     *rd_bitmap(1619, 39) = 1;
     *rd_bitmap(0, 0) = 0x80000000u;
     clearbmap();
@@ -69,9 +67,11 @@ TEST(MemBitmap, ClearLeavesEveryWordZero)
             ASSERT_EQ(mb.rowtable[r][w], 0u) << "row " << r << " word " << w;
 }
 
-TEST(MemBitmap, SetupAnnouncesRunLengthOnlyWhenAskedAndNotQuiet)
-{
-    struct { bool rle, quiet; const char* said; } cases[] = {
+TEST(MemBitmap, SetupAnnouncesRunLengthOnlyWhenAskedAndNotQuiet) {
+    struct {
+        bool rle, quiet;
+        const char* said;
+    } cases[] = {
         {false, false, ""},
         {true, false, "[Run-length encoding of output file]\r\n"},
         {true, true, ""},
@@ -82,22 +82,22 @@ TEST(MemBitmap, SetupAnnouncesRunLengthOnlyWhenAskedAndNotQuiet)
         sw.quiet = c.quiet;
         testing::internal::CaptureStderr();
         devsetup();
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said) << "rle " << c.rle << " quiet " << c.quiet;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said)
+            << "rle " << c.rle << " quiet " << c.quiet;
         EXPECT_NE(mb.rowtable[TSHROWS - 1], nullptr);
     }
     sw.rleout = false;
     sw.quiet = false;
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
 // devclean ends the process with the status it is given, after closing the
 // output file (checked from an exit handler, which runs after devclean's
 // own work), so what was still buffered reaches the file.
-TEST(MemBitmapDeathTest, CleanUpClosesTheOutputAndExitsWithTheStatus)
-{
+TEST(MemBitmapDeathTest, CleanUpClosesTheOutputAndExitsWithTheStatus) {
     testing::FLAGS_gtest_death_test_style = "fast";   // the child runs only the statement
     std::string path = testing::TempDir() + "tsh_devclean.tos";
     for (int status : {0, 1}) {
@@ -105,12 +105,10 @@ TEST(MemBitmapDeathTest, CleanUpClosesTheOutputAndExitsWithTheStatus)
         EXPECT_EXIT(
             {
                 dv.outstream = std::fopen(path.c_str(), "wb");
-                if (dv.outstream == nullptr)
-                    std::_Exit(7);
+                if (dv.outstream == nullptr) std::_Exit(7);
                 std::fputs("buffered page", dv.outstream);
                 std::atexit([] {
-                    if (dv.outstream != nullptr)
-                        std::_Exit(9);
+                    if (dv.outstream != nullptr) std::_Exit(9);
                 });
                 devclean(int16_t(status));
             },
@@ -125,4 +123,4 @@ TEST(MemBitmapDeathTest, CleanUpClosesTheOutputAndExitsWithTheStatus)
     std::remove(path.c_str());
 }
 
-} // namespace
+}   // namespace

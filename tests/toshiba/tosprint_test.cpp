@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -29,36 +29,32 @@ const std::string BLACK = "\x7f\x7f\x7f\x7f";   // a column with all 24 dots
 
 std::string blanks(int columns) { return std::string(4 * size_t(columns), '@'); }
 
-void setdot(int col, int row) { *rd_bitmap(int16_t(row), int16_t(col / 32)) |= 0x80000000u >> (col % 32); }
+void setdot(int col, int row) {
+    *rd_bitmap(int16_t(row), int16_t(col / 32)) |= 0x80000000u >> (col % 32);
+}
 
-void blackcolumn(int col, int top)
-{
-    for (int j = 0; j < 24; j++)
-        setdot(col, top - j);
+void blackcolumn(int col, int top) {
+    for (int j = 0; j < 24; j++) setdot(col, top - j);
 }
 
 class TosPrint : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         getbmap();
         clearbmap();
         sw.rleout = false;
     }
     void TearDown() override { sw.rleout = false; }
 
-    static std::string print(bool rle)
-    {
+    static std::string print(bool rle) {
         sw.rleout = rle;
         FILE* f = std::tmpfile();
-        if (f == nullptr)
-            return "tmpfile failed";
+        if (f == nullptr) return "tmpfile failed";
         dv.outstream = f;
         prtbmap();
         std::string out;
         std::rewind(f);
-        for (int ch; (ch = std::fgetc(f)) != EOF;)
-            out += char(ch);
+        for (int ch; (ch = std::fgetc(f)) != EOF;) out += char(ch);
         std::fclose(f);
         dv.outstream = nullptr;
         return out;
@@ -66,18 +62,15 @@ protected:
 };
 
 // The bitmap as dot lines from the top of the page (line i is row 1619 - i).
-std::vector<std::string> bitmaplines()
-{
+std::vector<std::string> bitmaplines() {
     std::vector<std::string> lines(TSHROWS, std::string(TOSCOLS, '.'));
     for (int i = 0; i < TSHROWS; i++)
         for (int c = 0; c < TOSCOLS; c++)
-            if (mb.rowtable[TSHROWS - 1 - i][c / 32] & (0x80000000u >> (c % 32)))
-                lines[i][c] = '#';
+            if (mb.rowtable[TSHROWS - 1 - i][c / 32] & (0x80000000u >> (c % 32))) lines[i][c] = '#';
     return lines;
 }
 
-TEST_F(TosPrint, EmptyPageIsOneBlankColumn)
-{
+TEST_F(TosPrint, EmptyPageIsOneBlankColumn) {
     EXPECT_EQ(print(false), PS + BLANKBAND + PE);
     EXPECT_EQ(print(true), PS + BLANKBAND + PE);
 }
@@ -85,22 +78,25 @@ TEST_F(TosPrint, EmptyPageIsOneBlankColumn)
 // A dot in column 0 of the second band (top row 1595) at band row j. The
 // lowest ink decides where the bands stop: from band row 12 on, a blank band
 // follows the one with the dot.
-TEST_F(TosPrint, DotInColumnZeroTakesItsGroupAndBit)
-{
-    struct { int j; const char* column; bool blankafter; } cases[] = {
+TEST_F(TosPrint, DotInColumnZeroTakesItsGroupAndBit) {
+    struct {
+        int j;
+        const char* column;
+        bool blankafter;
+    } cases[] = {
         {0, "\x60@@@", false}, {5, "\x41@@@", false}, {6, "@\x60@@", false}, {11, "@\x41@@", false},
         {12, "@@\x60@", true}, {17, "@@\x41@", true}, {18, "@@@\x60", true}, {23, "@@@\x41", true},
     };
     for (auto c : cases) {
         clearbmap();
         setdot(0, 1595 - c.j);
-        std::string want = PS + BLANKBAND + "\033;0001" + c.column + "\n" + (c.blankafter ? BLANKBAND : "") + PE;
+        std::string want =
+            PS + BLANKBAND + "\033;0001" + c.column + "\n" + (c.blankafter ? BLANKBAND : "") + PE;
         EXPECT_EQ(print(false), want) << "band row " << c.j;
     }
 }
 
-TEST_F(TosPrint, DotInTopRowIsPrintedInTheOnlyBand)
-{
+TEST_F(TosPrint, DotInTopRowIsPrintedInTheOnlyBand) {
     setdot(0, 1619);
     EXPECT_EQ(print(false), PS + "\033;0001\x60@@@\n" + PE);
     clearbmap();
@@ -108,21 +104,20 @@ TEST_F(TosPrint, DotInTopRowIsPrintedInTheOnlyBand)
     EXPECT_EQ(print(false), PS + "\033;0004" + blanks(3) + "\x60@@@\n" + PE);
 }
 
-TEST_F(TosPrint, NeighbouringDotsInOnePinAlternate)
-{
-    for (int c = 10; c <= 12; c++)
-        setdot(c, 1610);   // band row 9: group 1, bit 0x04
+TEST_F(TosPrint, NeighbouringDotsInOnePinAlternate) {
+    for (int c = 10; c <= 12; c++) setdot(c, 1610);   // band row 9: group 1, bit 0x04
     const std::string dot = "@\x44@@";
     EXPECT_EQ(print(false), PS + "\033;0013" + blanks(10) + dot + blanks(1) + dot + "\n" + PE);
     // With -r the leading 10 blank columns become a skip of 9.
-    EXPECT_EQ(print(true), PS + "\033H@@I" + "\033;0004" + blanks(1) + dot + blanks(1) + dot + "\n" + PE);
+    EXPECT_EQ(print(true),
+              PS + "\033H@@I" + "\033;0004" + blanks(1) + dot + blanks(1) + dot + "\n" + PE);
     // A fourth dot falls on the gap after the third: still only 10 and 12.
     setdot(13, 1610);
-    EXPECT_EQ(print(false), PS + "\033;0014" + blanks(10) + dot + blanks(1) + dot + blanks(1) + "\n" + PE);
+    EXPECT_EQ(print(false),
+              PS + "\033;0014" + blanks(10) + dot + blanks(1) + dot + blanks(1) + "\n" + PE);
 }
 
-TEST_F(TosPrint, FilterWorksPerPinNotPerColumn)
-{
+TEST_F(TosPrint, FilterWorksPerPinNotPerColumn) {
     setdot(20, 1619 - 1);   // band row 1, bit 0x10 of group 0
     setdot(21, 1619 - 2);   // band row 2, bit 0x08: another pin, kept
     setdot(21, 1619 - 1);   // same pin as column 20: dropped
@@ -131,18 +126,21 @@ TEST_F(TosPrint, FilterWorksPerPinNotPerColumn)
 
 // A column black in all 24 rows of the top band reaches row 1596 (1596 mod 24
 // is 12), so a blank band always follows it.
-TEST_F(TosPrint, RunLengthOfBlackColumnsAtBothEdges)
-{
+TEST_F(TosPrint, RunLengthOfBlackColumnsAtBothEdges) {
     blackcolumn(0, 1619);
     blackcolumn(1279, 1619);
     // 1278 = 4 x 256 + 15 x 16 + 14
-    EXPECT_EQ(print(true), PS + "\033;0001" + BLACK + "\033HDON" + "\033;0001" + BLACK + "\n" + BLANKBAND + PE);
-    EXPECT_EQ(print(false), PS + "\033;1280" + BLACK + blanks(1278) + BLACK + "\n" + BLANKBAND + PE);
+    EXPECT_EQ(print(true),
+              PS + "\033;0001" + BLACK + "\033HDON" + "\033;0001" + BLACK + "\n" + BLANKBAND + PE);
+    EXPECT_EQ(print(false),
+              PS + "\033;1280" + BLACK + blanks(1278) + BLACK + "\n" + BLANKBAND + PE);
 }
 
-TEST_F(TosPrint, RunLengthSkipsWholeGroupsOfThreeColumns)
-{
-    struct { int gap; std::string band; } cases[] = {
+TEST_F(TosPrint, RunLengthSkipsWholeGroupsOfThreeColumns) {
+    struct {
+        int gap;
+        std::string band;
+    } cases[] = {
         {2, "\033;0004" + BLACK + blanks(2) + BLACK},
         {3, "\033;0001" + BLACK + "\033H@@C" + "\033;0001" + BLACK},
         {5, "\033;0001" + BLACK + "\033H@@C" + "\033;0003" + blanks(2) + BLACK},
@@ -159,34 +157,34 @@ TEST_F(TosPrint, RunLengthSkipsWholeGroupsOfThreeColumns)
 }
 
 // A blank run that starts inside a column counts from the next column.
-TEST_F(TosPrint, RunLengthStartsAtAColumnBoundary)
-{
-    setdot(0, 1619);          // column 0: 60 40 40 40, the run begins at its byte 1
+TEST_F(TosPrint, RunLengthStartsAtAColumnBoundary) {
+    setdot(0, 1619);   // column 0: 60 40 40 40, the run begins at its byte 1
     blackcolumn(6, 1619);
-    EXPECT_EQ(print(true), PS + "\033;0001\x60@@@" + "\033H@@C" + "\033;0003" + blanks(2) + BLACK + "\n" + BLANKBAND + PE);
+    EXPECT_EQ(print(true), PS + "\033;0001\x60@@@" + "\033H@@C" + "\033;0003" + blanks(2) + BLACK +
+                               "\n" + BLANKBAND + PE);
     // 12 blank bytes from inside column 0, fewer than 12 from column 1: no skip.
     clearbmap();
     setdot(0, 1619);
-    setdot(3, 1619 - 6);      // column 3: 40 60 40 40
+    setdot(3, 1619 - 6);   // column 3: 40 60 40 40
     EXPECT_EQ(print(true), PS + "\033;0004\x60@@@" + blanks(2) + "@\x60@@" + "\n" + PE);
 }
 
-TEST_F(TosPrint, InkInRowZeroPrintsTheBandReachingBelowThePage)
-{
+TEST_F(TosPrint, InkInRowZeroPrintsTheBandReachingBelowThePage) {
     setdot(0, 0);   // band top 11, band row 11: group 1, bit 0x01
     std::string want = PS;
-    for (int b = 0; b < 67; b++)
-        want += BLANKBAND;
+    for (int b = 0; b < 67; b++) want += BLANKBAND;
     want += "\033;0001@\x41@@\n" + PE;
     EXPECT_EQ(print(false), want);
 }
 
 // Where the bands stop, by the lowest row with ink.
-TEST_F(TosPrint, BandsStopBelowTheLowestInk)
-{
-    struct { int row; int bands; } cases[] = {
-        {1619, 1}, {1608, 1}, {1607, 2}, {1596, 2}, {1595, 2}, {1584, 2}, {1583, 3},
-        {48, 66}, {47, 67}, {36, 67}, {35, 67}, {24, 67}, {23, 68}, {12, 68}, {11, 68}, {0, 68},
+TEST_F(TosPrint, BandsStopBelowTheLowestInk) {
+    struct {
+        int row;
+        int bands;
+    } cases[] = {
+        {1619, 1}, {1608, 1}, {1607, 2}, {1596, 2}, {1595, 2}, {1584, 2}, {1583, 3}, {48, 66},
+        {47, 67},  {36, 67},  {35, 67},  {24, 67},  {23, 68},  {12, 68},  {11, 68},  {0, 68},
     };
     for (auto c : cases) {
         clearbmap();
@@ -201,8 +199,7 @@ TEST_F(TosPrint, BandsStopBelowTheLowestInk)
 
 // Rectangles, lone dots and stripes all over the page, edges included: the
 // decoded page is the bitmap less the dots the head cannot fire.
-TEST_F(TosPrint, DecodedPageIsTheBitmapLessNeighbouringDots)
-{
+TEST_F(TosPrint, DecodedPageIsTheBitmapLessNeighbouringDots) {
     uint32_t seed = 12345;
     auto rnd = [&seed](int n) {
         seed = seed * 1103515245u + 12345u;
@@ -210,8 +207,7 @@ TEST_F(TosPrint, DecodedPageIsTheBitmapLessNeighbouringDots)
     };
     auto rect = [](int x, int y, int w, int h) {
         for (int r = y; r < y + h && r < TSHROWS; r++)
-            for (int c = x; c < x + w && c < TOSCOLS; c++)
-                setdot(c, r);
+            for (int c = x; c < x + w && c < TOSCOLS; c++) setdot(c, r);
     };
     rect(0, 0, 1280, 1);
     rect(0, 1619, 1280, 1);
@@ -219,12 +215,9 @@ TEST_F(TosPrint, DecodedPageIsTheBitmapLessNeighbouringDots)
     rect(1279, 0, 1, 1620);
     rect(31, 400, 3, 700);
     rect(600, 700, 97, 13);
-    for (int k = 0; k < 60; k++)
-        rect(rnd(1280), rnd(1620), 1 + rnd(90), 1 + rnd(40));
-    for (int k = 0; k < 400; k++)
-        setdot(rnd(1280), rnd(1620));
-    for (int c = 100; c < 1200; c += 5)
-        rect(c, 200, 1 + c % 4, 30);
+    for (int k = 0; k < 60; k++) rect(rnd(1280), rnd(1620), 1 + rnd(90), 1 + rnd(40));
+    for (int k = 0; k < 400; k++) setdot(rnd(1280), rnd(1620));
+    for (int c = 100; c < 1200; c += 5) rect(c, 200, 1 + c % 4, 30);
     std::vector<std::string> want = printeddots(bitmaplines());
     std::vector<uint32_t> before(mb.rowtable[800], mb.rowtable[800] + TSHWORDS);
     for (bool rle : {false, true}) {
@@ -241,13 +234,14 @@ TEST_F(TosPrint, DecodedPageIsTheBitmapLessNeighbouringDots)
 // Rules drawn the way the interpreter draws them, many cut by an edge: the
 // printed page is each rectangle's part inside the 1280 x 1620 page, less
 // the neighbouring dots.
-TEST_F(TosPrint, RulesDrawnByRulefillPrintAsTheirRectangles)
-{
-    struct { int16_t x, y, w, h; } rules[] = {
-        {0, 0, 1, 1}, {1279, 1619, 1, 1}, {-10, 100, 40, 3}, {1270, 200, 50, 7},
-        {30, -5, 5, 10}, {300, 1610, 9, 30}, {-100, -100, 2000, 2}, {500, 700, 1, 400},
-        {501, 700, 1, 400}, {640, 12, 100, 1}, {31, 33, 65, 65}, {1000, 1500, 3, 3},
-        {-5000, 800, 10, 10}, {2000, 800, 10, 10}, {700, -300, 10, 10}, {700, 1620, 10, 10},
+TEST_F(TosPrint, RulesDrawnByRulefillPrintAsTheirRectangles) {
+    struct {
+        int16_t x, y, w, h;
+    } rules[] = {
+        {0, 0, 1, 1},         {1279, 1619, 1, 1},  {-10, 100, 40, 3},     {1270, 200, 50, 7},
+        {30, -5, 5, 10},      {300, 1610, 9, 30},  {-100, -100, 2000, 2}, {500, 700, 1, 400},
+        {501, 700, 1, 400},   {640, 12, 100, 1},   {31, 33, 65, 65},      {1000, 1500, 3, 3},
+        {-5000, 800, 10, 10}, {2000, 800, 10, 10}, {700, -300, 10, 10},   {700, 1620, 10, 10},
     };
     std::vector<std::string> want(TSHROWS, std::string(TOSCOLS, '.'));
     for (auto r : rules) {
@@ -266,11 +260,9 @@ TEST_F(TosPrint, RulesDrawnByRulefillPrintAsTheirRectangles)
 
 // The run-length form is never longer than the plain one by more than its
 // headers, and every skip is a multiple of 3 columns.
-TEST_F(TosPrint, RunLengthStreamDecodesToTheSameDots)
-{
+TEST_F(TosPrint, RunLengthStreamDecodesToTheSameDots) {
     for (int c = 0; c < 1280; c += 37)
-        for (int r = 1619; r > 1500; r -= 11)
-            setdot(c + (r % 3), r);
+        for (int r = 1619; r > 1500; r -= 11) setdot(c + (r % 3), r);
     std::string plain = print(false), rle = print(true);
     tosdoc a = tosdecode(plain), b = tosdecode(rle);
     ASSERT_EQ(a.error, "");
@@ -288,8 +280,7 @@ TEST_F(TosPrint, RunLengthStreamDecodesToTheSameDots)
 // A write error other than a full disk lets the page finish, and the error
 // stays on the stream for the check when the file is closed, even after a
 // later page.
-TEST_F(TosPrint, OtherWriteErrorsStayOnTheStream)
-{
+TEST_F(TosPrint, OtherWriteErrorsStayOnTheStream) {
     std::string path = testing::TempDir() + "tsh_readonly.tos";
     FILE* w = std::fopen(path.c_str(), "w");
     ASSERT_NE(w, nullptr);
@@ -308,15 +299,14 @@ TEST_F(TosPrint, OtherWriteErrorsStayOnTheStream)
     std::remove(path.c_str());
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
 // An earlier page whose writes failed for another reason (here into another
 // output file) does not hide a full disk: each page is judged by its own
 // writes.
-TEST(TosPrintDeathTest, FullDiskIsFatalAfterAnEarlierFailure)
-{
+TEST(TosPrintDeathTest, FullDiskIsFatalAfterAnEarlierFailure) {
     testing::FLAGS_gtest_death_test_style = "threadsafe";
     std::string path = testing::TempDir() + "tsh_readonly2.tos";
     FILE* w = std::fopen(path.c_str(), "w");
@@ -328,15 +318,12 @@ TEST(TosPrintDeathTest, FullDiskIsFatalAfterAnEarlierFailure)
             clearbmap();
             setdot(5, 1000);
             dv.outstream = std::fopen(path.c_str(), "r");
-            if (dv.outstream == nullptr)
-                std::exit(3);
+            if (dv.outstream == nullptr) std::exit(3);
             prtbmap();   // fails with a bad-handle error, not a full disk
-            if (tos.outerrno == 0 || tos.outerrno == ENOSPC)
-                std::exit(4);
+            if (tos.outerrno == 0 || tos.outerrno == ENOSPC) std::exit(4);
             std::fclose(dv.outstream);
             dv.outstream = std::fopen("/dev/full", "wb");
-            if (dv.outstream == nullptr)
-                std::exit(3);
+            if (dv.outstream == nullptr) std::exit(3);
             prtbmap();
             std::exit(2);
         },
@@ -346,22 +333,19 @@ TEST(TosPrintDeathTest, FullDiskIsFatalAfterAnEarlierFailure)
 
 // A full disk ends the run once the page is written, with the output-error
 // message and exit status 1.
-TEST(TosPrintDeathTest, FullDiskIsFatalAfterThePage)
-{
+TEST(TosPrintDeathTest, FullDiskIsFatalAfterThePage) {
     testing::FLAGS_gtest_death_test_style = "threadsafe";
     EXPECT_EXIT(
         {
             getbmap();
             clearbmap();
-            for (int c = 0; c < 1280; c += 3)
-                setdot(c, 900);
+            for (int c = 0; c < 1280; c += 3) setdot(c, 900);
             dv.outstream = std::fopen("/dev/full", "wb");
-            if (dv.outstream == nullptr)
-                std::exit(3);
+            if (dv.outstream == nullptr) std::exit(3);
             prtbmap();
             std::exit(2);
         },
         testing::ExitedWithCode(1), "prtbmap\\(\\): Output error -- disk storage probably full");
 }
 
-} // namespace
+}   // namespace

@@ -24,25 +24,21 @@ constexpr int ORIGIN = 180;   // the default 1-inch offsets at 180 dpi
 // TeX's num/den at magnification 1000, rendered at 166.6 pixels per inch.
 const double CONV = 25400000.0 / 473628672.0 * 166.6 / 254000.0;
 
-int countof(const std::string& text, const std::string& what)
-{
+int countof(const std::string& text, const std::string& what) {
     int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        n++;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
     return n;
 }
 
 // Copies a document made by TeX into a fresh directory, where the output
 // and log files land beside it.
-std::string stagedoc(const std::string& base)
-{
+std::string stagedoc(const std::string& base) {
     std::string dir = tempdir();
     writefile(dir + "/" + base + ".dvi", readfile(testdata("docs/" + base + ".dvi")));
     return dir;
 }
 
-runresult tshdrv(const std::string& dir, std::vector<std::string> args)
-{
+runresult tshdrv(const std::string& dir, std::vector<std::string> args) {
     runopts o;
     o.args = std::move(args);
     o.cwd = dir;
@@ -59,22 +55,19 @@ struct dvirule {
     int hpx, wpx;
 };
 
-long numafter(const std::string& line, const std::string& key, size_t from = 0)
-{
+long numafter(const std::string& line, const std::string& key, size_t from = 0) {
     size_t at = line.find(key, from);
     return at == std::string::npos ? 0 : std::strtol(line.c_str() + at + key.size(), nullptr, 10);
 }
 
-std::vector<dvirule> dvityperules(const std::string& dvi)
-{
+std::vector<dvirule> dvityperules(const std::string& dvi) {
     std::string typ = shellout("dvitype -output-level=4 -dpi=166.6 '" + dvi + "'");
     std::vector<dvirule> rules;
     int page = -1, hh = 0, vv = 0;
     size_t start = 0;
     while (start < typ.size()) {
         size_t end = typ.find('\n', start);
-        if (end == std::string::npos)
-            end = typ.size();
+        if (end == std::string::npos) end = typ.size();
         std::string line = typ.substr(start, end - start);
         start = end + 1;
         if (line.find("beginning of page") != std::string::npos) {
@@ -85,11 +78,10 @@ std::vector<dvirule> dvityperules(const std::string& dvi)
             hh = int(numafter(line, ",hh="));
             vv = int(numafter(line, ",vv="));
         }
-        if (line.find("hh:=") != std::string::npos)
-            hh = int(numafter(line, "hh:="));
-        if (line.find("vv:=") != std::string::npos)
-            vv = int(numafter(line, "vv:="));
-        if (line.find("setrule height ") != std::string::npos || line.find("putrule height ") != std::string::npos) {
+        if (line.find("hh:=") != std::string::npos) hh = int(numafter(line, "hh:="));
+        if (line.find("vv:=") != std::string::npos) vv = int(numafter(line, "vv:="));
+        if (line.find("setrule height ") != std::string::npos ||
+            line.find("putrule height ") != std::string::npos) {
             dvirule d{page, hh, vv, numafter(line, "height "), numafter(line, "width "), 0, 0};
             size_t paren = line.find('(');
             if (paren != std::string::npos) {
@@ -104,8 +96,7 @@ std::vector<dvirule> dvityperules(const std::string& dvi)
 
 // The pixel size of a rule dimension: rounded up, so a positive rule is at
 // least one pixel.
-int rulepixels(long d)
-{
+int rulepixels(long d) {
     double p = double(d) * CONV;
     double t = std::trunc(p);
     return int(p > t ? t + 1 : t);
@@ -118,17 +109,14 @@ struct rect {
 // Every dot of the rectangle inside the page is ink in the printed page:
 // printed itself, or cleared by the adjacent-dot filter after a printed
 // dot just left of it.
-bool covered(const tospage& pg, const rect& r)
-{
+bool covered(const tospage& pg, const rect& r) {
     for (int l = std::max(r.top, 0); l < std::min(r.top + r.h, PAGEROWS); l++)
         for (int c = std::max(r.x, 0); c < std::min(r.x + r.w, TOSCOLS); c++)
-            if (!pg.dot(c, l) && !pg.dot(c - 1, l))
-                return false;
+            if (!pg.dot(c, l) && !pg.dot(c - 1, l)) return false;
     return true;
 }
 
-bool onpage(const rect& r)
-{
+bool onpage(const rect& r) {
     return r.x < TOSCOLS && r.x + r.w > 0 && r.top < PAGEROWS && r.top + r.h > 0;
 }
 
@@ -138,45 +126,40 @@ bool onpage(const rect& r)
 // one that makes the page's dots come out right is kept.
 struct placer {
     const tospage& pg;
-    std::vector<rect> nominal;             // where dvitype puts each rule
-    std::vector<rect> at;                  // current placement of each rule
-    std::vector<uint16_t> cover;           // rules over each dot of the page
+    std::vector<rect> nominal;     // where dvitype puts each rule
+    std::vector<rect> at;          // current placement of each rule
+    std::vector<uint16_t> cover;   // rules over each dot of the page
 
     explicit placer(const tospage& p) : pg(p), cover(size_t(PAGEROWS) * TOSCOLS, 0) {}
 
-    void paint(const rect& r, int d)
-    {
+    void paint(const rect& r, int d) {
         for (int l = std::max(r.top, 0); l < std::min(r.top + r.h, PAGEROWS); l++)
             for (int c = std::max(r.x, 0); c < std::min(r.x + r.w, TOSCOLS); c++)
-                cover[size_t(l) * TOSCOLS + size_t(c)] = uint16_t(cover[size_t(l) * TOSCOLS + size_t(c)] + d);
+                cover[size_t(l) * TOSCOLS + size_t(c)] =
+                    uint16_t(cover[size_t(l) * TOSCOLS + size_t(c)] + d);
     }
 
     // The covered placements within 4 pixels, nearest first (a rule wholly
     // off the page stays where it is).
-    std::vector<rect> candidates(const rect& r, bool all) const
-    {
+    std::vector<rect> candidates(const rect& r, bool all) const {
         std::vector<rect> found;
-        if (!onpage(r))
-            return {r};
+        if (!onpage(r)) return {r};
         for (int dist = 0; dist <= 8; dist++)
             for (int dy = -4; dy <= 4; dy++)
                 for (int dx = -4; dx <= 4; dx++) {
                     rect t{r.x + dx, r.top + dy, r.w, r.h};
                     if (std::abs(dx) + std::abs(dy) == dist && covered(pg, t)) {
                         found.push_back(t);
-                        if (!all)
-                            return found;
+                        if (!all) return found;
                     }
                 }
         return found;
     }
 
     // False when no placement within 4 pixels is covered.
-    bool addrule(const rect& r)
-    {
+    bool addrule(const rect& r) {
         std::vector<rect> found = candidates(r, false);
-        if (found.empty())
-            return false;
+        if (found.empty()) return false;
         nominal.push_back(r);
         at.push_back(found[0]);
         paint(found[0], 1);
@@ -184,30 +167,26 @@ struct placer {
     }
 
     // Dots that differ between the page and the rules as placed, in a window.
-    long mismatch(int l0, int l1, int c0, int c1) const
-    {
+    long mismatch(int l0, int l1, int c0, int c1) const {
         long n = 0;
         for (int l = std::max(l0, 0); l <= std::min(l1, PAGEROWS - 1); l++) {
             bool prev = false;
             for (int c = 0; c <= std::min(c1, TOSCOLS - 1); c++) {
                 bool dot = cover[size_t(l) * TOSCOLS + size_t(c)] > 0 && !prev;
                 prev = dot;
-                if (c >= c0 && dot != pg.dot(c, l))
-                    n++;
+                if (c >= c0 && dot != pg.dot(c, l)) n++;
             }
         }
         return n;
     }
 
     // Moves the rules near dots that come out wrong to their best placement.
-    void settle()
-    {
+    void settle() {
         for (int pass = 0; pass < 4 && mismatch(0, PAGEROWS, 0, TOSCOLS) > 0; pass++)
             for (size_t k = 0; k < at.size(); k++) {
                 const rect& r = nominal[k];
                 int l0 = r.top - 10, l1 = r.top + r.h + 10, c0 = r.x - 10, c1 = r.x + r.w + 10;
-                if (mismatch(l0, l1, c0, c1) == 0)
-                    continue;
+                if (mismatch(l0, l1, c0, c1) == 0) continue;
                 paint(at[k], -1);
                 long best = -1;
                 for (const rect& t : candidates(r, true)) {
@@ -223,19 +202,16 @@ struct placer {
             }
     }
 
-    std::vector<std::string> lines() const
-    {
+    std::vector<std::string> lines() const {
         std::vector<std::string> out(PAGEROWS, std::string(TOSCOLS, '.'));
         for (int l = 0; l < PAGEROWS; l++)
             for (int c = 0; c < TOSCOLS; c++)
-                if (cover[size_t(l) * TOSCOLS + size_t(c)] > 0)
-                    out[l][c] = '#';
+                if (cover[size_t(l) * TOSCOLS + size_t(c)] > 0) out[l][c] = '#';
         return out;
     }
 };
 
-TEST(TshPrinted, RulesLandWhereDvitypePutsThem)
-{
+TEST(TshPrinted, RulesLandWhereDvitypePutsThem) {
     std::string dir = stagedoc("tsh_rules");
     std::vector<dvirule> rules = dvityperules(dir + "/tsh_rules.dvi");
     ASSERT_GT(rules.size(), 30u) << "dvitype gave no rules; is it installed?";
@@ -247,11 +223,9 @@ TEST(TshPrinted, RulesLandWhereDvitypePutsThem)
     ASSERT_EQ(doc.pages.size(), 5u);
 
     std::vector<placer> pages;
-    for (const tospage& pg : doc.pages)
-        pages.emplace_back(pg);
+    for (const tospage& pg : doc.pages) pages.emplace_back(pg);
     for (const dvirule& d : rules) {
-        if (d.a <= 0 || d.b <= 0)
-            continue;
+        if (d.a <= 0 || d.b <= 0) continue;
         ASSERT_LT(size_t(d.page), doc.pages.size());
         int w = rulepixels(d.b), h = rulepixels(d.a);
         EXPECT_EQ(w, d.wpx) << "rule width " << d.b;
@@ -259,18 +233,19 @@ TEST(TshPrinted, RulesLandWhereDvitypePutsThem)
         // The rule grows up from its reference point: its lowest dot line
         // is the one just above vv.
         rect r{d.hh + ORIGIN, d.vv + ORIGIN - h, w, h};
-        EXPECT_TRUE(pages[d.page].addrule(r)) << "page " << d.page + 1 << ": no " << w << "x" << h
-                                              << " rule within 4 pixels of column " << r.x << ", line " << r.top;
+        EXPECT_TRUE(pages[d.page].addrule(r))
+            << "page " << d.page + 1 << ": no " << w << "x" << h
+            << " rule within 4 pixels of column " << r.x << ", line " << r.top;
     }
     for (size_t p = 0; p < pages.size(); p++) {
         pages[p].settle();
-        EXPECT_EQ(dotdiff(printeddots(pages[p].lines()), doc.pages[p].lines), "") << "page " << p + 1;
+        EXPECT_EQ(dotdiff(printeddots(pages[p].lines()), doc.pages[p].lines), "")
+            << "page " << p + 1;
     }
 }
 
 // Which of tsh_pages' ten pages a printed page is, from its marker rule.
-int pageno(const tospage& pg)
-{
+int pageno(const tospage& pg) {
     for (int l = 0; l < int(pg.lines.size()); l++) {
         size_t c = pg.lines[l].find('#');
         if (c != std::string::npos)
@@ -279,9 +254,11 @@ int pageno(const tospage& pg)
     return 0;
 }
 
-TEST(TshPrinted, SelectedPagesInTheirOrder)
-{
-    struct { std::vector<std::string> args; std::vector<int> pages; } cases[] = {
+TEST(TshPrinted, SelectedPagesInTheirOrder) {
+    struct {
+        std::vector<std::string> args;
+        std::vector<int> pages;
+    } cases[] = {
         {{}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
         {{"-b"}, {10, 9, 8, 7, 6, 5, 4, 3, 2, 1}},
         {{"-o2:3", "-o3:5"}, {2, 3, 4, 5}},
@@ -298,8 +275,7 @@ TEST(TshPrinted, SelectedPagesInTheirOrder)
         args.push_back("tsh_pages");
         runresult res = tshdrv(dir, args);
         std::string label = "with";
-        for (auto& a : c.args)
-            label += " " + a;
+        for (auto& a : c.args) label += " " + a;
         ASSERT_EQ(res.status, 0) << label << "\n" << res.err;
         std::string tos = readfile(dir + "/tsh_pages.tos");
         EXPECT_EQ(countof(tos, PAGESTART), int(c.pages.size())) << label;
@@ -307,31 +283,29 @@ TEST(TshPrinted, SelectedPagesInTheirOrder)
         ASSERT_EQ(doc.error, "") << label;
         std::vector<int> got;
         std::string shown;
-        for (auto& pg : doc.pages)
-            got.push_back(pageno(pg));
+        for (auto& pg : doc.pages) got.push_back(pageno(pg));
         EXPECT_EQ(got, c.pages) << label;
         // The progress line names the same pages, with their TeX counters.
-        for (int k : c.pages)
-            shown += "[" + std::to_string(k) + "{" + std::to_string(k) + "}] ";
+        for (int k : c.pages) shown += "[" + std::to_string(k) + "{" + std::to_string(k) + "}] ";
         EXPECT_NE(res.err.find(shown + " [OK]"), std::string::npos) << label << "\n" << res.err;
     }
 }
 
-TEST(TshPrinted, FullDiskStopsAfterThePage)
-{
+TEST(TshPrinted, FullDiskStopsAfterThePage) {
     std::string dir = stagedoc("tsh_pages");
     ASSERT_EQ(symlink("/dev/full", (dir + "/tsh_pages.tos").c_str()), 0);
     runresult res = tshdrv(dir, {"tsh_pages.dvi"});
     EXPECT_EQ(res.status, 1);
-    EXPECT_NE(res.err.find("prtbmap(): Output error -- disk storage probably full"), std::string::npos) << res.err;
+    EXPECT_NE(res.err.find("prtbmap(): Output error -- disk storage probably full"),
+              std::string::npos)
+        << res.err;
     // It stops at the first page: no second page is begun.
     EXPECT_EQ(res.err.find("[2{2}"), std::string::npos) << res.err;
 }
 
 // A file that cannot grow past a limit is not a full disk to prtbmap, but the
 // failure still ends the run as an error when the file is closed.
-TEST(TshPrinted, FileSizeLimitIsReportedAtClose)
-{
+TEST(TshPrinted, FileSizeLimitIsReportedAtClose) {
     std::string dir = stagedoc("tsh_pages");
     runopts o;
     o.args = {"tsh_pages"};
@@ -339,14 +313,15 @@ TEST(TshPrinted, FileSizeLimitIsReportedAtClose)
     o.fsizelimit = 3000;
     runresult res = runprog("tshdrv", o);
     EXPECT_EQ(res.status, 1);
-    EXPECT_NE(res.err.find("dviterm(): Output error -- disk storage probably full"), std::string::npos) << res.err;
+    EXPECT_NE(res.err.find("dviterm(): Output error -- disk storage probably full"),
+              std::string::npos)
+        << res.err;
     EXPECT_LE(readfile(dir + "/tsh_pages.tos").size(), 3000u);
 }
 
 // A page of tsh_pages' kind built by hand: page k's marker rule lies
 // (k - 1) x 0.5in right of the DVI origin, 1in down.
-void markpage(dviwriter& d, int k)
-{
+void markpage(dviwriter& d, int k) {
     d.bop({k});
     d.right(int32_t(2368143L * (k - 1)));
     d.down(4736286);
@@ -355,8 +330,7 @@ void markpage(dviwriter& d, int k)
 
 // After a fatal error the pages already printed are whole in the output
 // file: page 3 holds an undefined command.
-TEST(TshPrinted, FatalErrorKeepsTheFinishedPages)
-{
+TEST(TshPrinted, FatalErrorKeepsTheFinishedPages) {
     dviwriter d;
     for (int k = 1; k <= 2; k++) {
         markpage(d, k);
@@ -370,9 +344,11 @@ TEST(TshPrinted, FatalErrorKeepsTheFinishedPages)
     d.save(dir + "/bad.dvi");
     runresult res = tshdrv(dir, {"bad"});
     EXPECT_EQ(res.status, 1);
-    EXPECT_NE(res.err.find("prtpage():  250 is an undefined command"), std::string::npos) << res.err;
+    EXPECT_NE(res.err.find("prtpage():  250 is an undefined command"), std::string::npos)
+        << res.err;
     // The log beside the output file was written out and closed on the way out.
-    EXPECT_NE(readfile(dir + "/bad.err").find("prtpage():  250 is an undefined command"), std::string::npos);
+    EXPECT_NE(readfile(dir + "/bad.err").find("prtpage():  250 is an undefined command"),
+              std::string::npos);
     tosdoc doc = tosdecode(readfile(dir + "/bad.tos"));
     EXPECT_EQ(doc.error, "");
     ASSERT_EQ(doc.pages.size(), 2u);
@@ -382,8 +358,7 @@ TEST(TshPrinted, FatalErrorKeepsTheFinishedPages)
 
 // -r changes the bytes, never the dots; it is announced once per DVI file,
 // and not at all with -q.
-TEST(TshPrinted, RunLengthPrintsTheSameDots)
-{
+TEST(TshPrinted, RunLengthPrintsTheSameDots) {
     std::string dir = stagedoc("tsh_rules");
     writefile(dir + "/tsh_pages.dvi", readfile(testdata("docs/tsh_pages.dvi")));
     const std::string said = "[Run-length encoding of output file]\r\n";
@@ -415,8 +390,7 @@ TEST(TshPrinted, RunLengthPrintsTheSameDots)
 // Glyphs cut by every edge of the page, with and without -r: the run ends
 // normally and the stream is well formed (under the sanitizers, without a
 // report).
-TEST(TshPrinted, GlyphsAcrossEveryEdge)
-{
+TEST(TshPrinted, GlyphsAcrossEveryEdge) {
     std::string dir = stagedoc("tsh_edges");
     runresult res = tshdrv(dir, {"-q", "tsh_edges"});
     ASSERT_EQ(res.status, 0) << res.err;
@@ -431,8 +405,7 @@ TEST(TshPrinted, GlyphsAcrossEveryEdge)
     ASSERT_EQ(rle.pages.size(), 4u);
     auto inked = [](const tospage& pg, int l0, int l1) {
         for (int l = l0; l <= l1 && l < int(pg.lines.size()); l++)
-            if (pg.lines[l].find('#') != std::string::npos)
-                return true;
+            if (pg.lines[l].find('#') != std::string::npos) return true;
         return false;
     };
     for (size_t k = 0; k < 4; k++)
@@ -445,15 +418,13 @@ TEST(TshPrinted, GlyphsAcrossEveryEdge)
     }
     // ... and those cut by the left and right edges.
     for (int l = 0; l < 1620; l++)
-        if (plain.pages[0].dot(0, l) || plain.pages[0].dot(1279, l))
-            return;
+        if (plain.pages[0].dot(0, l) || plain.pages[0].dot(1279, l)) return;
     ADD_FAILURE() << "nothing printed in the first or last column of page 1";
 }
 
 // Positions and sizes far beyond the page, down to the limits of the DVI
 // format: nothing is drawn outside, the run ends normally.
-TEST(TshPrinted, ExtremePositionsAndSizes)
-{
+TEST(TshPrinted, ExtremePositionsAndSizes) {
     const int32_t px = 28424;   // about one pixel in DVI units
     const dvifontdef cmr10{0, 0, 655360, 655360, "", "cmr10"};
     dviwriter d;
@@ -499,4 +470,4 @@ TEST(TshPrinted, ExtremePositionsAndSizes)
     EXPECT_NE(pg.lines[PAGEROWS - 1].find('#'), std::string::npos);
 }
 
-} // namespace
+}   // namespace

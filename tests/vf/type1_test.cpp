@@ -55,7 +55,8 @@ TEST(type1, Ps2pkWordsAtThePrintersResolutions) {
     f.fontfile = "utmr8a.pfb";
     f.encfile = "8r.enc";
     f.extend = ".82";
-    std::vector<std::string> want = {"ps2pk", "-X288", "-Y259", "-R240", "-E.82", "-e8r.enc", "utmr8a.pfb", "out.pk"};
+    std::vector<std::string> want = {"ps2pk", "-X288",    "-Y259",      "-R240",
+                                     "-E.82", "-e8r.enc", "utmr8a.pfb", "out.pk"};
     EXPECT_EQ(ps2pkargs(f, 288, ydpiof(288, 240, 216), 240, "out.pk"), want);
     EXPECT_EQ(ydpiof(240, 240, 216), 216);
     EXPECT_EQ(ps2pkmode(240, 216), "ps2pk240x216");
@@ -71,4 +72,4 @@ TEST(type1, WordsRunWithoutAShell) {
     EXPECT_TRUE(fileexists(dir + "/a b;$(x)"));
 }
 
-}  // namespace
+}   // namespace

@@ -40,16 +40,19 @@ std::vector<dvichar> dvitypechars(const std::string& dvi) {
     size_t at = 0;
     for (size_t nl; (nl = typ.find('\n', at)) != std::string::npos; at = nl + 1) {
         std::string l = typ.substr(at, nl - at);
-        if (l.find("beginning of page") != std::string::npos) ++page, v = 0;
-        else if (l.find("current font is ") != std::string::npos) font = l.substr(l.find("is ") + 3);
-        else if (l.rfind("level ", 0) == 0) v = after(l, ",v=");
+        if (l.find("beginning of page") != std::string::npos)
+            ++page, v = 0;
+        else if (l.find("current font is ") != std::string::npos)
+            font = l.substr(l.find("is ") + 3);
+        else if (l.rfind("level ", 0) == 0)
+            v = after(l, ",v=");
         else if (l.find(" v:=") != std::string::npos) {
             std::string move = l.substr(l.find(" v:=") + 4);
             v = std::stoi(move.substr(move.find('=') + 1));
         }
         size_t set = l.find(": set");
-        if (set == std::string::npos || l.find(" h:=") == std::string::npos || l.find("set_rule") != std::string::npos ||
-            l.find("setrule") != std::string::npos)
+        if (set == std::string::npos || l.find(" h:=") == std::string::npos ||
+            l.find("set_rule") != std::string::npos || l.find("setrule") != std::string::npos)
             continue;
         std::string move = l.substr(l.find(" h:=") + 4);
         size_t plus = move.find_first_of("+-", 1);
@@ -71,7 +74,8 @@ bool inked(const dotpage& pg, const printerrun& p, const dvichar& c) {
     double y = p.ydpi * (originy(p) + c.v / inch * p.scale);
     // A character of no width (the slash of a negated relation) draws right
     // of its reference point, over the next one.
-    int c0 = int(x + 0.2 * w) - 2, c1 = c.w > 0 ? int(x + 0.8 * w) + 2 : int(x + 0.08 * p.xdpi * p.scale);
+    int c0 = int(x + 0.2 * w) - 2,
+        c1 = c.w > 0 ? int(x + 0.8 * w) + 2 : int(x + 0.08 * p.xdpi * p.scale);
     int l0 = int(y - 0.12 * p.ydpi * p.scale), l1 = int(y + 0.04 * p.ydpi * p.scale);
     for (int l = std::max(l0, 0); l <= l1 && l < pg.lines; ++l)
         for (int k = std::max(c0, 0); k <= c1 && k < pg.cols; ++k)
@@ -95,7 +99,8 @@ size_t blankchars(const std::string& doc, const printerrun& p, runopts o, std::s
     EXPECT_EQ(r.status == 0 || r.status == 2, true) << r.err;
     std::vector<dvichar> chars = dvitypechars(dir + "/" + doc + ".dvi");
     EXPECT_GT(chars.size(), 100u) << "dvitype gave no characters";
-    std::string stream = readfile(dir + "/" + doc + (p.prog == std::string("necdrv") ? ".prn" : std::string(".") + p.name));
+    std::string stream = readfile(
+        dir + "/" + doc + (p.prog == std::string("necdrv") ? ".prn" : std::string(".") + p.name));
     pagesource src(*findprinter(p.name), stream);
     dotpage pg;
     size_t blank = 0, next = 0;
@@ -127,9 +132,10 @@ TEST_P(texlivefonts, EveryCharacterOfEveryPageHasInk) {
 }
 
 INSTANTIATE_TEST_SUITE_P(documents, texlivefonts,
-                         ::testing::Combine(::testing::Values("vf_times", "vf_lmodern"), ::testing::Values(0, 1, 2)));
+                         ::testing::Combine(::testing::Values("vf_times", "vf_lmodern"),
+                                            ::testing::Values(0, 1, 2)));
 
-}  // namespace
+}   // namespace
 
 // The check itself: a document in the fonts the tests made has ink for every
 // character; the same document without its fonts has none but what its
@@ -162,7 +168,16 @@ TEST(type1fonts, EpsdrvMakesThemAtItsAspectRatioAndNeverTakesSquareOnes) {
     ASSERT_EQ(runprog("/usr/bin/ps2pk", mk).status, 0);
     dviwriter d;
     dvifontdef ptm{0, 0, 10 * 65536, 10 * 65536, "", "ptmr8r"};
-    d.bop().right(1000000).down(2000000).fnt(0).setc('T').setc('i').setc('m').eop().deffont(ptm).post();
+    d.bop()
+        .right(1000000)
+        .down(2000000)
+        .fnt(0)
+        .setc('T')
+        .setc('i')
+        .setc('m')
+        .eop()
+        .deffont(ptm)
+        .post();
     d.save(dir + "/times.dvi");
     runopts o;
     o.args = {"-d8", "times"};
@@ -173,13 +188,17 @@ TEST(type1fonts, EpsdrvMakesThemAtItsAspectRatioAndNeverTakesSquareOnes) {
     std::string made = var + "/fonts/pk/ps2pk240x216/ptmr8r.240pk";
     runresult r = runprog("epsdrv", o);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.err.find("[Making font [ptmr8r] at 240 x 216 dpi with ps2pk]"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("%Kpathsea [ptmr8r.240pk] mode [ps2pk240x216]--[" + made + "]"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("[Making font [ptmr8r] at 240 x 216 dpi with ps2pk]"), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("%Kpathsea [ptmr8r.240pk] mode [ps2pk240x216]--[" + made + "]"),
+              std::string::npos)
+        << r.err;
     EXPECT_EQ(r.err.find("modeless"), std::string::npos) << r.err;
     std::string pk = shellout("pktype '" + made + "'");
     size_t at = pk.find("Resolution: horizontal = ");
     ASSERT_NE(at, std::string::npos) << pk;
-    double h = std::stod(pk.substr(at + 25)), v = std::stod(pk.substr(pk.find("vertical = ", at) + 11));
+    double h = std::stod(pk.substr(at + 25)),
+           v = std::stod(pk.substr(pk.find("vertical = ", at) + 11));
     EXPECT_NEAR(v / h, 216.0 / 240.0, 0.001) << pk.substr(at, 80);
     runresult again = runprog("epsdrv", o);
     EXPECT_EQ(again.status, 0);

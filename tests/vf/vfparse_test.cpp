@@ -11,7 +11,9 @@
 
 namespace {
 
-std::vector<uint8_t> bytesof(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+std::vector<uint8_t> bytesof(const std::string& s) {
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
 
 // tvf.vf as vptovf makes it from tests/vf/tvf.vpl.
 std::string madevf() {
@@ -39,10 +41,10 @@ TEST(vfparse, KeepsWhatVptovfWrote) {
     EXPECT_EQ(vf.fonts[1].k, 1);
     EXPECT_EQ(vf.fonts[1].s, 1258291);   // 1.2, rounded to 2^-20
     EXPECT_TRUE(vf.ch['A'].present);
-    EXPECT_EQ(vf.ch['A'].tfm, 1 << 17);          // 0.125
-    EXPECT_EQ(vf.ch['B'].tfm, 5 << 15);          // 0.15625
+    EXPECT_EQ(vf.ch['A'].tfm, 1 << 17);   // 0.125
+    EXPECT_EQ(vf.ch['B'].tfm, 5 << 15);   // 0.15625
     EXPECT_FALSE(vf.ch['C'].present);
-    EXPECT_EQ(vf.bytes[vf.ch['A'].at], 'A');     // set_char_65 opens the packet
+    EXPECT_EQ(vf.bytes[vf.ch['A'].at], 'A');   // set_char_65 opens the packet
 }
 
 TEST(vfparse, EveryShortenedFileIsDamagedAtItsEnd) {
@@ -86,27 +88,47 @@ TEST(vfparse, DamagedFilesGiveTheOffsetAndTheReason) {
         {"empty", "", 0, "does not begin with pre"},
         {"no post", vfwriter().fntdef(0, "cmr10").chr('A', 0, "A").bytes(), packet + 1,
          "ends inside the character definitions"},
-        {"a packet longer than the file", vfwriter().fntdef(0, "cmr10").byte(200).byte('A').num(0, 3).byte('A').post().bytes(),
+        {"a packet longer than the file",
+         vfwriter().fntdef(0, "cmr10").byte(200).byte('A').num(0, 3).byte('A').post().bytes(),
          packet + 5, "ends inside the packet"},
         {"a long packet longer than the file",
-         vfwriter().fntdef(0, "cmr10").longchr(300, 0, "A", 0x7fffffff).post().bytes(), 36 + 13 + 1 + 4,
-         "ends inside the packet"},
-        {"a negative packet length", vfwriter().fntdef(0, "cmr10").longchr('A', 0, "A", 0xffffffff).post().bytes(), 36,
+         vfwriter().fntdef(0, "cmr10").longchr(300, 0, "A", 0x7fffffff).post().bytes(),
+         36 + 13 + 1 + 4, "ends inside the packet"},
+        {"a negative packet length",
+         vfwriter().fntdef(0, "cmr10").longchr('A', 0, "A", 0xffffffff).post().bytes(), 36,
          "packet length of -1"},
-        {"bop in a packet", withpacket("A" + vfop(139)), packet + 1, "command 139 is not allowed in a packet"},
-        {"fnt_def in a packet", withpacket(vfop(243, 0, 1)), packet, "command 243 is not allowed in a packet"},
+        {"bop in a packet", withpacket("A" + vfop(139)), packet + 1,
+         "command 139 is not allowed in a packet"},
+        {"fnt_def in a packet", withpacket(vfop(243, 0, 1)), packet,
+         "command 243 is not allowed in a packet"},
         {"an undefined opcode", withpacket(vfop(250)), packet, "command 250 is not allowed"},
-        {"pop without push", withpacket(vfop(141) + vfop(142) + vfop(142)), packet + 2, "pop without a push"},
-        {"set2 cut by the packet's end", withpacket(vfop(129) + "A"), packet, "runs past the end of its packet"},
-        {"a rule cut by the packet's end", withpacket(vfop(132) + vfbe(1, 4)), packet, "runs past the end"},
-        {"a special longer than its packet", withpacket(vfop(239, 5, 1) + "ab"), packet, "runs past the end"},
+        {"pop without push", withpacket(vfop(141) + vfop(142) + vfop(142)), packet + 2,
+         "pop without a push"},
+        {"set2 cut by the packet's end", withpacket(vfop(129) + "A"), packet,
+         "runs past the end of its packet"},
+        {"a rule cut by the packet's end", withpacket(vfop(132) + vfbe(1, 4)), packet,
+         "runs past the end"},
+        {"a special longer than its packet", withpacket(vfop(239, 5, 1) + "ab"), packet,
+         "runs past the end"},
         {"an undefined local font", withpacket(vfop(171 + 5)), packet, "font 5 is not defined"},
-        {"fnt4 of an undefined font", withpacket(vfop(238, 70000, 4)), packet, "font 70000 is not defined"},
-        {"a font defined twice", vfwriter().fntdef(3, "cmr10").fntdef(3, "cmr12").post().bytes(), 36,
-         "font 3 is defined twice"},
-        {"a command that is no VF command", vfwriter().byte(249).post().bytes(), 15, "command 249 is not a VF command"},
-        {"a cut font name", vfwriter().byte(243).byte(0).num(0, 4).num(0, 4).num(0, 4).byte(0).byte(9).byte('c').bytes(), 32,
-         "ends inside a font definition"},
+        {"fnt4 of an undefined font", withpacket(vfop(238, 70000, 4)), packet,
+         "font 70000 is not defined"},
+        {"a font defined twice", vfwriter().fntdef(3, "cmr10").fntdef(3, "cmr12").post().bytes(),
+         36, "font 3 is defined twice"},
+        {"a command that is no VF command", vfwriter().byte(249).post().bytes(), 15,
+         "command 249 is not a VF command"},
+        {"a cut font name",
+         vfwriter()
+             .byte(243)
+             .byte(0)
+             .num(0, 4)
+             .num(0, 4)
+             .num(0, 4)
+             .byte(0)
+             .byte(9)
+             .byte('c')
+             .bytes(),
+         32, "ends inside a font definition"},
     };
     for (const badcase& c : cases) {
         vfont vf;
@@ -118,12 +140,18 @@ TEST(vfparse, DamagedFilesGiveTheOffsetAndTheReason) {
 }
 
 TEST(vfparse, PacketsMayUseEveryDrawingCommand) {
-    std::string packet = vfop(141) + vfop(143, -5, 1) + vfop(148, 7, 2) + vfop(147) + vfop(153, 1, 3) +
-                         vfop(157, 9, 4) + vfop(162, 1, 1) + vfop(167, 2, 1) + vfop(166) + vfop(235, 1, 1) +
-                         vfop(128, 200, 1) + vfop(133, 65, 1) + vfop(132) + vfbe(1, 4) + vfbe(2, 4) + vfop(142) +
-                         vfop(239, 3, 1) + "abc" + vfop(138) + vfop(172);
-    std::string bytes = vfwriter().fntdef(0, "cmr10").fntdef(1, "cmr12", 2 << 20).chr(300, 5, "A")
-                            .chr(7, -1, packet).post(0).bytes();
+    std::string packet = vfop(141) + vfop(143, -5, 1) + vfop(148, 7, 2) + vfop(147) +
+                         vfop(153, 1, 3) + vfop(157, 9, 4) + vfop(162, 1, 1) + vfop(167, 2, 1) +
+                         vfop(166) + vfop(235, 1, 1) + vfop(128, 200, 1) + vfop(133, 65, 1) +
+                         vfop(132) + vfbe(1, 4) + vfbe(2, 4) + vfop(142) + vfop(239, 3, 1) + "abc" +
+                         vfop(138) + vfop(172);
+    std::string bytes = vfwriter()
+                            .fntdef(0, "cmr10")
+                            .fntdef(1, "cmr12", 2 << 20)
+                            .chr(300, 5, "A")
+                            .chr(7, -1, packet)
+                            .post(0)
+                            .bytes();
     vfont vf;
     vffault e = parsevf(bytesof(bytes), vf);
     EXPECT_FALSE(e.damaged) << e.offset << ": " << e.why;
@@ -134,4 +162,4 @@ TEST(vfparse, PacketsMayUseEveryDrawingCommand) {
     EXPECT_EQ(vf.fonts[1].s, 2 << 20);
 }
 
-}  // namespace
+}   // namespace

@@ -32,7 +32,8 @@ struct layout {
     layout() {
         for (const char* dpi : {"167", "200", "240", "288", "360", "432"}) {
             mkdir((dir + dpi).c_str(), 0755);
-            writefile(dir + dpi + "/cmr10.pk", readfile(testdata(std::string("fonts/") + dpi + "/cmr10.pk")));
+            writefile(dir + dpi + "/cmr10.pk",
+                      readfile(testdata(std::string("fonts/") + dpi + "/cmr10.pk")));
         }
         mkdir((dir + "vf").c_str(), 0755);
     }
@@ -80,7 +81,12 @@ dviwriter virtualpage() {
 void spell(dviwriter& d, char c) {
     d.push().fnt(R10.k);
     if (c == 'A') {
-        d.setc('A').right(PT * 10 / 16).fnt(R12.k).setc('B').down(PT * 10 / 4).setrule(PT * 10 / 16, PT * 10 / 2);
+        d.setc('A')
+            .right(PT * 10 / 16)
+            .fnt(R12.k)
+            .setc('B')
+            .down(PT * 10 / 4)
+            .setrule(PT * 10 / 16, PT * 10 / 2);
     } else {
         d.push().right(-PT * 10 / 2).down(-PT * 10 * 3 / 4).setc('x').pop();
         d.fnt(R12.k).setc('y').fnt(R10.k).setc('z');
@@ -101,7 +107,8 @@ dviwriter spelledpage() {
 }
 
 std::string printed(const std::string& prog, const std::string& dir, const std::string& name) {
-    return readfile(prog == "necdrv" ? dir + "/printer.out" : dir + "/" + name + "." + outext(prog));
+    return readfile(prog == "necdrv" ? dir + "/printer.out"
+                                     : dir + "/" + name + "." + outext(prog));
 }
 
 class vfprog : public ::testing::TestWithParam<const char*> {
@@ -151,7 +158,8 @@ TEST_P(vfprog, TraceShowsEachVirtualCharacterAndItsExpansion) {
         std::string body = l.substr(ind);
         if (body.rfind("setchar('", 0) == 0) {
             size_t name = body.find("font name <") + 11;
-            seen += l.substr(0, ind) + body[9] + " " + body.substr(name, body.find('>', name) - name) +
+            seen += l.substr(0, ind) + body[9] + " " +
+                    body.substr(name, body.find('>', name) - name) +
                     (body.find("> virtual") != std::string::npos ? " virtual" : "") + "\n";
         } else if (body.rfind("setrule(", 0) == 0) {
             std::string dims = body.substr(8, body.find(')') - 8);
@@ -182,12 +190,14 @@ TEST_P(vfprog, DamagedVfFilesLeaveTheFontBlankWithTheirOffset) {
     const damage cases[] = {
         {"truncated", "", [](std::string& b) { b.resize(b.size() - 12); },
          "is damaged at byte 108: the file ends inside the packet of a character that starts at byte 102"},
-        {"a wrong id", "", [](std::string& b) { b[1] = 2; }, "is damaged at byte 1: its id is 2, not 202"},
+        {"a wrong id", "", [](std::string& b) { b[1] = 2; },
+         "is damaged at byte 1: its id is 2, not 202"},
         {"a packet past the end", "", [](std::string& b) { b[b.size() - 23] = 100; },
          "is damaged at byte 120: the file ends inside the packet of a character that starts at byte 102"},
-        {"a pop below the packet", onechar("A" + vfop(142)), nullptr, "is damaged at byte 42: pop without a push in the packet"},
-        {"referring to itself", vfwriter().fntdef(0, "tvf").chr('A', 1 << 17, "A").post().bytes(), nullptr,
-         "is damaged at byte 15: local font 0 is this virtual font itself"},
+        {"a pop below the packet", onechar("A" + vfop(142)), nullptr,
+         "is damaged at byte 42: pop without a push in the packet"},
+        {"referring to itself", vfwriter().fntdef(0, "tvf").chr('A', 1 << 17, "A").post().bytes(),
+         nullptr, "is damaged at byte 15: local font 0 is this virtual font itself"},
     };
     std::string made = tempdir();
     fonts.vptovf("tvf", testvpl());
@@ -202,9 +212,12 @@ TEST_P(vfprog, DamagedVfFilesLeaveTheFontBlankWithTheirOffset) {
         std::string said = "readvf():  VF file [" + fonts.dir + "vf\\tvf.vf] " + c.said +
                            "\r\nProceeding with zero size characters for this font\r\n";
         EXPECT_NE(r.err.find(said), std::string::npos) << c.what << "\n" << r.err;
-        EXPECT_NE(r.err.find("1 font was missing: tvf [mag " + std::to_string(basemag(prog)) + "]"), std::string::npos)
-            << c.what << "\n" << r.err;
-        EXPECT_TRUE(printed(prog, dir, "virtual") == print(dviwriter().bop().eop().post(), "blank")) << c.what;
+        EXPECT_NE(r.err.find("1 font was missing: tvf [mag " + std::to_string(basemag(prog)) + "]"),
+                  std::string::npos)
+            << c.what << "\n"
+            << r.err;
+        EXPECT_TRUE(printed(prog, dir, "virtual") == print(dviwriter().bop().eop().post(), "blank"))
+            << c.what;
     }
 }
 
@@ -220,8 +233,11 @@ TEST_P(vfprog, FontNamesThatLeaveTheFontDirectoryAreNotLookedUp) {
     runresult r = run({"-q", "-d24", "names"});
     EXPECT_EQ(r.status, 2) << r.err;   // printed, with the refused fonts missing
     for (const char* name : {"../cmr10", "../tvf"})
-        EXPECT_NE(r.err.find(std::string("openfont():  Font name [") + name + "] holds a directory"), std::string::npos)
-            << name << "\n" << r.err;
+        EXPECT_NE(
+            r.err.find(std::string("openfont():  Font name [") + name + "] holds a directory"),
+            std::string::npos)
+            << name << "\n"
+            << r.err;
     EXPECT_EQ(r.err.find("%Open [" + fonts.dir + "vf\\../"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("\\../"), std::string::npos) << r.err;
 }
@@ -237,11 +253,22 @@ TEST_P(vfprog, VirtualFontsInACircleStopAtTheDepthLimit) {
     fonts.vptovf("tvb", vpl("tva"));
     dviwriter d;
     dvifontdef tva{0, 0, 10 * PT, 10 * PT, "", "tva"};
-    d.bop().push().right(1000000).down(2000000).fnt(0).setc('A').setc('A').pop().eop().deffont(tva).post();
+    d.bop()
+        .push()
+        .right(1000000)
+        .down(2000000)
+        .fnt(0)
+        .setc('A')
+        .setc('A')
+        .pop()
+        .eop()
+        .deffont(tva)
+        .post();
     d.save(dir + "/circle.dvi");
     runresult r = run({"-q", "circle"});
     EXPECT_EQ(r.status, 0) << r.err;
-    std::string msg = "nests virtual characters more than 10 deep; its characters at that depth are left blank";
+    std::string msg =
+        "nests virtual characters more than 10 deep; its characters at that depth are left blank";
     size_t first = r.err.find(msg);
     ASSERT_NE(first, std::string::npos) << r.err;
     EXPECT_EQ(r.err.find(msg, first + 1), std::string::npos) << "one message for the font" << r.err;
@@ -268,8 +295,9 @@ TEST_P(vfprog, VirtualFontsThatFanOutStopAtTheirAllowance) {
     d.save(dir + "/fan.dvi");
     runresult r = run({"-q", "fan"});
     EXPECT_EQ(r.status, 0) << r.err;
-    std::string msg = "setchar():  Virtual font [tva] draws more than 10000 virtual characters for one character; "
-                      "its characters are left blank";
+    std::string msg =
+        "setchar():  Virtual font [tva] draws more than 10000 virtual characters for one character; "
+        "its characters are left blank";
     size_t first = r.err.find(msg);
     ASSERT_NE(first, std::string::npos) << r.err;
     EXPECT_EQ(r.err.find(msg, first + 1), std::string::npos) << "one message for the font" << r.err;
@@ -286,25 +314,28 @@ TEST_P(vfprog, FontlistOrdersTheVfFile) {
         const char* fontlist;
         bool isvirtual;
     };
-    for (order o : {order{"", true}, order{"VF-PK-GF", true}, order{"PK-GF-PXL-VF", false}, order{"GF-VF-PK", false}}) {
+    for (order o : {order{"", true}, order{"VF-PK-GF", true}, order{"PK-GF-PXL-VF", false},
+                    order{"GF-VF-PK", false}}) {
         runopts env;
         if (*o.fontlist) env.env["FONTLIST"] = o.fontlist;
         runresult r = run({"-q", "-d152", "virtual"}, env);
         EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.err.find("font name <tvf> virtual") != std::string::npos, o.isvirtual) << o.fontlist << r.err;
+        EXPECT_EQ(r.err.find("font name <tvf> virtual") != std::string::npos, o.isvirtual)
+            << o.fontlist << r.err;
         std::string vfopen = "%Open [" + fonts.dir + "vf\\tvf.vf] mode [rb]--[OK]";
         std::string pkopen = "%Open [" + fonts.dir + dpi + "\\tvf.pk] mode [rb]--[OK]";
-        EXPECT_NE(r.err.find(o.isvirtual ? vfopen : pkopen), std::string::npos) << o.fontlist << r.err;
+        EXPECT_NE(r.err.find(o.isvirtual ? vfopen : pkopen), std::string::npos)
+            << o.fontlist << r.err;
     }
     dviwriter plain;
     plain.bop().fnt(R10.k).setc('A').eop().deffont(R10).post().save(dir + "/plain.dvi");
     runresult r = run({"-q", "-d24", "plain"});
-    std::string tries = "%Open [" + fonts.dir + "vf\\cmr10.vf] mode [rb]--[FAILED]\r\n%Open [" + fonts.dir + dpi +
-                        "\\cmr10.pk] mode [rb]--[OK]\r\n";
+    std::string tries = "%Open [" + fonts.dir + "vf\\cmr10.vf] mode [rb]--[FAILED]\r\n%Open [" +
+                        fonts.dir + dpi + "\\cmr10.pk] mode [rb]--[OK]\r\n";
     EXPECT_NE(r.err.find(tries), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find(fonts.dir), r.err.find(tries) + 7) << "nothing else tried before" << r.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(programs, vfprog, ::testing::ValuesIn(progs));
 
-}  // namespace
+}   // namespace

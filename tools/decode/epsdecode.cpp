@@ -13,15 +13,14 @@ struct reader {
     size_t& at;
     std::string& error;
 
-    int peek(size_t ahead = 0) const { return at + ahead < s.size() ? (unsigned char)s[at + ahead] : -1; }
-    bool fail(const std::string& what)
-    {
-        if (error.empty())
-            error = "offset " + std::to_string(at) + ": " + what;
+    int peek(size_t ahead = 0) const {
+        return at + ahead < s.size() ? (unsigned char)s[at + ahead] : -1;
+    }
+    bool fail(const std::string& what) {
+        if (error.empty()) error = "offset " + std::to_string(at) + ": " + what;
         return false;
     }
-    bool cut(size_t need, const char* what)
-    {
+    bool cut(size_t need, const char* what) {
         return at + need <= s.size() || fail(std::string("stream truncated in ") + what);
     }
 };
@@ -32,53 +31,41 @@ struct head {
     int spacing = 36;   // LF advance, 1/216 inch (1/6 inch at power on)
 };
 
-bool setdot(reader& rd, epspage& pg, int line, int col)
-{
+bool setdot(reader& rd, epspage& pg, int line, int col) {
     if (line >= EPSLINES)
         return rd.fail("dot below the end of the page, line " + std::to_string(line));
-    if ((int)pg.lines.size() <= line)
-        pg.lines.resize(line + 1, std::string(EPSCOLS, '.'));
+    if ((int)pg.lines.size() <= line) pg.lines.resize(line + 1, std::string(EPSCOLS, '.'));
     pg.lines[line][col] = '#';
     return true;
 }
 
-bool graphics(reader& rd, epspage& pg, head& hd)
-{
-    if (!rd.cut(3, "a bit-image mode"))
-        return false;
-    if (rd.peek(2) != 3)
-        return rd.fail("bit-image mode " + std::to_string(rd.peek(2)) + ", not 3");
-    if (!rd.cut(5, "a graphics count"))
-        return false;
+bool graphics(reader& rd, epspage& pg, head& hd) {
+    if (!rd.cut(3, "a bit-image mode")) return false;
+    if (rd.peek(2) != 3) return rd.fail("bit-image mode " + std::to_string(rd.peek(2)) + ", not 3");
+    if (!rd.cut(5, "a graphics count")) return false;
     int lo = rd.peek(3), hi = rd.peek(4);
     int n = lo + 256 * hi;
     if (n == 0 || hd.col + n > EPSCOLS)
-        return rd.fail("graphics count " + std::to_string(n) + " at column " + std::to_string(hd.col));
-    if (rd.at + 5 + n > rd.s.size())
-        return rd.fail("stream truncated in graphics data");
+        return rd.fail("graphics count " + std::to_string(n) + " at column " +
+                       std::to_string(hd.col));
+    if (rd.at + 5 + n > rd.s.size()) return rd.fail("stream truncated in graphics data");
     rd.at += 5;
     for (int c = 0; c < n; c++, rd.at++) {
         int b = rd.peek();
-        if (b == 0)
-            continue;
+        if (b == 0) continue;
         for (int pin = 0; pin < 8; pin++)
-            if ((b & (0x80 >> pin)) && !setdot(rd, pg, hd.y + 3 * pin, hd.col + c))
-                return false;
+            if ((b & (0x80 >> pin)) && !setdot(rd, pg, hd.y + 3 * pin, hd.col + c)) return false;
     }
     hd.col += n;
     return true;
 }
 
-bool escape(reader& rd, epspage& pg, head& hd)
-{
-    if (!rd.cut(2, "an escape"))
-        return false;
+bool escape(reader& rd, epspage& pg, head& hd) {
+    if (!rd.cut(2, "an escape")) return false;
     int c = rd.peek(1);
-    if (c == '*')
-        return graphics(rd, pg, hd);
+    if (c == '*') return graphics(rd, pg, hd);
     if (c == '3' || c == 'J') {
-        if (!rd.cut(3, "a parameter"))
-            return false;
+        if (!rd.cut(3, "a parameter")) return false;
         int n = rd.peek(2);
         if (c == '3')
             hd.spacing = n;
@@ -101,25 +88,22 @@ bool escape(reader& rd, epspage& pg, head& hd)
     return rd.fail("unknown escape " + std::to_string(c));
 }
 
-}  // namespace
+}   // namespace
 
-bool epspage::dot(int col, int line) const
-{
-    return line >= 0 && line < (int)lines.size() && col >= 0 && col < EPSCOLS && lines[line][col] == '#';
+bool epspage::dot(int col, int line) const {
+    return line >= 0 && line < (int)lines.size() && col >= 0 && col < EPSCOLS &&
+           lines[line][col] == '#';
 }
 
-bool epsreader::next(epspage& pg)
-{
+bool epsreader::next(epspage& pg) {
     pg = epspage();
-    if (!error.empty() || at >= s.size())
-        return false;
+    if (!error.empty() || at >= s.size()) return false;
     reader rd{s, at, error};
     head hd;
     pg.begin = at;
     while (rd.error.empty()) {
         int b = rd.peek();
-        if (b < 0)
-            return rd.fail("stream truncated: page without its form feed");
+        if (b < 0) return rd.fail("stream truncated: page without its form feed");
         if (b == 0x1B)
             escape(rd, pg, hd);
         else if (b == '\r') {
@@ -140,23 +124,21 @@ bool epsreader::next(epspage& pg)
     return false;
 }
 
-epsdoc epsdecode(const std::string& stream)
-{
+epsdoc epsdecode(const std::string& stream) {
     epsdoc doc;
     epsreader rd(stream);
     epspage pg;
-    while (rd.next(pg))
-        doc.pages.push_back(std::move(pg));
+    while (rd.next(pg)) doc.pages.push_back(std::move(pg));
     doc.error = rd.error;
     return doc;
 }
 
-std::string epsart(const std::vector<std::string>& lines, int col, int line, int w, int h)
-{
+std::string epsart(const std::vector<std::string>& lines, int col, int line, int w, int h) {
     std::string art;
     for (int y = line; y < line + h; y++) {
         for (int x = col; x < col + w; x++) {
-            bool on = y >= 0 && y < (int)lines.size() && x >= 0 && x < (int)lines[y].size() && lines[y][x] == '#';
+            bool on = y >= 0 && y < (int)lines.size() && x >= 0 && x < (int)lines[y].size() &&
+                      lines[y][x] == '#';
             art += on ? '#' : '.';
         }
         art += '\n';
@@ -164,19 +146,17 @@ std::string epsart(const std::vector<std::string>& lines, int col, int line, int
     return art;
 }
 
-std::string epsdiff(const std::vector<std::string>& want, const std::vector<std::string>& got)
-{
+std::string epsdiff(const std::vector<std::string>& want, const std::vector<std::string>& got) {
     size_t n = std::max(want.size(), got.size());
     for (size_t y = 0; y < n; y++) {
         for (int x = 0; x < EPSCOLS; x++) {
             bool a = y < want.size() && want[y][x] == '#';
             bool b = y < got.size() && got[y][x] == '#';
-            if (a == b)
-                continue;
+            if (a == b) continue;
             int c0 = std::max(0, x - 16), l0 = std::max(0, (int)y - 4);
-            return "first difference at line " + std::to_string(y) + " column " + std::to_string(x) +
-                   (a ? " (dot missing)" : " (dot extra)") + "\nwanted:\n" + epsart(want, c0, l0, 40, 9) +
-                   "got:\n" + epsart(got, c0, l0, 40, 9);
+            return "first difference at line " + std::to_string(y) + " column " +
+                   std::to_string(x) + (a ? " (dot missing)" : " (dot extra)") + "\nwanted:\n" +
+                   epsart(want, c0, l0, 40, 9) + "got:\n" + epsart(got, c0, l0, 40, 9);
         }
     }
     return "";

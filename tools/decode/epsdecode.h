@@ -13,9 +13,9 @@ constexpr int EPSLINES = 2376;   // the 11-inch page of epsdrv, in 1/216 inch
 // advance), each EPSCOLS characters of '.' or '#'.
 struct epspage {
     std::vector<std::string> lines;
-    int advance = 0;        // paper advance sent on this page, 1/216 inch
-    size_t begin = 0;       // stream offset of the page's first byte
-    size_t end = 0;         // stream offset just past the page's FF
+    int advance = 0;    // paper advance sent on this page, 1/216 inch
+    size_t begin = 0;   // stream offset of the page's first byte
+    size_t end = 0;     // stream offset just past the page's FF
     bool dot(int col, int line) const;
 };
 

@@ -13,7 +13,7 @@ namespace {
 struct decoder {
     necreader& rd;
     necpage& page;
-    size_t cmd = 0;                   // where the command being read starts
+    size_t cmd = 0;   // where the command being read starts
     int line = 0, x = 0, spacing = 30;
 
     int byte() { return rd.at < rd.s.size() ? static_cast<unsigned char>(rd.s[rd.at++]) : -1; }
@@ -21,7 +21,9 @@ struct decoder {
         if (rd.error.empty()) rd.error = "offset " + std::to_string(cmd) + ": " + why;
         return false;
     }
-    bool cut(int b, const char* what) { return b >= 0 || fail(std::string("stream truncated in ") + what); }
+    bool cut(int b, const char* what) {
+        return b >= 0 || fail(std::string("stream truncated in ") + what);
+    }
     bool advance(int n) {
         line += n;
         return line <= 2 * PAGELINES || fail("paper advance past the end of the page");
@@ -66,7 +68,10 @@ bool decoder::escape() {
     case -1: return cut(c, "an escape");
     case 'x': return cut(byte(), "ESC x");
     case '@': spacing = 30; return true;
-    case '3': n = byte(); spacing = n; return cut(n, "ESC 3");
+    case '3':
+        n = byte();
+        spacing = n;
+        return cut(n, "ESC 3");
     case 'J': n = byte(); return cut(n, "ESC J") && advance(n);
     case '\\': {
         int lo = byte(), hi = byte();
@@ -92,7 +97,7 @@ bool decoder::step(bool& pageend) {
     }
 }
 
-}  // namespace
+}   // namespace
 
 bool necreader::next(necpage& pg) {
     pg = necpage();

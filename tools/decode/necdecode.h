@@ -10,15 +10,15 @@ constexpr int PAGECOLS = 2880;    // columns of 1/360 inch from the left margin
 
 // A printed page: dots[line][column]; a 180-dpi dot marks its left column.
 struct necpage {
-    int hres = 0;                                // 360 or 180; 0: no graphics
-    std::vector<std::vector<uint8_t>> dots;      // PAGELINES x PAGECOLS
-    size_t begin = 0, end = 0;                   // the page's bytes in the stream
+    int hres = 0;                             // 360 or 180; 0: no graphics
+    std::vector<std::vector<uint8_t>> dots;   // PAGELINES x PAGECOLS
+    size_t begin = 0, end = 0;                // the page's bytes in the stream
     necpage();
 };
 
 struct necstream {
     std::vector<necpage> pages;
-    std::string error;                           // empty when the stream was well formed
+    std::string error;   // empty when the stream was well formed
 };
 
 necstream necdecode(const std::string& bytes);

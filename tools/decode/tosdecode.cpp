@@ -21,23 +21,20 @@ struct reader {
     std::string& error;
 
     bool more() const { return at < s.size(); }
-    int peek(size_t ahead = 0) const { return at + ahead < s.size() ? (unsigned char)s[at + ahead] : -1; }
-    bool fail(const std::string& what)
-    {
-        if (error.empty())
-            error = "offset " + std::to_string(at) + ": " + what;
+    int peek(size_t ahead = 0) const {
+        return at + ahead < s.size() ? (unsigned char)s[at + ahead] : -1;
+    }
+    bool fail(const std::string& what) {
+        if (error.empty()) error = "offset " + std::to_string(at) + ": " + what;
         return false;
     }
-    bool cut(size_t need, const char* what)
-    {
+    bool cut(size_t need, const char* what) {
         return at + need <= s.size() || fail(std::string("stream truncated in ") + what);
     }
     // A fixed string of commands; a wrong byte is reported where it stands.
-    bool literal(const std::string& text, const char* what)
-    {
+    bool literal(const std::string& text, const char* what) {
         size_t k = 0;
-        while (k < text.size() && at + k < s.size() && s[at + k] == text[k])
-            k++;
+        while (k < text.size() && at + k < s.size() && s[at + k] == text[k]) k++;
         if (k < text.size()) {
             at += k;
             return fail(std::string(at < s.size() ? "expected " : "stream truncated in ") + what);
@@ -47,15 +44,12 @@ struct reader {
     }
 };
 
-bool graphics(reader& rd, tospage& pg, int& col)
-{
-    if (!rd.cut(6, "a graphics count"))
-        return false;
+bool graphics(reader& rd, tospage& pg, int& col) {
+    if (!rd.cut(6, "a graphics count")) return false;
     int n = 0;
     for (int k = 2; k < 6; k++) {
         int d = rd.peek(k);
-        if (d < '0' || d > '9')
-            return rd.fail("graphics count is not four digits");
+        if (d < '0' || d > '9') return rd.fail("graphics count is not four digits");
         n = 10 * n + (d - '0');
     }
     if (n == 0 || col + n > TOSCOLS)
@@ -65,13 +59,10 @@ bool graphics(reader& rd, tospage& pg, int& col)
     for (int c = col; c < col + n; c++) {
         for (int g = 0; g < 4; g++) {
             int b = rd.peek();
-            if (b < 0)
-                return rd.fail("stream truncated in graphics data");
-            if (b < 0x40 || b > 0x7F)
-                return rd.fail("graphics byte out of 0x40-0x7F");
+            if (b < 0) return rd.fail("stream truncated in graphics data");
+            if (b < 0x40 || b > 0x7F) return rd.fail("graphics byte out of 0x40-0x7F");
             for (int k = 0; k < 6 && b != 0x40; k++)
-                if (b & (0x20 >> k))
-                    pg.lines[top + 6 * g + k][c] = '#';
+                if (b & (0x20 >> k)) pg.lines[top + 6 * g + k][c] = '#';
             rd.at++;
         }
     }
@@ -79,10 +70,8 @@ bool graphics(reader& rd, tospage& pg, int& col)
     return true;
 }
 
-bool skip(reader& rd, int& col)
-{
-    if (!rd.cut(5, "a blank skip"))
-        return false;
+bool skip(reader& rd, int& col) {
+    if (!rd.cut(5, "a blank skip")) return false;
     int m1 = rd.peek(2), m2 = rd.peek(3), m3 = rd.peek(4);
     if (m1 < 0x40 || m2 < 0x40 || m2 > 0x4F || m3 < 0x40 || m3 > 0x4F)
         return rd.fail("blank skip count bytes out of range");
@@ -94,92 +83,74 @@ bool skip(reader& rd, int& col)
     return true;
 }
 
-bool band(reader& rd, tospage& pg)
-{
+bool band(reader& rd, tospage& pg) {
     if (pg.bands == TOSBANDS)
         return rd.fail("more than " + std::to_string(TOSBANDS) + " print lines on a page");
     pg.lines.resize(pg.lines.size() + 24, std::string(TOSCOLS, '.'));
     int col = 0;
     while (rd.peek() != '\n') {
-        if (!rd.more())
-            return rd.fail("stream truncated in a band");
-        if (rd.peek() != 0x1B)
-            return rd.fail("expected ESC or LF in a band");
-        if (!rd.cut(2, "a band"))
-            return false;
-        bool ok = rd.peek(1) == ';' ? graphics(rd, pg, col) : rd.peek(1) == 'H' ? skip(rd, col)
-                                                                               : rd.fail("unknown command in a band");
-        if (!ok)
-            return false;
+        if (!rd.more()) return rd.fail("stream truncated in a band");
+        if (rd.peek() != 0x1B) return rd.fail("expected ESC or LF in a band");
+        if (!rd.cut(2, "a band")) return false;
+        bool ok = rd.peek(1) == ';'   ? graphics(rd, pg, col)
+                  : rd.peek(1) == 'H' ? skip(rd, col)
+                                      : rd.fail("unknown command in a band");
+        if (!ok) return false;
     }
     rd.at++;
     pg.bands++;
     return true;
 }
 
-bool page(reader& rd, tospage& pg)
-{
+bool page(reader& rd, tospage& pg) {
     pg.begin = rd.at;
-    if (!rd.literal(pagestart, "page start"))
-        return false;
+    if (!rd.literal(pagestart, "page start")) return false;
     while (!(rd.peek() == 0x1B && rd.peek(1) == '4')) {
-        if (!rd.more())
-            return rd.fail("stream truncated: expected page end");
-        if (!band(rd, pg))
-            return false;
+        if (!rd.more()) return rd.fail("stream truncated: expected page end");
+        if (!band(rd, pg)) return false;
     }
-    if (pg.bands == 0)
-        return rd.fail("page without a band");
-    if (!rd.literal(pageend, "page end"))
-        return false;
+    if (pg.bands == 0) return rd.fail("page without a band");
+    if (!rd.literal(pageend, "page end")) return false;
     pg.end = rd.at;
     return true;
 }
 
-} // namespace
+}   // namespace
 
-bool tospage::dot(int col, int line) const
-{
-    if (line < 0 || line >= int(lines.size()) || col < 0 || col >= TOSCOLS)
-        return false;
+bool tospage::dot(int col, int line) const {
+    if (line < 0 || line >= int(lines.size()) || col < 0 || col >= TOSCOLS) return false;
     return lines[line][col] == '#';
 }
 
-bool tosreader::next(tospage& pg)
-{
+bool tosreader::next(tospage& pg) {
     pg = tospage();
-    if (!error.empty() || at >= s.size())
-        return false;
+    if (!error.empty() || at >= s.size()) return false;
     reader rd{s, at, error};
     return page(rd, pg);
 }
 
-tosdoc tosdecode(const std::string& stream)
-{
+tosdoc tosdecode(const std::string& stream) {
     tosdoc doc;
     tosreader rd(stream);
     tospage pg;
-    while (rd.next(pg))
-        doc.pages.push_back(std::move(pg));
+    while (rd.next(pg)) doc.pages.push_back(std::move(pg));
     doc.error = rd.error;
     return doc;
 }
 
-std::vector<std::string> printeddots(std::vector<std::string> lines)
-{
+std::vector<std::string> printeddots(std::vector<std::string> lines) {
     for (auto& l : lines)
         for (size_t c = 1; c < l.size(); c++)
-            if (l[c - 1] == '#')
-                l[c] = '.';
+            if (l[c - 1] == '#') l[c] = '.';
     return lines;
 }
 
-std::string tosart(const std::vector<std::string>& lines, int col, int line, int w, int h)
-{
+std::string tosart(const std::vector<std::string>& lines, int col, int line, int w, int h) {
     std::string art;
     for (int i = line; i < line + h; i++) {
         for (int c = col; c < col + w; c++) {
-            bool on = i >= 0 && i < int(lines.size()) && c >= 0 && c < int(lines[i].size()) && lines[i][c] == '#';
+            bool on = i >= 0 && i < int(lines.size()) && c >= 0 && c < int(lines[i].size()) &&
+                      lines[i][c] == '#';
             art += on ? '#' : '.';
         }
         art += '\n';
@@ -187,18 +158,17 @@ std::string tosart(const std::vector<std::string>& lines, int col, int line, int
     return art;
 }
 
-std::string dotdiff(const std::vector<std::string>& want, const std::vector<std::string>& got)
-{
+std::string dotdiff(const std::vector<std::string>& want, const std::vector<std::string>& got) {
     auto at = [](const std::vector<std::string>& p, size_t i, size_t c) {
         return i < p.size() && c < p[i].size() && p[i][c] == '#';
     };
     size_t nlines = std::max(want.size(), got.size());
     for (size_t i = 0; i < nlines; i++) {
-        size_t ncols = std::max(i < want.size() ? want[i].size() : 0, i < got.size() ? got[i].size() : 0);
+        size_t ncols =
+            std::max(i < want.size() ? want[i].size() : 0, i < got.size() ? got[i].size() : 0);
         for (size_t c = 0; c < ncols; c++) {
             bool a = at(want, i, c), b = at(got, i, c);
-            if (a == b)
-                continue;
+            if (a == b) continue;
             char head[96];
             std::snprintf(head, sizeof head, "line %zu column %zu: want %s, got %s\n", i, c,
                           a ? "a dot" : "no dot", b ? "a dot" : "no dot");

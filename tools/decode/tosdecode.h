@@ -19,7 +19,7 @@ struct tospage {
 
 struct tosdoc {
     std::vector<tospage> pages;
-    std::string error;    // empty for a well-formed stream, else what is wrong and where
+    std::string error;   // empty for a well-formed stream, else what is wrong and where
 };
 
 tosdoc tosdecode(const std::string& stream);

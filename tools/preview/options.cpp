@@ -9,18 +9,15 @@
 namespace {
 
 // A whole number or decimal within [lo, hi].
-bool numberin(const std::string& text, double lo, double hi, double& v)
-{
+bool numberin(const std::string& text, double lo, double hi, double& v) {
     char* end = nullptr;
     v = std::strtod(text.c_str(), &end);
     return !text.empty() && *end == '\0' && v >= lo && v <= hi;
 }
 
-bool setvalue(options& opt, const std::string& name, const std::string& val, std::string& error)
-{
+bool setvalue(options& opt, const std::string& name, const std::string& val, std::string& error) {
     double v;
-    if (name == "--printer" && (opt.pr = findprinter(val)))
-        return true;
+    if (name == "--printer" && (opt.pr = findprinter(val))) return true;
     if (name == "--view" && (val == "paper" || val == "dots")) {
         opt.dotsview = val == "dots";
         return true;
@@ -37,10 +34,8 @@ bool setvalue(options& opt, const std::string& name, const std::string& val, std
         opt.jobs = int(v);
         return true;
     }
-    if (name == "--paper" && (opt.paper = findsheet(val)))
-        return true;
-    if (name == "--pages" && parsepages(val, opt.pages))
-        return true;
+    if (name == "--paper" && (opt.paper = findsheet(val))) return true;
+    if (name == "--pages" && parsepages(val, opt.pages)) return true;
     if (name == "--pdf" && !val.empty()) {
         opt.pdf = val;
         return true;
@@ -49,16 +44,14 @@ bool setvalue(options& opt, const std::string& name, const std::string& val, std
     return false;
 }
 
-bool takesvalue(const std::string& name)
-{
-    for (const char* n : {"--printer", "--view", "--dpi", "--dot", "--paper", "--pages", "--pdf", "--jobs"})
-        if (name == n)
-            return true;
+bool takesvalue(const std::string& name) {
+    for (const char* n :
+         {"--printer", "--view", "--dpi", "--dot", "--paper", "--pages", "--pdf", "--jobs"})
+        if (name == n) return true;
     return false;
 }
 
-bool setflag(options& opt, const std::string& name, std::string& error)
-{
+bool setflag(options& opt, const std::string& name, std::string& error) {
     if (name == "--stats")
         opt.stats = true;
     else if (name == "--quiet" || name == "-q")
@@ -72,10 +65,9 @@ bool setflag(options& opt, const std::string& name, std::string& error)
     return true;
 }
 
-}  // namespace
+}   // namespace
 
-bool parseoptions(int argc, char** argv, options& opt, std::string& error)
-{
+bool parseoptions(int argc, char** argv, options& opt, std::string& error) {
     std::vector<std::string> files;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
@@ -90,8 +82,7 @@ bool parseoptions(int argc, char** argv, options& opt, std::string& error)
                 error = "option " + name + " takes no value";
                 return false;
             }
-            if (!setflag(opt, a, error))
-                return false;
+            if (!setflag(opt, a, error)) return false;
             continue;
         }
         if (eq == std::string::npos && i + 1 == argc) {
@@ -103,10 +94,10 @@ bool parseoptions(int argc, char** argv, options& opt, std::string& error)
     }
     if (opt.jobs == 0)
         opt.jobs = int(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
-    if (opt.help)
-        return true;
+    if (opt.help) return true;
     if (files.empty() || files.size() > 2) {
-        error = files.empty() ? "no stream file named" : "more than a stream file and an output folder named";
+        error = files.empty() ? "no stream file named"
+                              : "more than a stream file and an output folder named";
         return false;
     }
     opt.stream = files[0];
@@ -119,8 +110,7 @@ bool parseoptions(int argc, char** argv, options& opt, std::string& error)
     return true;
 }
 
-std::string helptext()
-{
+std::string helptext() {
     std::string t =
         "Usage: dotpreview [options] STREAM [OUTDIR]\n"
         "\n"

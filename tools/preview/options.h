@@ -13,11 +13,11 @@ struct options {
     double dotmm = 0;              // 0: the printer's own
     const sheet* paper = &sheets[0];
     pagelist pages;
-    std::string pdf;               // --pdf FILE
-    int jobs = 0;                  // pages drawn at once (--jobs; 0 until parsed)
+    std::string pdf;   // --pdf FILE
+    int jobs = 0;      // pages drawn at once (--jobs; 0 until parsed)
     bool stats = false, quiet = false, help = false;
-    std::string stream;            // "-": the standard input
-    std::string outdir;            // empty: see wantpng()
+    std::string stream;   // "-": the standard input
+    std::string outdir;   // empty: see wantpng()
     bool outdirgiven = false;
 
     // PNG files are written unless only --pdf or --stats was asked for.

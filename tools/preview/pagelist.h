@@ -5,11 +5,13 @@
 #include <vector>
 
 struct pagelist {
-    struct range { int first, last; };   // last 0: to the end
-    std::vector<range> ranges;           // empty: every page
+    struct range {
+        int first, last;
+    };                           // last 0: to the end
+    std::vector<range> ranges;   // empty: every page
 
     bool has(int page) const;
-    int highestfirst() const;            // the largest page a range starts at (0: none)
+    int highestfirst() const;   // the largest page a range starts at (0: none)
 };
 
 // False when the text is not such a list.

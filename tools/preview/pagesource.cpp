@@ -5,8 +5,7 @@
 namespace {
 
 // The Toshiba and Epson decoders give lines of '.' and '#'.
-void fromlines(const std::vector<std::string>& lines, int cols, dotpage& pg)
-{
+void fromlines(const std::vector<std::string>& lines, int cols, dotpage& pg) {
     pg.resize(cols, int(lines.size()));
     for (int l = 0; l < pg.lines; l++) {
         const std::string& line = lines[size_t(l)];
@@ -17,23 +16,20 @@ void fromlines(const std::vector<std::string>& lines, int cols, dotpage& pg)
 
 // The NEC decoder counts columns of 1/360 inch; a 180-dpi dot marks the
 // left one of its two.
-void fromnec(const necpage& np, int xdpi, dotpage& pg)
-{
+void fromnec(const necpage& np, int xdpi, dotpage& pg) {
     int step = 360 / xdpi;
     pg.resize(PAGECOLS / step, PAGELINES);
     for (int l = 0; l < PAGELINES; l++) {
         const uint8_t* in = np.dots[size_t(l)].data();
         const uint8_t* end = in + PAGECOLS;
         for (const uint8_t* at = std::find(in, end, 1); at != end; at = std::find(at + 1, end, 1))
-            if ((at - in) % step == 0)
-                pg.set(int(at - in) / step, l);
+            if ((at - in) % step == 0) pg.set(int(at - in) / step, l);
     }
 }
 
-}  // namespace
+}   // namespace
 
-void dotpage::resize(int c, int l)
-{
+void dotpage::resize(int c, int l) {
     cols = c;
     lines = l;
     dots.assign(size_t(c) * size_t(l), 0);
@@ -41,38 +37,28 @@ void dotpage::resize(int c, int l)
 }
 
 pagesource::pagesource(const printer& p, const std::string& stream)
-    : pr(p), tos(stream), eps(stream), nec(stream, p.xdpi == 360 ? 360 : 180)
-{
-}
+    : pr(p), tos(stream), eps(stream), nec(stream, p.xdpi == 360 ? 360 : 180) {}
 
-bool pagesource::next(dotpage& pg, bool dots)
-{
+bool pagesource::next(dotpage& pg, bool dots) {
     if (pr.kind == family::toshiba) {
         tospage tp;
-        if (!tos.next(tp))
-            return false;
-        if (dots)
-            fromlines(tp.lines, TOSCOLS, pg);
+        if (!tos.next(tp)) return false;
+        if (dots) fromlines(tp.lines, TOSCOLS, pg);
         pg.begin = tp.begin, pg.end = tp.end;
     } else if (pr.kind == family::epson) {
         epspage ep;
-        if (!eps.next(ep))
-            return false;
-        if (dots)
-            fromlines(ep.lines, EPSCOLS, pg);
+        if (!eps.next(ep)) return false;
+        if (dots) fromlines(ep.lines, EPSCOLS, pg);
         pg.begin = ep.begin, pg.end = ep.end;
     } else {
         necpage np;
-        if (!nec.next(np))
-            return false;
-        if (dots)
-            fromnec(np, pr.xdpi, pg);
+        if (!nec.next(np)) return false;
+        if (dots) fromnec(np, pr.xdpi, pg);
         pg.begin = np.begin, pg.end = np.end;
     }
     return true;
 }
 
-const std::string& pagesource::error() const
-{
+const std::string& pagesource::error() const {
     return !tos.error.empty() ? tos.error : !eps.error.empty() ? eps.error : nec.error;
 }

@@ -3,19 +3,16 @@
 #include <algorithm>
 #include <cstdio>
 
-pagestats statsof(const dotpage& pg, const printer& pr)
-{
+pagestats statsof(const dotpage& pg, const printer& pr) {
     pagestats st;
     int c0 = pg.cols, c1 = -1, l0 = pg.lines, l1 = -1;
     for (int l = 0; l < pg.lines; l++) {
-        if (pg.perline[size_t(l)] == 0)
-            continue;
+        if (pg.perline[size_t(l)] == 0) continue;
         st.dots += pg.perline[size_t(l)];
         const uint8_t* row = pg.row(l);
         int first = int(std::find(row, row + pg.cols, 1) - row);
         int last = pg.cols - 1;
-        while (last > first && !row[last])
-            last--;
+        while (last > first && !row[last]) last--;
         c0 = std::min(c0, first), c1 = std::max(c1, last);
         l0 = std::min(l0, l), l1 = l;
     }
@@ -27,13 +24,13 @@ pagestats statsof(const dotpage& pg, const printer& pr)
     return st;
 }
 
-std::string statsline(int page, const pagestats& st)
-{
+std::string statsline(int page, const pagestats& st) {
     char line[160];
     if (st.dots == 0)
         std::snprintf(line, sizeof line, "page %d: 0 dots, no ink, %zu bytes", page, st.bytes);
     else
-        std::snprintf(line, sizeof line, "page %d: %ld dots, ink %.3f-%.3f in across, %.3f-%.3f in down, %zu bytes",
+        std::snprintf(line, sizeof line,
+                      "page %d: %ld dots, ink %.3f-%.3f in across, %.3f-%.3f in down, %zu bytes",
                       page, st.dots, st.left, st.right, st.top, st.bottom, st.bytes);
     return line;
 }

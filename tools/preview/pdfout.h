@@ -12,7 +12,7 @@ typedef struct _cairo_surface cairo_surface_t;
 
 struct pdfdoc {
     cairo_surface_t* surface = nullptr;
-    FILE* out = nullptr;       // the standard output, for path "-"
+    FILE* out = nullptr;   // the standard output, for path "-"
     std::string error;
 
     ~pdfdoc();

@@ -24,15 +24,13 @@
 
 namespace {
 
-int failed(const std::string& msg)
-{
+int failed(const std::string& msg) {
     std::fprintf(stderr, "dotpreview: %s\r\n", msg.c_str());
     return 1;
 }
 
 // The whole stream; a folder is no stream.
-bool readstream(const std::string& path, std::string& bytes)
-{
+bool readstream(const std::string& path, std::string& bytes) {
     std::ifstream file;
     std::istream* in = &std::cin;
     if (path != "-") {
@@ -41,24 +39,19 @@ bool readstream(const std::string& path, std::string& bytes)
             errno = EISDIR;
             return false;
         }
-        if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-            bytes.reserve(size_t(st.st_size));
+        if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) bytes.reserve(size_t(st.st_size));
         file.open(path, std::ios::binary);
-        if (!file)
-            return false;
+        if (!file) return false;
         in = &file;
     }
     static char buf[1 << 16];
-    while (in->read(buf, sizeof buf) || in->gcount() > 0)
-        bytes.append(buf, size_t(in->gcount()));
+    while (in->read(buf, sizeof buf) || in->gcount() > 0) bytes.append(buf, size_t(in->gcount()));
     return !in->bad();
 }
 
 // The stream's file name without its folder and extension.
-std::string streambase(const std::string& path)
-{
-    if (path == "-")
-        return "stdin";
+std::string streambase(const std::string& path) {
+    if (path == "-") return "stdin";
     std::string b = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
     size_t dot = b.rfind('.');
     return dot == std::string::npos || dot == 0 ? b : b.substr(0, dot);
@@ -70,22 +63,18 @@ struct run {
     std::string base;
     stamps st;
     std::unique_ptr<pdfdoc> pdf;
-    int shown = 0;      // progress marks on the current line of standard error
+    int shown = 0;   // progress marks on the current line of standard error
 };
 
 // "[n]" for each page, ten to a line, as the programs show their pages.
-void progress(run& r, int n)
-{
-    if (r.opt.quiet)
-        return;
+void progress(run& r, int n) {
+    if (r.opt.quiet) return;
     std::fprintf(stderr, "[%d]%s", n, ++r.shown == 10 ? "\r\n" : " ");
     r.shown %= 10;
 }
 
-void endprogress(run& r)
-{
-    if (r.shown > 0)
-        std::fprintf(stderr, "\r\n");
+void endprogress(run& r) {
+    if (r.shown > 0) std::fprintf(stderr, "\r\n");
     r.shown = 0;
 }
 
@@ -97,15 +86,12 @@ struct pagejob {
     greyimage img;
 };
 
-pagejob makepage(const run* r, int n, dotpage pg)
-{
+pagejob makepage(const run* r, int n, dotpage pg) {
     const options& o = r->opt;
     pagejob j;
     j.n = n;
-    if (o.stats)
-        j.stats = statsline(n, statsof(pg, *o.pr));
-    if (!o.wantpng() && o.pdf.empty())
-        return j;
+    if (o.stats) j.stats = statsline(n, statsof(pg, *o.pr));
+    if (!o.wantpng() && o.pdf.empty()) return j;
     if (o.dotsview)
         dotsview(pg, *o.pr, *o.paper, j.img);
     else
@@ -113,21 +99,18 @@ pagejob makepage(const run* r, int n, dotpage pg)
     std::string path = o.outdir + "/" + r->base + "-" + std::to_string(n) + ".png";
     if (o.wantpng() && !writepng(path, j.img, j.error))
         j.error = "cannot write [" + path + "]: " + j.error;
-    if (o.pdf.empty())
-        j.img = greyimage();
+    if (o.pdf.empty()) j.img = greyimage();
     return j;
 }
 
 // A finished page, taken in page order: its statistics, its PDF page.
-bool finishpage(run& r, const pagejob& j, std::string& error)
-{
+bool finishpage(run& r, const pagejob& j, std::string& error) {
     const options& o = r.opt;
     if (!j.error.empty()) {
         error = j.error;
         return false;
     }
-    if (o.stats)
-        std::printf("%s\n", j.stats.c_str());
+    if (o.stats) std::printf("%s\n", j.stats.c_str());
     if (!o.pdf.empty()) {
         if (!r.pdf) {
             r.pdf.reset(new pdfdoc);
@@ -147,8 +130,7 @@ bool finishpage(run& r, const pagejob& j, std::string& error)
 
 // How many pages may be drawn at once: --jobs, unless their pictures would
 // take more than about half a gigabyte (at 1200 dpi a letter sheet is 134 MB).
-int inflight(const options& o)
-{
+int inflight(const options& o) {
     double w = o.dotsview ? o.pr->xdpi : o.dpi, h = o.dotsview ? o.pr->ydpi : o.dpi;
     double bytes = o.paper->width * w * o.paper->height * h;
     return std::max(1, std::min(o.jobs, int(5e8 / bytes)));
@@ -158,8 +140,7 @@ int inflight(const options& o)
 // written at once while the next ones are read; false with error set at
 // the first damaged page or output failure (the pages before it are
 // finished first).
-bool allpages(run& r, const std::string& stream, std::string& error)
-{
+bool allpages(run& r, const std::string& stream, std::string& error) {
     const options& o = r.opt;
     pagesource src(*o.pr, stream);
     std::deque<std::future<pagejob>> pending;
@@ -172,12 +153,10 @@ bool allpages(run& r, const std::string& stream, std::string& error)
     int n = 0, window = inflight(o);
     bool ok = true;
     while (ok && src.next(pg, o.pages.has(n + 1))) {
-        if (!o.pages.has(++n))
-            continue;
+        if (!o.pages.has(++n)) continue;
         pending.push_back(std::async(std::launch::async, makepage, &r, n, std::move(pg)));
         pg = dotpage();
-        if (int(pending.size()) > window)
-            ok = takeone();
+        if (int(pending.size()) > window) ok = takeone();
     }
     while (!pending.empty()) {
         if (ok)
@@ -185,8 +164,7 @@ bool allpages(run& r, const std::string& stream, std::string& error)
         else
             pending.pop_front();   // waits for the page to be finished
     }
-    if (!ok)
-        return false;
+    if (!ok) return false;
     if (!src.error().empty()) {
         error = "[" + o.stream + "] page " + std::to_string(n + 1) + ": " + src.error();
         return false;
@@ -198,10 +176,9 @@ bool allpages(run& r, const std::string& stream, std::string& error)
     return true;
 }
 
-}  // namespace
+}   // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     options opt;
     std::string error;
     if (!parseoptions(argc, argv, opt, error))

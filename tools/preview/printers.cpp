@@ -6,29 +6,25 @@
 // printer fires as dot, gap, dot, gap (tshdrv's and necdrv's adjacent-dot
 // suppression) closes into a solid line, as it does on paper.
 const printer printers[] = {
-    {"tos", "tos", "Toshiba P-1351 (tshdrv), 180 x 180 dpi, 24 pins", 180, 180, 0.30, family::toshiba},
+    {"tos", "tos", "Toshiba P-1351 (tshdrv), 180 x 180 dpi, 24 pins", 180, 180, 0.30,
+     family::toshiba},
     {"eps", "eps", "Epson 9-pin family (epsdrv), 240 x 216 dpi", 240, 216, 0.35, family::epson},
     {"nec", "", "NEC P-2200 (necdrv), 360 x 180 dpi, 24 pins", 360, 180, 0.30, family::nec},
     {"nec180", "", "NEC P-2200 (necdrv -h), 180 x 180 dpi, 24 pins", 180, 180, 0.30, family::nec},
 };
 const int nprinters = sizeof printers / sizeof printers[0];
 
-const printer* findprinter(const std::string& name)
-{
+const printer* findprinter(const std::string& name) {
     for (const printer& p : printers)
-        if (name == p.name)
-            return &p;
+        if (name == p.name) return &p;
     return nullptr;
 }
 
-const printer* printerfor(const std::string& path)
-{
+const printer* printerfor(const std::string& path) {
     size_t dot = path.rfind('.'), slash = path.rfind('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return nullptr;
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return nullptr;
     std::string ext = path.substr(dot + 1);
     for (const printer& p : printers)
-        if (*p.ext && ext == p.ext)
-            return &p;
+        if (*p.ext && ext == p.ext) return &p;
     return nullptr;
 }

@@ -9,10 +9,8 @@ const sheet sheets[] = {
 };
 const int nsheets = sizeof sheets / sizeof sheets[0];
 
-const sheet* findsheet(const std::string& name)
-{
+const sheet* findsheet(const std::string& name) {
     for (const sheet& s : sheets)
-        if (name == s.name)
-            return &s;
+        if (name == s.name) return &s;
     return nullptr;
 }

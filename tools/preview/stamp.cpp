@@ -8,8 +8,7 @@ namespace {
 constexpr int SAMPLES = 16;   // per pixel, each way, when the stamps are made
 
 // Share of the pixel (a, b) that a disc of radius r centred at (cx, cy) covers.
-int coverage(int a, int b, double cx, double cy, double r)
-{
+int coverage(int a, int b, double cx, double cy, double r) {
     int in = 0;
     for (int j = 0; j < SAMPLES; j++) {
         double dy = b + (j + 0.5) / SAMPLES - cy;
@@ -21,10 +20,9 @@ int coverage(int a, int b, double cx, double cy, double r)
     return (in * 255 + SAMPLES * SAMPLES / 2) / (SAMPLES * SAMPLES);
 }
 
-}  // namespace
+}   // namespace
 
-stamps makestamps(double diameter)
-{
+stamps makestamps(double diameter) {
     stamps st;
     double r = diameter / 2;
     st.reach = int(std::ceil(r)) + 1;
@@ -42,15 +40,12 @@ stamps makestamps(double diameter)
     return st;
 }
 
-void stampdot(greyimage& img, const stamps& st, double cx, double cy)
-{
+void stampdot(greyimage& img, const stamps& st, double cx, double cy) {
     const int P = stamps::PHASES;
     int ix = int(std::floor(cx)), iy = int(std::floor(cy));
     int qx = int(std::lround((cx - ix) * P)), qy = int(std::lround((cy - iy) * P));
-    if (qx == P)
-        ix++, qx = 0;
-    if (qy == P)
-        iy++, qy = 0;
+    if (qx == P) ix++, qx = 0;
+    if (qy == P) iy++, qy = 0;
     const uint8_t* s = st.at(qx, qy);
     int x0 = ix - st.reach, y0 = iy - st.reach;
     int a0 = std::max(0, -x0), a1 = std::min(st.size, img.w - x0);
@@ -59,7 +54,6 @@ void stampdot(greyimage& img, const stamps& st, double cx, double cy)
         uint8_t* out = img.row(y0 + b) + x0;
         const uint8_t* in = s + b * st.size;
         for (int a = a0; a < a1; a++)
-            if (in[a])
-                out[a] = out[a] > in[a] ? uint8_t(out[a] - in[a]) : 0;
+            if (in[a]) out[a] = out[a] > in[a] ? uint8_t(out[a] - in[a]) : 0;
     }
 }

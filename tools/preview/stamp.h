@@ -11,9 +11,12 @@ struct stamps {
     static constexpr int PHASES = 8;   // positions per pixel, each way
     int reach = 0;                     // a stamp's centre lies this many pixels in, plus its phase
     int size = 0;                      // each stamp is size x size pixels
-    std::vector<uint8_t> cover;        // PHASES x PHASES stamps: how much of each pixel the dot covers, 0-255
+    std::vector<uint8_t>
+        cover;   // PHASES x PHASES stamps: how much of each pixel the dot covers, 0-255
 
-    const uint8_t* at(int qx, int qy) const { return cover.data() + size_t(qy * PHASES + qx) * size_t(size * size); }
+    const uint8_t* at(int qx, int qy) const {
+        return cover.data() + size_t(qy * PHASES + qx) * size_t(size * size);
+    }
 };
 
 stamps makestamps(double diameter);   // in pixels
