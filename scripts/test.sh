@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the tests need (Debian packages, as root), builds the programs
-# and the tests twice (plain, then with AddressSanitizer and
-# UndefinedBehaviorSanitizer) and runs every test in both builds.
+# and the tests three times (g++, clang, then g++ with AddressSanitizer and
+# UndefinedBehaviorSanitizer) and runs every test in each build.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -28,6 +28,13 @@ data="$top/build/testdata"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRV_WERROR=ON -DDRV_TESTDATA="$data" >/dev/null
 cmake --build build -j"$jobs"
 (cd build && ctest -j"$jobs" --output-on-failure --timeout 600)
+
+# The same tree with clang as well, warnings as errors: each compiler warns
+# where the other does not.
+CXX=clang++ cmake -S . -B build-clang -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRV_WERROR=ON \
+  -DDRV_TESTDATA="$data" >/dev/null
+cmake --build build-clang -j"$jobs"
+(cd build-clang && ctest -j"$jobs" --output-on-failure --timeout 600)
 
 # The benchmark once, briefly, to show that it still runs; nothing is timed
 # against a limit.

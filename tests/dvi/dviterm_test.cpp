@@ -76,7 +76,7 @@ protected:
         sl.nopen = 1;
         font_entry* e = new font_entry();
         e->fontstrm = f;
-        e->ch['A'].raster = (uint32_t*)std::calloc(4, sizeof(uint32_t));
+        e->ch[uint8_t('A')].raster = (uint32_t*)std::calloc(4, sizeof(uint32_t));
         ft.fonthead = e;
         ft.lastfont = e;
         ft.fontfp = f;

@@ -209,7 +209,7 @@ TEST(cupscancel, CancelledJobLeavesNoDirectoryAndNoOutput) {
     if (geteuid() != 0) GTEST_SKIP() << cupsd.why;
     ASSERT_EQ(cupsd.why, "");
     std::string big = tempdir() + "/big.dvi";
-    writefile(big, manypages(5000));
+    writefile(big, manypages(20000));
     int id = submit("epson", {}, big);
     ASSERT_GT(id, 0);
     bool rendering = false;
@@ -221,10 +221,17 @@ TEST(cupscancel, CancelledJobLeavesNoDirectoryAndNoOutput) {
     EXPECT_EQ(client("cancel", {"epson-" + std::to_string(id)}).status, 0);
     EXPECT_EQ(waitjob("epson", id), "completed");
     EXPECT_EQ(readfile(device(cupsd, "epson")), "");
+    // The scheduler calls the job cancelled as it sends the signal, before
+    // the filter has cleaned up and exited: give the filter a moment.
     std::vector<std::string> left;
-    for (const auto& e : std::filesystem::directory_iterator(cupsd.base + "/spool/tmp"))
-        if (e.path().filename().string().compare(0, 10, "dotfilter.") == 0)
-            left.push_back(e.path());
+    for (int t = 0; t < 100; ++t) {
+        left.clear();
+        for (const auto& e : std::filesystem::directory_iterator(cupsd.base + "/spool/tmp"))
+            if (e.path().filename().string().compare(0, 10, "dotfilter.") == 0)
+                left.push_back(e.path());
+        if (left.empty()) break;
+        usleep(100000);
+    }
     EXPECT_EQ(left, std::vector<std::string>{});
 }
 

@@ -140,7 +140,7 @@ TEST_F(RealFont, MissingMagnificationFoundInTheFamily) {
                        std::to_string(basedpi()) + "\\cmr12.pk [mag " + std::to_string(bc.basemag) +
                        "]] instead.";
     EXPECT_NE(err.find(want), std::string::npos) << err;
-    EXPECT_NE(f->ch['A'].dxp, 0);
+    EXPECT_NE(f->ch[uint8_t('A')].dxp, 0);
 }
 
 }   // namespace

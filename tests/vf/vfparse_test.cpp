@@ -40,11 +40,11 @@ TEST(vfparse, KeepsWhatVptovfWrote) {
     EXPECT_EQ(vf.fonts[0].d, 10 << 20);
     EXPECT_EQ(vf.fonts[1].k, 1);
     EXPECT_EQ(vf.fonts[1].s, 1258291);   // 1.2, rounded to 2^-20
-    EXPECT_TRUE(vf.ch['A'].present);
-    EXPECT_EQ(vf.ch['A'].tfm, 1 << 17);   // 0.125
-    EXPECT_EQ(vf.ch['B'].tfm, 5 << 15);   // 0.15625
-    EXPECT_FALSE(vf.ch['C'].present);
-    EXPECT_EQ(vf.bytes[vf.ch['A'].at], 'A');   // set_char_65 opens the packet
+    EXPECT_TRUE(vf.ch[uint8_t('A')].present);
+    EXPECT_EQ(vf.ch[uint8_t('A')].tfm, 1 << 17);   // 0.125
+    EXPECT_EQ(vf.ch[uint8_t('B')].tfm, 5 << 15);   // 0.15625
+    EXPECT_FALSE(vf.ch[uint8_t('C')].present);
+    EXPECT_EQ(vf.bytes[vf.ch[uint8_t('A')].at], 'A');   // set_char_65 opens the packet
 }
 
 TEST(vfparse, EveryShortenedFileIsDamagedAtItsEnd) {
