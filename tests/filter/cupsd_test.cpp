@@ -30,23 +30,11 @@ std::string jobdvi() { return testdata("docs/filter_job.dvi"); }
 // kpathsea's, from the scheduler's font cache, nothing made any more.
 std::string fromcache(const std::string& prog, const std::vector<std::string>& switches,
                       const std::string& dvi) {
-    std::string dir = tempdir();
-    writefile(dir + "/doc.dvi", readfile(dvi));
-    runopts o;
-    o.args = switches;
-    o.args.push_back("doc.dvi");
-    o.argv0 = prog;
-    o.cwd = dir;
-    o.env = {{"TEXMFVAR", fontcache(cupsd)},
-             {"VARTEXFONTS", fontcache(cupsd) + "/fonts"},
-             {"MKTEXPK", "0"},
-             {"NECPRINTER", dir + "/doc.prn"}};
-    o.unset = {"TEXFONTS", "EPSBMAP", "FONTLIST"};
-    runresult r = runprog(prog, o);
-    if (r.status != 0 && r.status != 2) return "status " + std::to_string(r.status) + ": " + r.err;
-    return readfile(dir + (prog == "tshdrv"   ? "/doc.tos"
-                           : prog == "epsdrv" ? "/doc.eps"
-                                              : "/doc.prn"));
+    return directwith(prog, switches, dvi,
+                      {{"TEXMFVAR", fontcache(cupsd)},
+                       {"VARTEXFONTS", fontcache(cupsd) + "/fonts"},
+                       {"MKTEXPK", "0"}},
+                      {"TEXFONTS", "EPSBMAP", "FONTLIST"});
 }
 
 // A page in cmr10 and in a font that no METAFONT source makes.

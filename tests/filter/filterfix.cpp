@@ -29,8 +29,9 @@ runresult runfilter(const filterjob& j, const std::string& tmp) {
     return runprog(DRV_FILTER, o);
 }
 
-std::string direct(const std::string& prog, const std::vector<std::string>& switches,
-                   const std::string& dvi) {
+std::string directwith(const std::string& prog, const std::vector<std::string>& switches,
+                       const std::string& dvi, const std::map<std::string, std::string>& env,
+                       const std::vector<std::string>& unset) {
     std::string dir = tempdir();
     writefile(dir + "/doc.dvi", readfile(dvi));
     runopts o;
@@ -38,13 +39,19 @@ std::string direct(const std::string& prog, const std::vector<std::string>& swit
     o.args.push_back("doc.dvi");
     o.argv0 = prog;
     o.cwd = dir;
-    o.env = {{"TEXFONTS", fontdir()}, {"NECPRINTER", dir + "/doc.prn"}};
-    o.unset = {"EPSBMAP", "FONTLIST"};
+    o.env = env;
+    o.env["NECPRINTER"] = dir + "/doc.prn";
+    o.unset = unset;
     runresult r = runprog(prog, o);
     if (r.status != 0 && r.status != 2) return "status " + std::to_string(r.status) + ": " + r.err;
     return readfile(dir + (prog == "tshdrv"   ? "/doc.tos"
                            : prog == "epsdrv" ? "/doc.eps"
                                               : "/doc.prn"));
+}
+
+std::string direct(const std::string& prog, const std::vector<std::string>& switches,
+                   const std::string& dvi) {
+    return directwith(prog, switches, dvi, {{"TEXFONTS", fontdir()}}, {"EPSBMAP", "FONTLIST"});
 }
 
 std::vector<std::string> lineswith(const std::string& text, const std::string& prefix) {

@@ -24,7 +24,13 @@ struct filterjob {
 runresult runfilter(const filterjob& j, const std::string& tmp);
 
 // The stream the program writes for the DVI file with these switches, run
-// directly with the test fonts.
+// directly in an environment of these settings without those variables
+// (status 0 or 2; otherwise the status and the messages).
+std::string directwith(const std::string& prog, const std::vector<std::string>& switches,
+                       const std::string& dvi, const std::map<std::string, std::string>& env,
+                       const std::vector<std::string>& unset);
+
+// The same with the test fonts.
 std::string direct(const std::string& prog, const std::vector<std::string>& switches,
                    const std::string& dvi);
 
