@@ -214,6 +214,7 @@ def previewtools(tools, build, work):
     if not eps or not os.path.exists(tool_):
         return []
     stream, d = eps[0].stream, os.path.join(work, "competitors")
+    os.makedirs(d, exist_ok=True)
     out = []
     for what, args in (("dotpreview-stats", ["--stats"]),
                        ("dotpreview-pdf", ["--pdf", os.path.join(d, "plain300.pdf")])):
