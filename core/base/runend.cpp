@@ -6,7 +6,6 @@
 
 #include "core/base/fontmiss.h"
 #include "core/base/logfile.h"
-#include "core/base/messages.h"
 #include "core/base/runstate.h"
 #include "core/device/backend.h"
 
@@ -23,12 +22,9 @@ void cleanexit() {
     if (run.cleaning) endrun(run.runstatus ? 1 : 0);
     run.cleaning = true;
     // Status 2: every page was printed, but some font could be neither
-    // found nor made; 1 stays the fatal error.
+    // found nor made (finishrun has said which); 1 stays the fatal error.
     int16_t status = run.runstatus;
-    if (status == 0 && nmissing() > 0) {
-        closingmsg(missingline());
-        status = 2;
-    }
+    if (status == 0 && nmissing() > 0) status = 2;
     replaylog();
     devclean(status);
 }

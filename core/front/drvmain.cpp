@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/base/buildconst.h"
+#include "core/base/finishrun.h"
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
 #include "core/front/defaults.h"
@@ -46,7 +47,7 @@ static int runall(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (argv[i] != nullptr && !isswitch(argv[i])) run.dviargs.push_back(argv[i]);
     for (const std::string& arg : run.dviargs) dvifile(arg.c_str());
-    cleanexit();
+    finishrun();
 }
 
 // Memory that runs out anywhere ends the run here, as any fatal error does:

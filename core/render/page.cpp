@@ -14,9 +14,9 @@
 #include "core/base/dvicmds.h"
 #include "core/base/dviops.h"
 #include "core/base/dvistate.h"
+#include "core/base/finishrun.h"
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
-#include "core/base/runend.h"
 #include "core/base/runstate.h"
 #include "core/base/switchstate.h"
 #include "core/device/backend.h"
@@ -159,7 +159,7 @@ void dofntdef(int32_t k) {
 [[noreturn]] void dopost() {
     devend();
     dviterm();
-    cleanexit();
+    finishrun();
 }
 
 // A packet's dimensions are fix_words of its virtual font's size.

@@ -1,0 +1,14 @@
+// Kept apart from cleanexit, which a fatal error reaches from inside the
+// messages themselves: the closing line belongs only to a run that printed
+// every page it could, never to a fatal end.
+#include "core/base/finishrun.h"
+
+#include "core/base/fontmiss.h"
+#include "core/base/messages.h"
+#include "core/base/runend.h"
+#include "core/base/runstate.h"
+
+void finishrun() {
+    if (run.runstatus == 0 && !run.cleaning && nmissing() > 0) closingmsg(missingline());
+    cleanexit();
+}
