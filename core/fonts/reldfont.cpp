@@ -67,3 +67,10 @@ int reldfont() {
             strfmt("reldfont():  Font file [%s] is not a valid GF, PK, or PXL file", f->filename));
     return 0;
 }
+
+void uselocal(font_entry* f) {
+    ft.curfont = f;
+    if (!f->pending) return;
+    f->pending = false;
+    reldfont();
+}

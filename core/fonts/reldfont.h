@@ -2,4 +2,10 @@
 // format recognised, its directory read.
 #pragma once
 
+struct font_entry;
+
 int reldfont();
+
+// A local font's file, looked for, opened and read the first time a packet
+// selects it; from then on it is a font like any other. Leaves it current.
+void uselocal(font_entry* f);

@@ -28,7 +28,6 @@
 #include "core/fonts/fontread.h"
 #include "core/fonts/fontsource.h"
 #include "core/fonts/magfamily.h"
-#include "core/fonts/reldfont.h"
 #include "core/fonts/vf.h"
 
 namespace {
@@ -152,11 +151,4 @@ bool vfload(font_entry* f) {
     definelocals(f, *vf);
     f->vf = vf.release();
     return true;
-}
-
-void uselocal(font_entry* f) {
-    ft.curfont = f;
-    if (!f->pending) return;
-    f->pending = false;
-    reldfont();
 }

@@ -11,9 +11,5 @@ struct font_entry;
 // left with zero size characters. False when no VF file exists for f.
 bool vfload(font_entry* f);
 
-// A local font's file, looked for, opened and read the first time a packet
-// selects it; from then on it is a font like any other. Leaves it current.
-void uselocal(font_entry* f);
-
 // A local font's design size, given in 2^-20 pt, in DVI units of the file.
 int32_t vfdesign(int32_t d);
