@@ -1,4 +1,6 @@
-// The block-cached page bitmap of necdrv.
+// The block-cached page bitmap of necdrv. With a buffer for every block the
+// page is resident and none of this file's layout is used; a narrower cache
+// keeps its blocks in the file as follows.
 //
 // "bmap.tmp" (no header), slot of block c at byte 16384 * c:
 //   45 rows * 360 bytes   row k of the block at 360 * k: 90 words, each
@@ -121,7 +123,7 @@ __attribute__((noinline)) void loadblock(int c, bool writeback, const char* who)
     nb.blkaddr[c] = nb.blkbuf[v];
     nb.blkslot[c] = int16_t(v);
     nb.blkowner[v] = int16_t(c);
-    nb.blknext = int16_t((v + 1) % NBUFS);
+    nb.blknext = int16_t((v + 1) % nb.usedbufs);
 }
 
 // Accesses outside rows 0..1979 or words 0..90 land in a zeroed spare row
@@ -131,15 +133,17 @@ __attribute__((noinline)) uint32_t* outside(int16_t xw) {
     return (xw >= 0 && xw <= ROWW) ? nb.spare + xw : nb.spare;
 }
 
-// Kept small, so that the compositing's call for every glyph row can be
-// inlined: accesses outside the page and block loads are out of line.
-inline uint32_t* rowword(int16_t y, int16_t xw, bool writeback, const char* who) {
+// The moving window: accesses outside the page, and blocks loaded on demand.
+__attribute__((noinline)) uint32_t* blockword(int16_t y, int16_t xw, bool writeback,
+                                              const char* who) {
     if (!nb.bmapopen || y < 0 || y >= NROWS || xw < 0 || xw > ROWW) return outside(xw);
     int c = y / BLKROWS;
     if (nb.blkaddr[c] == nullptr) loadblock(c, writeback, who);
     if (writeback) nb.blkdirty[nb.blkslot[c]] = true;
     return nb.blkaddr[c] + (y % BLKROWS) * ROWSTRIDE + xw;
 }
+
+bool onpage(int16_t y, int16_t xw) { return unsigned(y) < unsigned(NROWS) && unsigned(xw) <= ROWW; }
 
 // The handler removes the file by a name kept ready in a fixed buffer; a
 // name too long for it is not one the run can promise to remove, so the
@@ -169,23 +173,50 @@ void createfile() {
     guardwrite(nb.bmapfd, "the temporary file [" + nb.temp.name + "]");
 }
 
+// The resident page is one allocation; the moving window's buffers are one
+// each, as the blocks they hold come and go.
+void allocbufs() {
+    int n = nb.nbufs < 1 ? 1 : nb.nbufs;
+    if (n >= NBLOCKS) {
+        nb.page = static_cast<uint32_t*>(std::calloc(PAGEWORDS, sizeof(uint32_t)));
+        if (nb.page == nullptr) fatalerr("getbmap():  Cannot allocate space for page image bitmap");
+        std::memset(nb.rowdrawn, 0, sizeof nb.rowdrawn);
+        nb.usedbufs = 0;
+        return;
+    }
+    nb.usedbufs = int16_t(n);
+    for (int i = 0; i < n; ++i) {
+        nb.blkbuf[i] = static_cast<uint32_t*>(std::calloc(BLKWORDS, sizeof(uint32_t)));
+        if (nb.blkbuf[i] == nullptr)
+            fatalerr("getbmap():  Cannot allocate space for page image bitmap");
+    }
+}
+
+// Only the rows handed out for drawing since the last clear can hold ink, so
+// only they are cleared: a blank page costs nothing.
+void clearpage() {
+    for (int y = 0; y < NROWS; ++y) {
+        if (!nb.rowdrawn[y]) continue;
+        std::memset(nb.page + y * ROWSTRIDE, 0, ROWSTRIDE * sizeof(uint32_t));
+        nb.rowdrawn[y] = false;
+    }
+}
+
 }   // namespace
 
 void getbmap() {
     if (nb.bmapopen) return;
     createfile();
-    for (int i = 0; i < NBUFS; ++i) {
-        nb.blkbuf[i] = static_cast<uint32_t*>(std::calloc(BLKWORDS, sizeof(uint32_t)));
-        if (nb.blkbuf[i] == nullptr)
-            fatalerr("getbmap():  Cannot allocate space for page image bitmap");
-    }
+    allocbufs();
     nb.bmapopen = true;
     clearbmap();   // a valid, empty page even before the first bop
 }
 
 void clearbmap() {
     if (!nb.bmapopen) return;
-    for (int i = 0; i < NBUFS; ++i) {
+    if (nb.page != nullptr) return clearpage();
+    int n = nb.usedbufs;
+    for (int i = 0; i < n; ++i) {
         nb.blkaddr[i] = nb.blkbuf[i];
         nb.blkslot[i] = int16_t(i);
         nb.blkowner[i] = int16_t(i);
@@ -193,20 +224,31 @@ void clearbmap() {
         nb.blkzero[i] = 1;
         nb.blkdirty[i] = false;
     }
-    for (int c = NBUFS; c < NBLOCKS; ++c) {
+    for (int c = n; c < NBLOCKS; ++c) {
         nb.blkaddr[c] = nullptr;
         nb.blkzero[c] = 1;
     }
-    nb.blknext = 3;
+    nb.blknext = int16_t(n - 1);
 }
 
-uint32_t* rd_bitmap(int16_t y, int16_t xw) { return rowword(y, xw, true, "rd_bitmap"); }
+// Called for every glyph row: with the page resident, the row's address and
+// one mark for the clear are all it costs.
+uint32_t* rd_bitmap(int16_t y, int16_t xw) {
+    if (nb.page != nullptr && onpage(y, xw)) {
+        nb.rowdrawn[y] = true;
+        return nb.page + y * ROWSTRIDE + xw;
+    }
+    return blockword(y, xw, true, "rd_bitmap");
+}
 
-const uint32_t* rd_prtrow(int16_t y, int16_t xw) { return rowword(y, xw, false, "rd_prtrow"); }
+const uint32_t* rd_prtrow(int16_t y, int16_t xw) {
+    if (nb.page != nullptr && onpage(y, xw)) return nb.page + y * ROWSTRIDE + xw;
+    return blockword(y, xw, false, "rd_prtrow");
+}
 
 void flushbmap() {
-    if (!nb.bmapopen) return;
-    for (int i = 0; i < NBUFS; ++i) {
+    if (!nb.bmapopen || nb.page != nullptr) return;   // a resident page has nothing to write
+    for (int i = 0; i < nb.usedbufs; ++i) {
         if (nb.blkdirty[i]) {
             writeslot(i, "flushbmap");
             nb.blkzero[nb.blkowner[i]] = 0;
@@ -225,10 +267,13 @@ void closebmap() {
         nb.bmapfd = -1;
         letsigs();
     }
-    for (int i = 0; i < NBUFS; ++i) {
+    for (int i = 0; i < NBLOCKS; ++i) {
         std::free(nb.blkbuf[i]);
         nb.blkbuf[i] = nullptr;
+        nb.blkaddr[i] = nullptr;
     }
-    for (int c = 0; c < NBLOCKS; ++c) nb.blkaddr[c] = nullptr;
+    std::free(nb.page);
+    nb.page = nullptr;
+    nb.usedbufs = 0;
     nb.bmapopen = false;
 }

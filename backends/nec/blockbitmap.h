@@ -1,5 +1,7 @@
-// necdrv's page bitmap: 1980 rows of 90 words in the temporary file
-// "bmap.tmp", cut into 44 blocks of 45 rows, four of them cached in memory.
+// necdrv's page bitmap: 1980 rows of 90 words, cut into 44 blocks of 45 rows
+// that the temporary file "bmap.tmp" has room for. By default every block
+// stays in memory and the file, made and locked for the run, receives
+// nothing; with fewer buffers (nb.nbufs) blocks move through it.
 // getbmap, clearbmap and rd_bitmap are the back-end operations of
 // core/device/backend.h; the rest serve the printer output and the clean-up.
 #pragma once
@@ -8,10 +10,11 @@
 extern const char* const BMAPNAME;   // "bmap.tmp", in the current directory
 
 // Writes the buffers drawn into to their file slots; no block stays resident.
+// A resident page has nothing to write and stays.
 void flushbmap();
 
 // Row y, word xw, for reading only, after flushbmap: a replaced buffer is
-// dropped without being written. Rows or words outside the page read as 0.
+// dropped without being written; valid until the next call. Rows or words outside the page read as 0.
 const uint32_t* rd_prtrow(int16_t y, int16_t xw);
 
 // Closes and (when it is a regular file) removes "bmap.tmp" and frees the

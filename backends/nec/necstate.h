@@ -11,26 +11,35 @@ constexpr int NROWS = 1980;       // rows of the page bitmap
 constexpr int ROWW = 90;          // words of pixels per row
 constexpr int NBLOCKS = 44;       // blocks of the page
 constexpr int BLKROWS = 45;       // rows per block
-constexpr int NBUFS = 4;          // block buffers in memory
+constexpr int NARROWBUFS = 4;     // the smallest cache that a band and its extent scans fit
 constexpr int BLKBYTES = 16384;   // one block image: buffer, file slot and transfer
 constexpr int BLKWORDS = BLKBYTES / 4;
 // In memory every row carries one spare word behind its 90 pixel words, so
 // that the spill word that compositing writes one past the row (word 90) can
 // never land on the next row's left edge. 45 rows of 91 words fit the buffer.
 constexpr int ROWSTRIDE = ROWW + 1;
-constexpr int PRTBUFSIZE = 1 << 20;   // bytes held before a write: a whole page, mostly
+constexpr int PAGEWORDS = NROWS * ROWSTRIDE;   // the whole page resident: 720,720 bytes
+constexpr int PRTBUFSIZE = 1 << 20;            // bytes held before a write: a whole page, mostly
 
 struct necstate {
     // The page bitmap store.
-    int bmapfd = -1;                 // handle of the open "bmap.tmp", or -1
-    tempfile temp;                   // the file as it was opened and locked
-    bool bmapopen;                   // the store exists in this run
+    int bmapfd = -1;   // handle of the open "bmap.tmp", or -1
+    tempfile temp;     // the file as it was opened and locked
+    bool bmapopen;     // the store exists in this run
+    // Block buffers that getbmap sets up. With one for every block (the
+    // default) the whole page stays in memory, as rows of ROWSTRIDE words
+    // in `page`, and no pixel goes through the file; with fewer, blocks move
+    // between the buffers and the file, first in, first out.
+    int nbufs = NBLOCKS;
+    uint32_t* page = nullptr;        // the resident page (all blocks), or null
+    bool rowdrawn[NROWS];            // resident page: row handed out for drawing since the clear
     uint32_t* blkaddr[NBLOCKS];      // buffer holding each block, or null
     int16_t blkzero[NBLOCKS];        // 1: block is all zero and not in the file
-    uint32_t* blkbuf[NBUFS];         // the four block buffers
-    int16_t blkowner[NBUFS];         // the block each buffer holds (or held last)
+    uint32_t* blkbuf[NBLOCKS];       // the block buffers (nbufs of them)
+    int16_t blkowner[NBLOCKS];       // the block each buffer holds (or held last)
     int16_t blknext;                 // the buffer the next load replaces
-    bool blkdirty[NBUFS];            // drawn into since it was loaded: must go to the file
+    int16_t usedbufs;                // buffers set up by getbmap
+    bool blkdirty[NBLOCKS];          // drawn into since it was loaded: must go to the file
     int16_t blkslot[NBLOCKS];        // the buffer a resident block is in
     uint32_t spare[2 * ROWSTRIDE];   // target of accesses outside the page
     unsigned char image[BLKBYTES];   // one block as it lies in the file

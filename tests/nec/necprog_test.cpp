@@ -4,6 +4,7 @@
 // the run can end.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -427,17 +428,48 @@ TEST(necport, dash_sends_the_stream_to_standard_output) {
     EXPECT_EQ(countof(r.out, PAGESTART), 2);
 }
 
-TEST(necstorefile, bmap_that_cannot_grow_stops_the_run) {
+// The page stays in memory: under a file-size limit below one block the
+// rule prints whole and the run succeeds, so "bmap.tmp" received nothing.
+TEST(necstorefile, resident_page_writes_nothing_to_bmap) {
     std::string dir = ruledir();
     runopts o;
     o.args = {"rule.dvi"};
     o.cwd = dir;
     o.env["NECPRINTER"] = SINK;
-    o.fsizelimit = 40000;   // the rule's blocks, 37 to 40, go to the file at 606208 and up
+    runresult whole = runprog("necdrv", o);
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    std::string want = readfile(dir + "/" + SINK);
+    ASSERT_LT(want.size(), size_t(BLKBYTES));
+    o.fsizelimit = BLKBYTES - 1;
     runresult r = runprog("necdrv", o);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("flushbmap():  Cannot write temporary file [bmap.tmp]"), std::string::npos)
-        << r.err;
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(readfile(dir + "/" + SINK) == want);
+    EXPECT_FALSE(fileexists(dir + "/bmap.tmp"));
+}
+
+// With the cache narrowed to four buffers the rule's blocks, 37 to 40, go to
+// the file at 606208 and up when the page is printed: a file that cannot
+// grow stops the run there, and "bmap.tmp" is removed.
+TEST(necstorefile, bmap_that_cannot_grow_stops_the_run) {
+    std::string dir = ruledir();
+    EXPECT_EXIT(
+        {
+            if (chdir(dir.c_str()) != 0) std::exit(3);
+            setenv("NECPRINTER", SINK.c_str(), 1);
+            setdefs();
+            sw.quiet = true;
+            sw.nranges = 1;
+            sw.rangefirst[0] = sw.rangelast[0] = sw.rangestep[0] = 1;
+            nb.nbufs = NARROWBUFS;
+            std::signal(SIGXFSZ, SIG_IGN);
+            struct rlimit rl;
+            rl.rlim_cur = rl.rlim_max = 40000;
+            setrlimit(RLIMIT_FSIZE, &rl);
+            dvifile("rule.dvi");
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(1),
+        "flushbmap\\(\\):  Cannot write temporary file \\[bmap.tmp\\]");
     EXPECT_FALSE(fileexists(dir + "/bmap.tmp"));
 }
 

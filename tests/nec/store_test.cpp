@@ -1,5 +1,7 @@
 // The block-cached page bitmap: what reaches "bmap.tmp" and when, what comes
-// back, and that nothing outside the page or past a row's end does harm.
+// back, and that nothing outside the page or past a row's end does harm. The
+// moving window is tested with the cache narrowed to four buffers; the
+// resident page (the default) against it.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -10,13 +12,36 @@
 
 #include "backends/nec/blockbitmap.h"
 #include "backends/nec/necstate.h"
+#include "core/base/switchstate.h"
 #include "core/device/backend.h"
 #include "tests/nec/necfixture.h"
 #include "tests/support/runprog.h"
 
 namespace {
 
-using necstore = necfixture;
+// The cache narrowed to four buffers, so that blocks move through the file.
+struct necstore : necfixture {
+    void SetUp() override {
+        nb.nbufs = NARROWBUFS;
+        necfixture::SetUp();
+    }
+    void TearDown() override {
+        necfixture::TearDown();
+        nb.nbufs = NBLOCKS;
+    }
+};
+
+// What holds for the moving window and the resident page alike.
+struct necstoreeither : necfixture, ::testing::WithParamInterface<int> {
+    void SetUp() override {
+        nb.nbufs = GetParam();
+        necfixture::SetUp();
+    }
+    void TearDown() override {
+        necfixture::TearDown();
+        nb.nbufs = NBLOCKS;
+    }
+};
 
 const std::vector<uint32_t> zerorow(ROWW, 0);
 
@@ -38,7 +63,7 @@ TEST_F(necstore, bottom_blocks_are_served_without_file_transfer) {
     EXPECT_EQ(filesize(), 0);
     for (int y = 0; y < 180; ++y) *rd_bitmap(int16_t(y), 5) = stamp(y, 5);
     EXPECT_EQ(filesize(), 0);
-    for (int i = 0; i < NBUFS; ++i) EXPECT_EQ(nb.blkowner[i], i);
+    for (int i = 0; i < NARROWBUFS; ++i) EXPECT_EQ(nb.blkowner[i], i);
 }
 
 TEST_F(necstore, first_load_after_clear_writes_block3_and_fills_zeros) {
@@ -137,7 +162,7 @@ TEST_F(necstore, printing_leaves_the_file_alone) {
 }
 
 // A new page must not show the ink that the last page left in the file.
-TEST_F(necstore, clear_forgets_the_previous_page) {
+TEST_P(necstoreeither, clear_forgets_the_previous_page) {
     getbmap();
     for (int y = 0; y < NROWS; ++y)
         for (int w = 0; w < ROWW; ++w) *rd_bitmap(int16_t(y), int16_t(w)) = 0xFFFFFFFFu;
@@ -170,7 +195,7 @@ TEST_F(necstore, spill_word_never_changes_another_row) {
     for (int y = NROWS - 1; y >= 0; --y) ASSERT_EQ(got[size_t(y)], zerorow) << "row " << y;
 }
 
-TEST_F(necstore, accesses_outside_the_page_touch_no_row) {
+TEST_P(necstoreeither, accesses_outside_the_page_touch_no_row) {
     getbmap();
     struct {
         int16_t y, xw;
@@ -190,12 +215,13 @@ TEST_F(necstore, accesses_outside_the_page_touch_no_row) {
     for (int y = NROWS - 1; y >= 0; --y) ASSERT_EQ(got[size_t(y)], zerorow) << "row " << y;
 }
 
-TEST_F(necstore, second_document_reuses_file_and_buffers) {
+TEST_P(necstoreeither, second_document_reuses_file_and_buffers) {
     devsetup();
     struct stat first;
     ASSERT_EQ(stat("bmap.tmp", &first), 0);
-    uint32_t* bufs[NBUFS];
+    uint32_t* bufs[NBLOCKS];
     std::memcpy(bufs, nb.blkbuf, sizeof bufs);
+    uint32_t* page = nb.page;
     int fd = nb.bmapfd;
     setpixel(1500, 7);
     devsetup();
@@ -203,9 +229,16 @@ TEST_F(necstore, second_document_reuses_file_and_buffers) {
     ASSERT_EQ(stat("bmap.tmp", &second), 0);
     EXPECT_EQ(second.st_ino, first.st_ino);
     EXPECT_EQ(nb.bmapfd, fd);
-    for (int i = 0; i < NBUFS; ++i) EXPECT_EQ(nb.blkbuf[i], bufs[i]);
+    for (int i = 0; i < NBLOCKS; ++i) EXPECT_EQ(nb.blkbuf[i], bufs[i]);
+    EXPECT_EQ(nb.page, page);
     EXPECT_EQ(*rd_bitmap(1500, 0), 0x80000000u >> 7);
 }
+
+INSTANTIATE_TEST_SUITE_P(cache, necstoreeither, ::testing::Values(NARROWBUFS, NBLOCKS),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return i.param == NBLOCKS ? std::string("resident")
+                                                       : "buffers" + std::to_string(i.param);
+                         });
 
 TEST_F(necstore, close_removes_the_file_made) {
     getbmap();
@@ -285,6 +318,72 @@ TEST_F(necstoredeath, short_read_of_a_written_block_is_fatal) {
         },
         ::testing::ExitedWithCode(1),
         "rd_prtrow\\(\\):  Cannot read temporary file \\[bmap.tmp\\]");
+}
+
+// The default cache: the whole page resident.
+using necresident = necfixture;
+
+// Every word of every row drawn, the page printed and cleared, twice:
+// "bmap.tmp" stays empty throughout, and the clear leaves no ink behind,
+// not even in the spill words.
+TEST_F(necresident, pages_move_no_byte_through_the_file) {
+    devsetup();
+    ASSERT_NE(nb.page, nullptr);
+    for (int page = 0; page < 2; ++page) {
+        for (int y = 0; y < NROWS; ++y)
+            for (int w = 0; w <= ROWW; ++w) *rd_bitmap(int16_t(y), int16_t(w)) = stamp(y, w);
+        flushbmap();
+        EXPECT_EQ(filesize(), 0);
+        prtbmap();
+        EXPECT_EQ(filesize(), 0);
+        clearbmap();
+        EXPECT_EQ(readstore(), blankpage());
+        for (int y = 0; y < NROWS; ++y) ASSERT_EQ(*rd_prtrow(int16_t(y), ROWW), 0u) << "row " << y;
+    }
+    EXPECT_EQ(filesize(), 0);
+}
+
+// Three pages, each cleared before the next: scattered runs, spill words and
+// accesses outside the page; then a few dots; then nothing.
+void drawthreepages() {
+    uint32_t seed = 4242;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return int(seed >> 9);
+    };
+    for (int page = 0; page < 3; ++page) {
+        clearbmap();
+        int runs = page == 0 ? 3000 : page == 1 ? 40 : 0;
+        for (int n = 0; n < runs; ++n) {
+            int row = next() % NROWS, col = next() % 2880, len = 1 + next() % 90;
+            for (int c = col; c < col + len && c < 2880; ++c) setpixel(row, c);
+            if (n % 50 == 0) *rd_bitmap(int16_t(row), ROWW) = 0xFFFFFFFFu;
+            if (n % 70 == 0) *rd_bitmap(int16_t(NROWS + n % 9), int16_t(n % ROWW)) = 0xFFFFFFFFu;
+        }
+        prtbmap();
+    }
+}
+
+// The resident page must print exactly what the moving window prints, page
+// after page, at both resolutions.
+TEST_F(necresident, prints_what_the_moving_window_prints) {
+    for (bool hires : {true, false}) {
+        SCOPED_TRACE(hires ? "360 dpi" : "180 dpi");
+        std::string streams[2];
+        for (int k = 0; k < 2; ++k) {
+            TearDown();
+            nb.nbufs = k == 0 ? NARROWBUFS : NBLOCKS;
+            SetUp();
+            sw.hires = hires;
+            devsetup();
+            drawthreepages();
+            streams[k] = readfile(sink);
+        }
+        nb.nbufs = NBLOCKS;
+        EXPECT_EQ(necdecode(streams[0]).pages.size(), 3u);
+        EXPECT_TRUE(streams[0] == streams[1])
+            << "sizes " << streams[0].size() << " and " << streams[1].size();
+    }
 }
 
 }   // namespace
