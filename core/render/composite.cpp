@@ -79,41 +79,103 @@ static bool wholeinside(int x0, int nw) {
     return last <= bc.lastword && 32 * last + 32 <= bc.pagew;
 }
 
+// A glyph whose every row lies whole inside (wholeinside) is drawn by one of
+// these loops, chosen once per glyph: the shift, the first word and the
+// rows are fixed before the first row, so each row costs its words and the
+// store's row access, which the build takes in line (flatten) where it can
+// see it. They OR the same words into the same places as comprow. A store
+// that keeps glyphs inside itself (clip) is not asked for a row that
+// receives no ink, as comprow does not ask either.
+struct glyphrows {
+    const uint32_t* src;   // raster row klo
+    int nw;                // words per raster row
+    int top;               // the bitmap row of raster row klo; later rows lie below
+    int count;             // raster rows klo..khi
+    int16_t xw;            // the first word a row reaches
+    int s;                 // the columns that row's words lie right of a word boundary
+};
+
+template <bool clip>
+__attribute__((flatten)) static void narrowrows(const glyphrows& g) {
+    const uint32_t* src = g.src;
+    int row = g.top, end = g.top - g.count;
+    int16_t xw = g.xw;
+    if (g.s == 0) {
+        for (; row != end; --row, ++src) {
+            uint32_t w = *src;
+            if (clip && w == 0) continue;
+            rd_bitmap((int16_t)row, xw)[0] |= w;
+        }
+        return;
+    }
+    int s = g.s, r = 32 - g.s;
+    for (; row != end; --row, ++src) {
+        uint32_t w = *src;
+        if (clip && w == 0) continue;
+        uint32_t* q = rd_bitmap((int16_t)row, xw);
+        q[0] |= w >> s;
+        q[1] |= w << r;
+    }
+}
+
+template <bool clip>
+__attribute__((flatten)) static void pairrows(const glyphrows& g) {
+    const uint32_t* src = g.src;
+    int row = g.top, end = g.top - g.count;
+    int16_t xw = g.xw;
+    if (g.s == 0) {
+        for (; row != end; --row, src += 2) {
+            uint32_t a = src[0], b = src[1];
+            if (clip && (a | b) == 0) continue;
+            uint32_t* q = rd_bitmap((int16_t)row, xw);
+            q[0] |= a;
+            q[1] |= b;
+        }
+        return;
+    }
+    int s = g.s, r = 32 - g.s;
+    for (; row != end; --row, src += 2) {
+        uint32_t a = src[0], b = src[1];
+        if (clip && (a | b) == 0) continue;
+        uint32_t* q = rd_bitmap((int16_t)row, xw);
+        q[0] |= a >> s;
+        q[1] |= a << r | b >> s;
+        q[2] |= b << r;
+    }
+}
+
 static bool blankrow(const uint32_t* src, int nw) {
     for (int i = 0; i < nw; ++i)
         if (src[i] != 0) return false;
     return true;
 }
 
-// comprow for a row that lies whole inside (wholeinside): the same words
-// ORed into the same places. A store that keeps glyphs inside itself is not
-// asked for a row that receives no ink, as comprow does not ask either.
-__attribute__((flatten)) static void fastrow(const uint32_t* src, int nw, int row, int x0) {
-    if (bc.clipglyphs && blankrow(src, nw)) return;
-    uint32_t* q = rd_bitmap((int16_t)row, (int16_t)(x0 / 32));
-    int s = x0 % 32;
-    if (s == 0) {
-        for (int i = 0; i < nw; ++i) q[i] |= src[i];
-        return;
-    }
-    for (int i = 0; i < nw; ++i) {
-        q[i] |= src[i] >> s;
-        q[i + 1] |= src[i] << (32 - s);
+template <bool clip>
+__attribute__((flatten)) static void widerows(const glyphrows& g) {
+    const uint32_t* src = g.src;
+    int nw = g.nw, s = g.s;
+    for (int row = g.top, end = g.top - g.count; row != end; --row, src += nw) {
+        if (clip && blankrow(src, nw)) continue;
+        uint32_t* q = rd_bitmap((int16_t)row, g.xw);
+        if (s == 0) {
+            for (int i = 0; i < nw; ++i) q[i] |= src[i];
+            continue;
+        }
+        for (int i = 0; i < nw; ++i) {
+            q[i] |= src[i] >> s;
+            q[i + 1] |= src[i] << (32 - s);
+        }
     }
 }
 
-// fastrow for a glyph one word wide, as most glyphs of text are. Both take
-// the store's row access in line (flatten), where the build can see it.
-__attribute__((flatten)) static void narrowrow(uint32_t w, int row, int x0) {
-    if (bc.clipglyphs && w == 0) return;
-    uint32_t* q = rd_bitmap((int16_t)row, (int16_t)(x0 / 32));
-    int s = x0 % 32;
-    if (s == 0) {
-        q[0] |= w;
-        return;
-    }
-    q[0] |= w >> s;
-    q[1] |= w << (32 - s);
+template <bool clip>
+static void wholerows(const glyphrows& g) {
+    if (g.nw == 1)
+        narrowrows<clip>(g);
+    else if (g.nw == 2)
+        pairrows<clip>(g);
+    else
+        widerows<clip>(g);
 }
 
 static void tracechar(const char_entry& e, int xcorner, int ycorner) {
@@ -129,6 +191,11 @@ static void tracechar(const char_entry& e, int xcorner, int ycorner) {
     std::fputs(out.c_str(), tracefile());
 }
 
+// Raster rows klo..khi of the glyph are drawn, row k into bitmap row top - k:
+// all of them when the store keeps glyphs inside itself, else only those on
+// the page. When every one of them lies whole inside (and within the 16 bits
+// of a row number) one loop draws them; otherwise each row goes through
+// comprow, which masks and tests word by word.
 void dispchar(uint8_t c) {
     if (ft.curfont == nullptr) return;
     char_entry& e = ft.curfont->ch[c];
@@ -142,17 +209,23 @@ void dispchar(uint8_t c) {
     if (sw.debug & DBG_DISPCHAR) tracechar(e, xcorner, ycorner);
     int nw = (e.wp + 31) / 32;
     if (nw <= 0) return;
-    bool fast = wholeinside(xcorner, nw);
-    for (int k = 0; k < nrows; ++k) {
-        int row = ycorner + nrows - 1 - k;
-        if (bc.clipglyphs && (row < 0 || row >= bc.pageh)) continue;
-        if (!fast || row < INT16_MIN || row > INT16_MAX)
-            comprow(e.raster + (long)k * nw, nw, row, xcorner);
-        else if (nw == 1)
-            narrowrow(e.raster[k], row, xcorner);
-        else
-            fastrow(e.raster + (long)k * nw, nw, row, xcorner);
+    int top = ycorner + nrows - 1;   // the bitmap row of raster row 0
+    int klo = 0, khi = nrows - 1;
+    if (bc.clipglyphs) {
+        if (klo < top - bc.pageh + 1) klo = top - bc.pageh + 1;
+        if (khi > top) khi = top;
     }
+    if (klo > khi) return;
+    const uint32_t* src = e.raster + (long)klo * nw;
+    if (wholeinside(xcorner, nw) && top - klo <= INT16_MAX && top - khi >= INT16_MIN) {
+        glyphrows g{src, nw, top - klo, khi - klo + 1, (int16_t)(xcorner / 32), xcorner % 32};
+        if (bc.clipglyphs)
+            wholerows<true>(g);
+        else
+            wholerows<false>(g);
+        return;
+    }
+    for (int k = klo; k <= khi; ++k, src += nw) comprow(src, nw, top - k, xcorner);
 }
 
 void rulefill(int16_t x, int16_t y, int16_t w, int16_t h) {
