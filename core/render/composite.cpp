@@ -6,6 +6,7 @@
 #include "core/render/composite.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "core/base/bitmasks.h"
 #include "core/base/buildconst.h"
@@ -95,6 +96,23 @@ struct glyphrows {
     int s;                 // the columns that row's words lie right of a word boundary
 };
 
+// q[0] |= w >> (32 - r); q[1] |= w << r, for r in 1..31. Where the two
+// words lie in memory as one little-endian 64-bit word, q[0] its low half,
+// that is one shift, one rotation and one OR of 64 bits.
+static inline void orshifted(uint32_t* q, uint32_t w, int r) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    uint64_t v = (uint64_t)w << r;   // w >> (32 - r) above, w << r below
+    v = v >> 32 | v << 32;
+    uint64_t m;
+    std::memcpy(&m, q, sizeof m);
+    m |= v;
+    std::memcpy(q, &m, sizeof m);
+#else
+    q[0] |= w >> (32 - r);
+    q[1] |= w << r;
+#endif
+}
+
 template <bool clip>
 __attribute__((flatten)) static void narrowrows(const glyphrows& g) {
     const uint32_t* src = g.src;
@@ -108,13 +126,11 @@ __attribute__((flatten)) static void narrowrows(const glyphrows& g) {
         }
         return;
     }
-    int s = g.s, r = 32 - g.s;
+    int r = 32 - g.s;
     for (; row != end; --row, ++src) {
         uint32_t w = *src;
         if (clip && w == 0) continue;
-        uint32_t* q = rd_bitmap((int16_t)row, xw);
-        q[0] |= w >> s;
-        q[1] |= w << r;
+        orshifted(rd_bitmap((int16_t)row, xw), w, r);
     }
 }
 
@@ -133,14 +149,13 @@ __attribute__((flatten)) static void pairrows(const glyphrows& g) {
         }
         return;
     }
-    int s = g.s, r = 32 - g.s;
+    int r = 32 - g.s;
     for (; row != end; --row, src += 2) {
         uint32_t a = src[0], b = src[1];
         if (clip && (a | b) == 0) continue;
         uint32_t* q = rd_bitmap((int16_t)row, xw);
-        q[0] |= a >> s;
-        q[1] |= a << r | b >> s;
-        q[2] |= b << r;
+        orshifted(q, a, r);
+        orshifted(q + 1, b, r);
     }
 }
 
@@ -161,10 +176,7 @@ __attribute__((flatten)) static void widerows(const glyphrows& g) {
             for (int i = 0; i < nw; ++i) q[i] |= src[i];
             continue;
         }
-        for (int i = 0; i < nw; ++i) {
-            q[i] |= src[i] >> s;
-            q[i + 1] |= src[i] << (32 - s);
-        }
+        for (int i = 0; i < nw; ++i) orshifted(q + i, src[i], 32 - s);
     }
 }
 
