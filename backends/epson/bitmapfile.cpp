@@ -1,4 +1,4 @@
-// The temporary-file page bitmap and its 100-row window.
+// The temporary-file page bitmap and its window.
 #include "backends/epson/bitmapfile.h"
 
 #include <cerrno>
@@ -77,9 +77,28 @@ void refuseclash() {
 long putwords(const uint32_t* words, long count, long offset) {
     if (!hostbig) return fullpwrite(bm.bmapfd, words, count, offset);
     static uint32_t swapped[BLKBYTES / 4];
-    long n = count / 4 < BLKBYTES / 4 ? count / 4 : BLKBYTES / 4;
-    for (long i = 0; i < n; ++i) swapped[i] = swapword(words[i]);
-    return fullpwrite(bm.bmapfd, swapped, n * 4, offset);
+    long done = 0;
+    while (done < count) {
+        long n = (count - done) / 4 < BLKBYTES / 4 ? (count - done) / 4 : BLKBYTES / 4;
+        for (long i = 0; i < n; ++i) swapped[i] = swapword(words[done / 4 + i]);
+        long put = fullpwrite(bm.bmapfd, swapped, n * 4, offset + done);
+        if (put < 0) return done > 0 ? done : -1;
+        done += put;
+        if (put < n * 4) break;
+    }
+    return done;
+}
+
+// A window of `rows` rows and its slack, all zero; null when there is no room.
+uint32_t* newwindow(int rows) {
+    return new (std::nothrow) uint32_t[(size_t)ROWWORDS * rows + SLACKWORDS]();
+}
+
+bool whole() { return bm.winrows >= FILEROWS; }
+
+void forget() {
+    bm.drawlo = 5000;
+    bm.drawhi = -1;
 }
 
 // Reads up to `count` bytes of little-endian words from `offset` into host
@@ -98,7 +117,8 @@ void getbmap() {
         refuseclash();   // a later document's files, opened since
         return;
     }
-    bm.bmapbuf = new (std::nothrow) uint32_t[BUFBYTES / 4]();
+    if (bm.winrows < WINROWS || bm.winrows > FILEROWS) bm.winrows = FILEROWS;
+    bm.bmapbuf = newwindow(bm.winrows);
     if (bm.bmapbuf == nullptr) fatalerr("getbmap():  Cannot allocate space for page image bitmap");
     const char* env = std::getenv("EPSBMAP");
     sigalso(keyrestore);
@@ -121,22 +141,37 @@ static bool zerorows(int lo, int hi) {
     return fullpwrite(bm.bmapfd, zerofile, n, (long)ROWBYTES * lo) == n;
 }
 
+// Zeros the window's rows lo to hi, as far as the window holds them.
+static void zerowindow(int lo, int hi) {
+    if (lo < bm.blklo) lo = bm.blklo;
+    if (hi > bm.blkhi) hi = bm.blkhi;
+    if (lo > hi) return;
+    std::memset(bm.bmapbuf + ROWWORDS * (lo - bm.blkrow), 0, (size_t)ROWBYTES * (hi - lo + 1));
+}
+
 // The first clear writes the whole file, so that it has its size and a disk
 // without room is found before the first page. After that only the rows
 // written since the last clear can hold ink: a blank page clears for free.
+// The whole-page window stays in place, and only the rows drawn since the
+// clear, or read from the file, are zeroed; a narrower window is emptied,
+// and the next access places it anew.
 void clearbmap() {
     if (bm.bmapbuf == nullptr) getbmap();   // a page begun before any document set up the store
-    std::memset(bm.bmapbuf, 0, BLKBYTES);
-    bool ok = bm.sized ? zerorows(bm.filelo, bm.filehi) : zerorows(0, FILEBLOCKS * WINROWS - 1);
+    if (whole()) {
+        zerowindow(bm.drawlo, bm.drawhi);
+        zerowindow(bm.filelo, bm.filehi);
+    } else {
+        std::memset(bm.bmapbuf, 0, (size_t)ROWBYTES * bm.winrows);
+    }
+    bool ok = bm.sized ? zerorows(bm.filelo, bm.filehi) : zerorows(0, FILEROWS - 1);
     if (!ok) fatalerr("getbmap():  Cannot clear temporary file");
     bm.sized = true;
     bm.filelo = 5000;
     bm.filehi = -1;
-    bm.drawlo = 5000;
-    bm.drawhi = -1;
+    forget();
     bm.blkrow = 0;
-    bm.blklo = 5000;
-    bm.blkhi = -1;
+    bm.blklo = whole() ? 0 : 5000;
+    bm.blkhi = whole() ? FILEROWS - 1 : -1;
 }
 
 // The window's rows lo to hi (from row blkrow at the window's start) go to
@@ -177,12 +212,11 @@ static void fillrows(int lo, int hi, int c) {
 // those drawn into go to the file; of the rows that come in, only those the
 // file holds since the clear are read.
 static void loadwindow(int16_t c) {
-    int lo = c, hi = c + WINROWS - 1;
+    int lo = c, hi = c + bm.winrows - 1;
     int klo = bm.blklo > lo ? bm.blklo : lo, khi = bm.blkhi < hi ? bm.blkhi : hi;   // kept
     if (klo > khi) {
         writerows(bm.drawlo, bm.drawhi);
-        bm.drawlo = 5000;
-        bm.drawhi = -1;
+        forget();
     } else {
         writerows(bm.drawlo, bm.drawhi < klo - 1 ? bm.drawhi : klo - 1);
         writerows(bm.drawlo > khi + 1 ? bm.drawlo : khi + 1, bm.drawhi);
@@ -209,9 +243,33 @@ static void loadwindow(int16_t c) {
     fatalerr("rd_bitmap():  Out of range pointer");
 }
 
+// The window's first row for a window that should start at row c: inside
+// the file.
+static int16_t windowat(int c) {
+    int most = FILEROWS - bm.winrows;
+    return (int16_t)(c < 0 ? 0 : c > most ? most : c);
+}
+
 // Drawing places the row 30 rows above the window's bottom.
-__attribute__((noinline)) static void drawmiss(int16_t y) {
-    loadwindow((int16_t)(y - WINBELOW < 0 ? 0 : y - WINBELOW));
+__attribute__((noinline)) static void drawmiss(int16_t y) { loadwindow(windowat(y - WINBELOW)); }
+
+void setwindow(int rows) {
+    if (rows < WINROWS) rows = WINROWS;
+    if (rows > FILEROWS) rows = FILEROWS;
+    if (bm.bmapbuf == nullptr) {
+        bm.winrows = rows;
+        return;
+    }
+    writerows(bm.drawlo, bm.drawhi);
+    uint32_t* fresh = newwindow(rows);
+    if (fresh == nullptr) fatalerr("getbmap():  Cannot allocate space for page image bitmap");
+    delete[] bm.bmapbuf;
+    bm.bmapbuf = fresh;
+    bm.winrows = rows;
+    forget();
+    bm.blkrow = 0;
+    bm.blklo = 5000;
+    bm.blkhi = -1;
 }
 
 // Kept small, so that the compositing's call for every glyph row can be
@@ -229,7 +287,6 @@ uint32_t* rd_bitmap(int16_t y, int16_t xw) {
 const uint32_t* rd_prtrow(int16_t y) { return rd_prtrows(y, 1); }
 
 const uint32_t* rd_prtrows(int16_t y, int n) {
-    if (y - n + 1 < bm.blklo || y > bm.blkhi)
-        loadwindow((int16_t)(y - (WINROWS - 1) < 0 ? 0 : y - (WINROWS - 1)));
+    if (y - n + 1 < bm.blklo || y > bm.blkhi) loadwindow(windowat(y - (bm.winrows - 1)));
     return bm.bmapbuf + (ROWBYTES / 4) * (y - bm.blkrow);
 }

@@ -1,13 +1,16 @@
 // The temporary-file bitmap: the file's size and byte layout, the 100-row
-// window and its moves, clearing, the range test, and the run's clean-up.
+// window and its moves, the whole-page window that keeps pages out of the
+// file, clearing, the range test, and the run's clean-up.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "backends/epson/bitmapfile.h"
 #include "core/device/backend.h"
@@ -18,7 +21,7 @@
 namespace {
 
 TEST(BitmapFile, MadeOnceAsTwentyFiveZeroBlocks) {
-    std::string path = storeup();
+    std::string path = storeup(WINROWS);
     uint32_t* buf = bm.bmapbuf;
     int fd = bm.bmapfd;
     getbmap();   // a second document reuses the window and the file
@@ -35,7 +38,7 @@ TEST(BitmapFile, MadeOnceAsTwentyFiveZeroBlocks) {
 }
 
 TEST(BitmapFile, WordsReachTheFileLittleEndianAtTheirRow) {
-    storeup();
+    storeup(WINROWS);
     clearbmap();
     struct {
         int16_t row, word;
@@ -61,7 +64,7 @@ TEST(BitmapFile, WordsReachTheFileLittleEndianAtTheirRow) {
 }
 
 TEST(BitmapFile, WindowPlacesTheRowThirtyAboveItsBottom) {
-    storeup();
+    storeup(WINROWS);
     struct {
         int16_t row;
         int16_t first;
@@ -79,7 +82,7 @@ TEST(BitmapFile, WindowPlacesTheRowThirtyAboveItsBottom) {
 }
 
 TEST(BitmapFile, HundredRowsServedFromTheWindowThenItMoves) {
-    storeup();
+    storeup(WINROWS);
     clearbmap();
     rd_bitmap(530, 0);
     ASSERT_EQ(bm.blkrow, 500);
@@ -103,7 +106,7 @@ TEST(BitmapFile, HundredRowsServedFromTheWindowThenItMoves) {
 }
 
 TEST(BitmapFile, RuleDrawnUpwardKeepsEveryRow) {
-    storeup();
+    storeup(WINROWS);
     clearbmap();
     // As a rule is filled: rows from the lowest up, two words a row.
     for (int16_t row = 1000; row < 1300; row++) {
@@ -121,7 +124,7 @@ TEST(BitmapFile, RuleDrawnUpwardKeepsEveryRow) {
 }
 
 TEST(BitmapFile, WordSixtyIsTheNextRowOrSlack) {
-    storeup();
+    storeup(WINROWS);
     clearbmap();
     // Row 0's word 60 is row 1's word 0 while both are in the window.
     *rd_bitmap(0, 60) = 0x40000000u;
@@ -134,6 +137,88 @@ TEST(BitmapFile, WordSixtyIsTheNextRowOrSlack) {
     clearbmap();
 }
 
+// A page of pseudo-random words over every addressable row, word 60
+// included, the same for the same seed.
+uint32_t stamp(int row, int word, uint32_t seed) {
+    uint32_t x = (uint32_t)row * 2654435761u ^ (uint32_t)word * 40503u ^ seed;
+    x ^= x >> 13;
+    x *= 0x5bd1e995u;
+    return x ^ (x >> 15);
+}
+
+void drawstamps(uint32_t seed) {
+    for (int16_t row = 0; row <= TOPROW; row++)
+        for (int16_t w = 0; w < ROWWORDS; w += 7) *rd_bitmap(row, w) |= stamp(row, w, seed);
+}
+
+// Every word of rows 0 to TOPROW, word 60 of the top row too.
+std::vector<uint32_t> pagewords() {
+    std::vector<uint32_t> v;
+    for (int16_t row = 0; row <= TOPROW; row++)
+        for (int16_t w = 0; w < ROWWORDS; w++) v.push_back(*rd_bitmap(row, w));
+    v.push_back(*rd_bitmap(TOPROW, ROWWORDS));
+    return v;
+}
+
+TEST(BitmapFileWhole, AWholePageEqualsTheSamePageThroughTheNarrowWindow) {
+    std::string pages[2];
+    std::vector<uint32_t> words[2];
+    int sizes[] = {FILEROWS, WINROWS};
+    for (int i = 0; i < 2; i++) {
+        storeup(sizes[i]);
+        clearbmap();
+        drawstamps(7);
+        *rd_bitmap(TOPROW, ROWWORDS) = 0x01020304u;   // reaches the file's row 2377
+        pages[i] = printpage();
+        words[i] = pagewords();
+        clearbmap();
+    }
+    EXPECT_EQ(words[0], words[1]);
+    EXPECT_TRUE(pages[0] == pages[1]) << hex(pages[0]) << "\n" << hex(pages[1]);
+    EXPECT_EQ(words[0].back(), 0x01020304u);
+}
+
+TEST(BitmapFileWhole, ClearLeavesEveryRowBlankAgain) {
+    storeup(FILEROWS);
+    clearbmap();
+    std::vector<uint32_t> blank = pagewords();
+    ASSERT_EQ(blank, std::vector<uint32_t>(blank.size(), 0u));
+    struct {
+        const char* what;
+        void (*draw)();
+    } cases[] = {
+        {"every row", [] { drawstamps(3); }},
+        {"row 0 only", [] { *rd_bitmap(0, 0) = 1; }},
+        {"the top row's word 60", [] { *rd_bitmap(TOPROW, ROWWORDS) = 1; }},
+        {"two rows far apart", [] { *rd_bitmap(5, 9) = *rd_bitmap(2300, 59) = 0xFFu; }},
+        {"nothing", [] {}},
+    };
+    for (auto& c : cases) {
+        c.draw();
+        clearbmap();
+        EXPECT_EQ(pagewords(), blank) << c.what;
+    }
+}
+
+// Drawn through the whole-page window, then the narrow one, then the whole
+// page again: each change keeps every row drawn, through the file.
+TEST(BitmapFileWhole, WindowChangesKeepTheRowsDrawn) {
+    storeup(FILEROWS);
+    clearbmap();
+    for (int16_t row = 0; row <= TOPROW; row += 2) *rd_bitmap(row, 1) = stamp(row, 1, 9);
+    setwindow(WINROWS);
+    for (int16_t row = 1; row <= TOPROW; row += 2) *rd_bitmap(row, 2) = stamp(row, 2, 9);
+    setwindow(FILEROWS);
+    for (int16_t row = 0; row <= TOPROW; row++) {
+        const uint32_t* q = rd_bitmap(row, 0);
+        ASSERT_EQ(q[1], row % 2 ? 0u : stamp(row, 1, 9)) << "row " << row;
+        ASSERT_EQ(q[2], row % 2 ? stamp(row, 2, 9) : 0u) << "row " << row;
+    }
+    clearbmap();
+    EXPECT_EQ(*rd_bitmap(100, 1), 0u);
+    EXPECT_EQ(filebytes().find_first_not_of('\0'), std::string::npos);
+}
+
 // A store made afresh in a death test's child, under another name, so that
 // the run's end in the child removes that file and not the test's.
 void freshstore(const char* name) {
@@ -141,12 +226,13 @@ void freshstore(const char* name) {
     ::close(bm.bmapfd);
     delete[] bm.bmapbuf;
     bm = bmapstate{nullptr, -1, 0, 5000, -1, "", "", false};
+    bm.winrows = WINROWS;
     setenv("EPSBMAP", name, 1);
     getbmap();
 }
 
 TEST(BitmapFileDeath, RangeTestStopsTheRunXFirst) {
-    storeup();
+    storeup(WINROWS);
     clearbmap();
     EXPECT_NE(rd_bitmap(2376, 0), nullptr);
     EXPECT_NE(rd_bitmap(0, 60), nullptr);
@@ -178,7 +264,7 @@ TEST(BitmapFileDeath, RangeTestStopsTheRunXFirst) {
 // Rows are read back only once they went to the file: the first load that
 // needs the device's bytes stops the run.
 TEST(BitmapFileDeath, ADeviceThatReadsNothingStopsTheFirstLoadFromIt) {
-    storeup();
+    storeup(WINROWS);
     EXPECT_EXIT(
         {
             dup2(2, 1);
@@ -195,7 +281,7 @@ TEST(BitmapFileDeath, ADeviceThatReadsNothingStopsTheFirstLoadFromIt) {
 }
 
 TEST(BitmapFileDeath, WindowMovesThatTheFileRefuses) {
-    storeup();
+    storeup(WINROWS);
     std::string child = tempdir() + "/child.tmp";
     // The store's handle is put back open for reading only, or for writing
     // only, once a drawn row is in the file and another in the window: the
@@ -224,8 +310,35 @@ TEST(BitmapFileDeath, WindowMovesThatTheFileRefuses) {
     }
 }
 
-TEST(BitmapFileDeath, DevcleanRemovesTheFileItMade) {
+// With the whole page in memory the file is neither written nor read
+// between the first clear and the end of the run: a handle that can do
+// only the one or the other changes nothing.
+TEST(BitmapFileDeath, PagesInTheWholeWindowNeverReachTheFile) {
     storeup();
+    std::string child = tempdir() + "/whole.tmp";
+    for (int mode : {O_RDONLY, O_WRONLY}) {
+        EXPECT_EXIT(
+            {
+                freshstore(child.c_str());
+                setwindow(FILEROWS);
+                clearbmap();
+                int fd = ::open(child.c_str(), mode);
+                dup2(fd, bm.bmapfd);
+                for (int page = 0; page < 3; page++) {
+                    drawstamps((uint32_t)page);
+                    printpage();
+                    clearbmap();
+                }
+                std::fputs("[three pages]", stderr);
+                std::_Exit(0);
+            },
+            testing::ExitedWithCode(0), "\\[three pages\\]")
+            << (mode == O_RDONLY ? "read only" : "write only");
+    }
+}
+
+TEST(BitmapFileDeath, DevcleanRemovesTheFileItMade) {
+    storeup(WINROWS);
     std::string other = tempdir() + "/other.tmp";
     EXPECT_EXIT(
         {
@@ -238,7 +351,7 @@ TEST(BitmapFileDeath, DevcleanRemovesTheFileItMade) {
 }
 
 TEST(BitmapFile, SetupAnnouncesRunLengthOnlyWhenAskedAndNotQuiet) {
-    storeup();
+    storeup(WINROWS);
     struct {
         bool rle, quiet;
         const char* said;

@@ -11,18 +11,20 @@
 #include "tests/support/runprog.h"
 #include "tools/decode/epsdecode.h"
 
-std::string storeup() {
-    static std::string path;
-    if (path.empty()) {
+static std::string storepath;   // the store's file, once made
+
+std::string storeup(int winrows) {
+    if (storepath.empty()) {
         // No test may take the developer's terminal: the key poll sees none.
         int fd = open("/dev/null", O_RDONLY);
         dup2(fd, 0);
         close(fd);
-        path = tempdir() + "/window.tmp";
-        setenv("EPSBMAP", path.c_str(), 1);
+        storepath = tempdir() + "/window.tmp";
+        setenv("EPSBMAP", storepath.c_str(), 1);
         getbmap();
     }
-    return path;
+    if (bm.winrows != winrows) setwindow(winrows);
+    return storepath;
 }
 
 void setpixel(int16_t row, int col) {
@@ -46,7 +48,7 @@ std::string printpage() {
     return s;
 }
 
-std::string filebytes() { return readfile(storeup()); }
+std::string filebytes() { return readfile(storepath); }
 
 std::string bytes(std::initializer_list<int> b) {
     std::string s;

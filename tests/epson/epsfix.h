@@ -7,7 +7,11 @@
 #include <utility>
 #include <vector>
 
-std::string storeup();                 // getbmap with EPSBMAP in a new directory; the file's path
+#include "backends/epson/bitmapfile.h"
+
+// getbmap with EPSBMAP in a new directory, once per process, then a window
+// of `winrows` rows (FILEROWS: the whole page); the file's path.
+std::string storeup(int winrows = FILEROWS);
 void setpixel(int16_t row, int col);   // through rd_bitmap, as the drawing code does
 bool getpixel(int16_t row, int col);
 std::string printpage();   // prtbmap into a temporary output stream; its bytes

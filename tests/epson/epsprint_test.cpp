@@ -35,8 +35,12 @@ std::string line(int zeros, const std::string& data) {
     return bytes({0x1B, 0x2A, 0x03, n % 256, n / 256}) + std::string(zeros, '\0') + data + "\r";
 }
 
-std::string drawn(const std::vector<std::pair<int, int>>& pixels) {
-    storeup();
+// The windows a page can be drawn and printed through: the whole page, and
+// the narrow one that moves along the file.
+const int windows[] = {FILEROWS, WINROWS};
+
+std::string drawn(const std::vector<std::pair<int, int>>& pixels, int winrows = FILEROWS) {
+    storeup(winrows);
     clearbmap();
     for (auto p : pixels) setpixel((int16_t)p.first, p.second);
     return printpage();
@@ -85,11 +89,12 @@ TEST(EpsPrint, ExactStreams) {
          {{2375, 3}, {2372, 3}, {2369, 3}, {2366, 3}, {2363, 3}, {2360, 3}, {2357, 3}, {2354, 3}},
          start + line(3, "\xFF") + end},
     };
-    for (auto& c : cases) {
-        std::string got = drawn(c.pixels);
-        EXPECT_EQ(hex(got, 200), hex(c.want, 200)) << c.what;
-        EXPECT_EQ(got, c.want) << c.what;
-    }
+    for (int w : windows)
+        for (auto& c : cases) {
+            std::string got = drawn(c.pixels, w);
+            EXPECT_EQ(hex(got, 200), hex(c.want, 200)) << c.what << ", window " << w;
+            EXPECT_EQ(got, c.want) << c.what << ", window " << w;
+        }
 }
 
 TEST(EpsPrint, ProgressMarkAndBitmapUnchanged) {
@@ -157,59 +162,66 @@ TEST(EpsPrint, PixelsAnywhereArePrintedInOrWindow) {
         {2375, 0},  {2375, 1919}, {2200, 640}, {1500, 1000}, {1188, 31}, {1188, 32},
         {700, 333}, {301, 1},     {100, 1800}, {60, 900},    {25, 5},    {24, 1919},
     };
-    std::string s = drawn(pixels);
-    epsdoc doc = epsdecode(s);
-    ASSERT_EQ(doc.error, "");
-    ASSERT_EQ(doc.pages.size(), 1u);
-    EXPECT_EQ(epsdiff(expectlines(pixels), doc.pages[0].lines), "");
+    for (int w : windows) {
+        epsdoc doc = epsdecode(drawn(pixels, w));
+        ASSERT_EQ(doc.error, "") << "window " << w;
+        ASSERT_EQ(doc.pages.size(), 1u) << "window " << w;
+        EXPECT_EQ(epsdiff(expectlines(pixels), doc.pages[0].lines), "") << "window " << w;
+    }
 }
 
 TEST(EpsPrint, BlackPageIsNinetyEightBandsOfThreePasses) {
-    storeup();
-    clearbmap();
-    for (int row = 0; row <= 2376; row++) {
-        uint32_t* q = rd_bitmap((int16_t)row, 0);
-        for (int k = 0; k < 60; k++) q[k] = 0xFFFFFFFFu;
+    for (int w : windows) {
+        SCOPED_TRACE("window " + std::to_string(w));
+        storeup(w);
+        clearbmap();
+        for (int row = 0; row <= 2376; row++) {
+            uint32_t* q = rd_bitmap((int16_t)row, 0);
+            for (int k = 0; k < 60; k++) q[k] = 0xFFFFFFFFu;
+        }
+        std::string s = printpage();
+        // Each pass: ESC * 3 80 07, 1920 bytes of FF, CR; then ESC J 1, 1 and 22.
+        std::string pass = bytes({0x1B, 0x2A, 0x03, 0x80, 0x07}) + std::string(1920, '\xFF') + "\r";
+        std::string want = start;
+        for (int band = 0; band < 98; band++)
+            want += (band ? feed(22) : "") + pass + feed(1) + pass + feed(1) + pass;
+        want += end;
+        EXPECT_EQ(s.size(), want.size());
+        EXPECT_TRUE(s == want) << hex(s.substr(0, 40));
+        epsdoc doc = epsdecode(s);
+        ASSERT_EQ(doc.error, "");
+        ASSERT_EQ(doc.pages.size(), 1u);
+        EXPECT_EQ(doc.pages[0].lines.size(), 2352u);
+        EXPECT_EQ(doc.pages[0].lines, std::vector<std::string>(2352, std::string(1920, '#')));
+        clearbmap();
     }
-    std::string s = printpage();
-    // Each pass: ESC * 3 80 07, 1920 bytes of FF, CR; then ESC J 1, 1 and 22.
-    std::string pass = bytes({0x1B, 0x2A, 0x03, 0x80, 0x07}) + std::string(1920, '\xFF') + "\r";
-    std::string want = start;
-    for (int band = 0; band < 98; band++)
-        want += (band ? feed(22) : "") + pass + feed(1) + pass + feed(1) + pass;
-    want += end;
-    EXPECT_EQ(s.size(), want.size());
-    EXPECT_TRUE(s == want) << hex(s.substr(0, 40));
-    epsdoc doc = epsdecode(s);
-    ASSERT_EQ(doc.error, "");
-    ASSERT_EQ(doc.pages.size(), 1u);
-    EXPECT_EQ(doc.pages[0].lines.size(), 2352u);
-    EXPECT_EQ(doc.pages[0].lines, std::vector<std::string>(2352, std::string(1920, '#')));
-    clearbmap();
 }
 
 TEST(EpsPrint, RulesAndPatternsReadBackDotForDot) {
-    storeup();
-    clearbmap();
-    // A vertical rule 300 rows tall, drawn upward across several windows,
-    // a horizontal band, and a checkerboard block inside one band.
-    std::vector<std::pair<int, int>> pixels;
-    for (int row = 1000; row < 1300; row++)
-        for (int col = 60; col < 68; col++) pixels.push_back({row, col});
-    for (int row = 2000; row < 2010; row++)
-        for (int col = 0; col < 1920; col++) pixels.push_back({row, col});
-    for (int row = 400; row < 440; row++)
-        for (int col = 100; col < 164; col++)
-            if ((row + col) % 2 == 0) pixels.push_back({row, col});
-    for (auto p : pixels) setpixel((int16_t)p.first, p.second);
-    std::vector<std::string> want = bitmaplines();
-    EXPECT_EQ(want, expectlines(pixels));
-    epsdoc doc = epsdecode(printpage());
-    ASSERT_EQ(doc.error, "");
-    ASSERT_EQ(doc.pages.size(), 1u);
-    EXPECT_EQ(epsdiff(want, doc.pages[0].lines), "");
-    clearbmap();
-    EXPECT_EQ(printpage(), start + end);
+    for (int w : windows) {
+        SCOPED_TRACE("window " + std::to_string(w));
+        storeup(w);
+        clearbmap();
+        // A vertical rule 300 rows tall, drawn upward across several windows,
+        // a horizontal band, and a checkerboard block inside one band.
+        std::vector<std::pair<int, int>> pixels;
+        for (int row = 1000; row < 1300; row++)
+            for (int col = 60; col < 68; col++) pixels.push_back({row, col});
+        for (int row = 2000; row < 2010; row++)
+            for (int col = 0; col < 1920; col++) pixels.push_back({row, col});
+        for (int row = 400; row < 440; row++)
+            for (int col = 100; col < 164; col++)
+                if ((row + col) % 2 == 0) pixels.push_back({row, col});
+        for (auto p : pixels) setpixel((int16_t)p.first, p.second);
+        std::vector<std::string> want = bitmaplines();
+        EXPECT_EQ(want, expectlines(pixels));
+        epsdoc doc = epsdecode(printpage());
+        ASSERT_EQ(doc.error, "");
+        ASSERT_EQ(doc.pages.size(), 1u);
+        EXPECT_EQ(epsdiff(want, doc.pages[0].lines), "");
+        clearbmap();
+        EXPECT_EQ(printpage(), start + end);
+    }
 }
 
 }   // namespace

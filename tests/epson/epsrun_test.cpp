@@ -237,15 +237,17 @@ TEST(EpsRunTempFile, NameOfAFileTheRunHasOpenIsRefused) {
     }
 }
 
+// The page stays in memory, so a device that reads nothing back serves as
+// the store (bitmapfile_test shows the narrow window stopping at its first
+// read from such a device).
 TEST(EpsRunTempFile, DevNullIsUsedButNeverRemoved) {
     std::string d = docdir(1);
     runopts o;
     o.args = {d + "/doc.dvi"};
     o.env["EPSBMAP"] = "/dev/null";
     runresult r = runprog("epsdrv", o);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.out.find("\r\n<0 bytes read, should be 24000>"), std::string::npos) << r.out;
-    EXPECT_NE(r.err.find("rd_bitmap():  Cannot read bitmap"), std::string::npos) << r.err;
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(readfile(d + "/doc.eps") == reference(1));
     struct stat st;
     ASSERT_EQ(stat("/dev/null", &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode));
