@@ -1,8 +1,12 @@
 // epsdrv's own micro-benchmarks, besides those of bench/micro.cpp: the moves
 // of the narrow 100-row window through the temporary file, and the printer's
-// walk through the whole-page window that the program uses by default.
+// walk through the whole-page window that the program uses by default, and
+// the turning of a page of text into pass bytes, both forms.
 #include "backends/epson/bitmapfile.h"
+#include "backends/epson/epsprint.h"
+#include "backends/epson/passbytes.h"
 #include "bench/micro.h"
+#include "core/device/backend.h"
 
 namespace {
 
@@ -23,5 +27,32 @@ void BM_WindowPrintWalk(benchmark::State& state) {
     setwindow(FILEROWS);
 }
 BENCHMARK(BM_WindowPrintWalk)->Arg(WINROWS)->Arg(FILEROWS)->Unit(benchmark::kMicrosecond);
+
+// Every pass of a page of text through f, without the stream around it.
+void passpage(benchmark::State& state, int (*f)(const uint32_t* const*, uint8_t*)) {
+    if (!opendoc("PK")) return state.SkipWithError("no documents: run bench/run.sh first");
+    clearbmap();
+    drawtext();
+    static uint8_t out[PASSCOLS];
+    long inked = 0;
+    for (auto _ : state)
+        for (int t = FIRSTBAND; t - BANDROWS >= 0; t -= BANDROWS) {
+            const uint32_t* top = rd_prtrows((int16_t)t, BANDROWS);
+            for (int p = 0; p < 3; ++p) {
+                const uint32_t* rows[8];
+                for (int q = 0; q < 8; ++q) rows[q] = top - ROWWORDS * (p + 3 * q);
+                inked += f(rows, out);
+            }
+        }
+    benchmark::DoNotOptimize(inked);
+    clearbmap();
+    closedoc();
+}
+
+void BM_PassBytesPage(benchmark::State& state) { passpage(state, passbytes); }
+BENCHMARK(BM_PassBytesPage)->Unit(benchmark::kMicrosecond);
+
+void BM_PassBytes64Page(benchmark::State& state) { passpage(state, passbytes64); }
+BENCHMARK(BM_PassBytes64Page)->Unit(benchmark::kMicrosecond);
 
 }   // namespace

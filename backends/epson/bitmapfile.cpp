@@ -99,6 +99,8 @@ bool whole() { return bm.winrows >= FILEROWS; }
 void forget() {
     bm.drawlo = 5000;
     bm.drawhi = -1;
+    bm.fastlo = 5000;
+    bm.fasthi = -1;
 }
 
 // Reads up to `count` bytes of little-endian words from `offset` into host
@@ -272,16 +274,42 @@ void setwindow(int rows) {
     bm.blkhi = -1;
 }
 
-// Kept small, so that the compositing's call for every glyph row can be
-// inlined: the range stop and the window's move are out of line.
-uint32_t* rd_bitmap(int16_t y, int16_t xw) {
+// The whole-page window counts as drawn a stretch of rows around the row
+// asked for, as the narrow window would hold them, so that the rows of a
+// text line that follow are served by rd_bitmap's first test alone.
+static void drawnnear(int16_t y) {
+    int lo = y - WINBELOW < 0 ? 0 : y - WINBELOW;
+    int hi = y + WINROWS - WINBELOW > TOPROW + 1 ? TOPROW + 1 : y + WINROWS - WINBELOW;
+    if (lo < bm.drawlo) bm.drawlo = (int16_t)lo;
+    if (hi > bm.drawhi) bm.drawhi = (int16_t)hi;
+    bm.fastlo = bm.drawlo;
+    bm.fasthi = (int16_t)(bm.drawhi - 1);
+}
+
+// Every row handed out that rd_bitmap's first test does not pass: the
+// range stop, the narrow window's moves and the record of what it drew, and
+// the whole window's growing stretch of rows drawn.
+__attribute__((noinline)) static uint32_t* drawslow(int16_t y, int16_t xw) {
     if (xw < 0 || y < 0 || xw > ROWWORDS || y > TOPROW) outofrange(y, xw);
     if (y < bm.blklo || y > bm.blkhi) drawmiss(y);
-    // What is written may reach word 0 of the row above (word 60 of this one).
-    if (y < bm.drawlo) bm.drawlo = y;
-    int16_t top = y < bm.blkhi ? (int16_t)(y + 1) : y;
-    if (top > bm.drawhi) bm.drawhi = top;
-    return bm.bmapbuf + (ROWBYTES / 4) * (y - bm.blkrow) + xw;
+    if (whole()) {
+        drawnnear(y);
+    } else {
+        // What is written may reach word 0 of the row above (word 60 of this one).
+        if (y < bm.drawlo) bm.drawlo = y;
+        int16_t top = y < bm.blkhi ? (int16_t)(y + 1) : y;
+        if (top > bm.drawhi) bm.drawhi = top;
+    }
+    return bm.bmapbuf + ROWWORDS * (y - bm.blkrow) + xw;
+}
+
+// Kept to one test and an address, so that the compositing's call for every
+// glyph row costs next to nothing where it is inlined: the rows served so
+// are those of the whole page's window counted as drawn, which start at its
+// first word.
+uint32_t* rd_bitmap(int16_t y, int16_t xw) {
+    if ((uint16_t)xw > ROWWORDS || y < bm.fastlo || y > bm.fasthi) return drawslow(y, xw);
+    return bm.bmapbuf + ROWWORDS * y + xw;
 }
 
 const uint32_t* rd_prtrow(int16_t y) { return rd_prtrows(y, 1); }

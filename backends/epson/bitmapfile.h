@@ -38,6 +38,11 @@ struct bmapstate {
     // only rows written to the file since the clear come back from it (the
     // others are zero there). None when lo > hi.
     int16_t drawlo = 5000, drawhi = -1;   // window rows handed out for drawing since the load
+                                          // (the whole window: a stretch around each)
+    // The whole-page window: rows that rd_bitmap hands out straight, with
+    // room for the word 60 that reaches the row above (drawlo to drawhi - 1);
+    // none for the narrow window, whose every access takes the long way.
+    int16_t fastlo = 5000, fasthi = -1;
     int16_t filelo = 5000, filehi = -1;   // file rows written since the last clear
     bool sized = false;                   // the whole file has been written once
     tempfile temp{};                      // the file as it was opened and locked

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "backends/epson/bitmapfile.h"
+#include "backends/epson/epsprint.h"
 #include "backends/epson/keypoll.h"
 #include "core/base/fileopen.h"
 #include "core/base/runend.h"
@@ -37,6 +38,7 @@ static void dropbmap() {
 }
 
 void devclean(int16_t status) {
+    flushpage();
     closecorefiles();
     dropbmap();
     delete[] bm.bmapbuf;

@@ -12,13 +12,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 #include "backends/epson/bitmapfile.h"
 #include "backends/epson/keypoll.h"
+#include "backends/epson/passbytes.h"
 #include "core/base/dvistate.h"
 #include "core/base/messages.h"
 #include "core/device/backend.h"
-#include "core/render/bitspread.h"
 
 epsprint ep = {0};
 
@@ -26,8 +27,43 @@ namespace {
 
 int outerrno = 0;   // the system's code for the first failed write of the page
 
-void putout(const void* p, size_t n) {
+// The page's stream is gathered whole and goes out in one write at its end,
+// as the stream's own buffer did before; passes are turned into bytes in
+// place. The largest page (every pass full) takes 98 x 3 passes of 1926
+// bytes, its paper feeds and its first and last commands.
+constexpr size_t PAGEBYTES = 600000;
+uint8_t page[PAGEBYTES];
+size_t pagelen = 0;
+bool paging = false;   // inside prtbmap: bytes gather in page
+
+void putstream(const void* p, size_t n) {
     if (std::fwrite(p, 1, n, dv.outstream) != n && outerrno == 0) outerrno = errno ? errno : EIO;
+}
+
+// The gathered bytes to the output file. The stream's buffer is empty (each
+// page ends with a flush), so they go to its file directly; what a failed
+// write leaves goes through the stream after all, so that the stream records
+// the failure, and the file holds what it held before.
+void sendpage() {
+    int fd = fileno(dv.outstream);
+    size_t done = 0;
+    while (done < pagelen) {
+        ssize_t k = write(fd, page + done, pagelen - done);
+        if (k <= 0) {
+            errno = 0;
+            putstream(page + done, pagelen - done);
+            break;
+        }
+        done += (size_t)k;
+    }
+    pagelen = 0;
+}
+
+void putout(const void* p, size_t n) {
+    if (!paging) return putstream(p, n);
+    if (pagelen + n > PAGEBYTES) sendpage();
+    std::memcpy(page + pagelen, p, n);
+    pagelen += n;
 }
 
 void putcmd(uint8_t a, uint8_t b) {
@@ -35,38 +71,46 @@ void putcmd(uint8_t a, uint8_t b) {
     putout(cmd, 3);
 }
 
-// Spreads the 24 rows below and including row t over the three passes: pass
-// p takes band rows p, p + 3, ..., p + 21, one pin each, top pin first.
-void fillpasses(int16_t t, uint8_t (*pass)[PAGECOLS]) {
-    // All 24 rows are resident together; row t - r lies r rows before row t.
-    const uint32_t* top = rd_prtrows(t, BANDROWS);
-    const uint32_t* rows[BANDROWS];
-    for (int r = 0; r < BANDROWS; ++r) rows[r] = top - ROWWORDS * r;
-    for (int p = 0; p < 3; ++p)
-        for (int k = 0; k < ROWWORDS; ++k) {
-            uint32_t word[8], any = 0;
-            for (int q = 0; q < 8; ++q) any |= word[q] = rows[p + 3 * q][k];
-            if (any == 0) continue;   // a page is mostly white
-            for (int b = 0; b < 4; ++b) {
-                int shift = 24 - 8 * b;
-                if (((any >> shift) & 0xff) == 0) continue;
-                uint64_t acc = 0;
-                for (int q = 0; q < 8; ++q)
-                    acc |= spread.lane[(word[q] >> shift) & 0xff] << (7 - q);
-                uint8_t* dst = pass[p] + 32 * k + 8 * b;
-                for (int i = 0; i < 8; ++i) dst[i] = laneof(acc, i);
-            }
-        }
+// Bytes of the ESC J commands that send an owed advance of n/216 inch.
+size_t feedbytes(int n) { return 3 * (size_t)(n / 255 + (n % 255 > 0 ? 1 : 0)); }
+
+// The pass header: ESC * 3 nL nH for n graphics bytes.
+void putheader(int n) {
+    const uint8_t head[5] = {0x1B, 0x2A, 0x03, (uint8_t)(n % 256), (uint8_t)(n / 256)};
+    putout(head, 5);
+}
+
+void putcr() {
+    const uint8_t cr = 0x0D;
+    putout(&cr, 1);
+}
+
+// One pass of the band whose top row is t (pass p takes band rows p, p + 3,
+// ..., p + 21, one pin each, top pin first), its bytes made where they are
+// sent: behind the owed advance and the header that they need if they have
+// ink.
+void bandpass(const uint32_t* top, int p) {
+    const uint32_t* rows[8];
+    for (int q = 0; q < 8; ++q) rows[q] = top - ROWWORDS * (p + 3 * q);
+    size_t before = feedbytes(ep.pendfeed) + 5;
+    if (pagelen + before + PAGECOLS + 1 > PAGEBYTES) sendpage();
+    uint8_t* data = page + pagelen + before;
+    int n = passbytes(rows, data);
+    if (n == 0) return;
+    outfeed(0);
+    putheader(n);
+    pagelen += (size_t)n;   // the data, already in place
+    putcr();
 }
 
 void printband(int16_t t) {
-    uint8_t pass[3][PAGECOLS] = {};
-    fillpasses(t, pass);
-    outpass(pass[0]);
+    // All 24 rows are resident together; row t - r lies r rows before row t.
+    const uint32_t* top = rd_prtrows(t, BANDROWS);
+    bandpass(top, 0);
     outfeed(1);
-    outpass(pass[1]);
+    bandpass(top, 1);
     outfeed(1);
-    outpass(pass[2]);
+    bandpass(top, 2);
     outfeed(22);
 }
 
@@ -89,11 +133,15 @@ void outpass(const uint8_t* pass) {
     while (n > 0 && pass[n - 1] == 0) --n;
     if (n == 0) return;
     outfeed(0);
-    const uint8_t head[5] = {0x1B, 0x2A, 0x03, (uint8_t)(n % 256), (uint8_t)(n / 256)};
-    putout(head, 5);
+    putheader(n);
     putout(pass, (size_t)n);
-    const uint8_t cr = 0x0D;
-    putout(&cr, 1);
+    putcr();
+}
+
+void flushpage() {
+    if (paging && dv.outstream != nullptr) putstream(page, pagelen);
+    pagelen = 0;
+    paging = false;
 }
 
 void prtbmap() {
@@ -102,11 +150,17 @@ void prtbmap() {
     std::clearerr(dv.outstream);
     outerrno = 0;
     ep.pendfeed = 0;
+    errno = 0;
+    if (std::fflush(dv.outstream) != 0) outerrno = errno ? errno : EIO;
+    paging = true;
+    pagelen = 0;
     putcmd(0x33, 0x00);
     for (int t = FIRSTBAND; t - BANDROWS >= 0; t -= BANDROWS) printband((int16_t)t);
     // The owed advance of the bottom margin is not sent: FF positions the paper.
     const uint8_t tail[3] = {0x1B, 0x32, 0x0C};
     putout(tail, 3);
+    sendpage();
+    paging = false;
     errno = 0;
     if (std::fflush(dv.outstream) != 0 && outerrno == 0) outerrno = errno;
     if (std::ferror(dv.outstream) && outerrno == ENOSPC)

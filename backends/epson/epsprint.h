@@ -14,3 +14,7 @@ extern epsprint ep;
 
 void outpass(const uint8_t* pass);   // one pass of 1920 graphics bytes, right end trimmed
 void outfeed(int16_t n);             // n > 0: owe n/216 inch more; 0: send what is owed
+// A page is gathered in memory and written whole at its end; one that a
+// fatal error cuts short leaves what it gathered to the output stream, so the
+// file ends as it would have with the stream's own buffer.
+void flushpage();

@@ -219,18 +219,6 @@ TEST(BitmapFileWhole, WindowChangesKeepTheRowsDrawn) {
     EXPECT_EQ(filebytes().find_first_not_of('\0'), std::string::npos);
 }
 
-// A store made afresh in a death test's child, under another name, so that
-// the run's end in the child removes that file and not the test's.
-void freshstore(const char* name) {
-    setenv("DRV_KEEP_TEMP", "1", 1);   // nor may the child's exit remove the test's directories
-    ::close(bm.bmapfd);
-    delete[] bm.bmapbuf;
-    bm = bmapstate{nullptr, -1, 0, 5000, -1, "", "", false};
-    bm.winrows = WINROWS;
-    setenv("EPSBMAP", name, 1);
-    getbmap();
-}
-
 TEST(BitmapFileDeath, RangeTestStopsTheRunXFirst) {
     storeup(WINROWS);
     clearbmap();

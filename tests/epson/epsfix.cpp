@@ -27,6 +27,16 @@ std::string storeup(int winrows) {
     return storepath;
 }
 
+void freshstore(const char* name) {
+    setenv("DRV_KEEP_TEMP", "1", 1);   // nor may the child's exit remove the test's directories
+    ::close(bm.bmapfd);
+    delete[] bm.bmapbuf;
+    bm = bmapstate{nullptr, -1, 0, 5000, -1, "", "", false};
+    bm.winrows = WINROWS;
+    setenv("EPSBMAP", name, 1);
+    getbmap();
+}
+
 void setpixel(int16_t row, int col) {
     rd_bitmap(row, (int16_t)(col / 32))[0] |= 0x80000000u >> (col % 32);
 }

@@ -12,6 +12,10 @@
 // getbmap with EPSBMAP in a new directory, once per process, then a window
 // of `winrows` rows (FILEROWS: the whole page); the file's path.
 std::string storeup(int winrows = FILEROWS);
+// A store made afresh in a death test's child, under another name and with
+// the narrow window, so that the run's end in the child removes that file
+// and not the test's.
+void freshstore(const char* name);
 void setpixel(int16_t row, int col);   // through rd_bitmap, as the drawing code does
 bool getpixel(int16_t row, int col);
 std::string printpage();   // prtbmap into a temporary output stream; its bytes

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <fcntl.h>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "core/base/dvistate.h"
 #include "core/device/backend.h"
 #include "tests/epson/epsfix.h"
+#include "tests/support/runprog.h"
 #include "tools/decode/epsdecode.h"
 
 namespace {
@@ -222,6 +226,26 @@ TEST(EpsPrint, RulesAndPatternsReadBackDotForDot) {
         clearbmap();
         EXPECT_EQ(printpage(), start + end);
     }
+}
+
+// A fatal error in the middle of a page: what the page had sent before it
+// stays in the output file. The narrow window's second band must write a
+// drawn row back to a handle that only reads.
+TEST(EpsPrintDeath, APageCutShortKeepsWhatItHadSent) {
+    storeup();
+    std::string child = tempdir() + "/cut.tmp", out = tempdir() + "/cut.eps";
+    EXPECT_EXIT(
+        {
+            freshstore(child.c_str());
+            setpixel(500, 0);
+            setpixel(2375, 0);
+            int fd = ::open(child.c_str(), O_RDONLY);
+            dup2(fd, bm.bmapfd);
+            dv.outstream = std::fopen(out.c_str(), "wb");
+            prtbmap();
+        },
+        testing::ExitedWithCode(1), "rd_bitmap\\(\\):  Cannot flush bitmap");
+    EXPECT_EQ(hex(readfile(out)), hex(start + line(0, "\x80")));
 }
 
 }   // namespace

@@ -1,0 +1,123 @@
+// A pass's graphics bytes against the definition, pixel by pixel: column c's
+// byte has bit 7 - q set when pin q's row has column c set. Both forms of
+// the transpose, on patterns that reach every pin, every byte of a word and
+// both ends of the line.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "backends/epson/passbytes.h"
+
+namespace {
+
+struct pins {
+    std::vector<uint32_t> words = std::vector<uint32_t>(8 * 60);
+    uint32_t* row(int q) { return words.data() + 60 * q; }
+    void set(int q, int c) { row(q)[c / 32] |= 0x80000000u >> (c % 32); }
+};
+
+// The bytes and the count as defined, one pixel at a time.
+int bydefinition(pins& p, uint8_t* out) {
+    int n = 0;
+    for (int c = 0; c < PASSCOLS; ++c) {
+        uint8_t b = 0;
+        for (int q = 0; q < 8; ++q)
+            if (p.row(q)[c / 32] & (0x80000000u >> (c % 32))) b |= uint8_t(0x80 >> q);
+        out[c] = b;
+        if (b != 0) n = c + 1;
+    }
+    return n;
+}
+
+pins random(uint32_t seed, int inkpermille) {
+    std::mt19937 gen(seed);
+    pins p;
+    for (int q = 0; q < 8; ++q)
+        for (int c = 0; c < PASSCOLS; ++c)
+            if ((int)(gen() % 1000) < inkpermille) p.set(q, c);
+    return p;
+}
+
+TEST(PassBytes, BothFormsGiveEveryColumnItsPins) {
+    struct {
+        const char* what;
+        pins p;
+    } cases[] = {
+        {"blank", pins()},
+        {"column 0, top pin",
+         [] {
+             pins p;
+             p.set(0, 0);
+             return p;
+         }()},
+        {"column 1919, bottom pin",
+         [] {
+             pins p;
+             p.set(7, 1919);
+             return p;
+         }()},
+        {"each pin in its own byte of a word",
+         [] {
+             pins p;
+             for (int q = 0; q < 8; ++q) p.set(q, 32 * 17 + 4 * q + q % 3);
+             return p;
+         }()},
+        {"a diagonal over the line",
+         [] {
+             pins p;
+             for (int c = 0; c < PASSCOLS; ++c) p.set(c % 8, c);
+             return p;
+         }()},
+        {"ink only in the last word",
+         [] {
+             pins p;
+             p.set(3, 1900);
+             p.set(5, 1888);
+             return p;
+         }()},
+        {"ink only in the first word of a group of four",
+         [] {
+             pins p;
+             p.set(2, 128 * 5);
+             return p;
+         }()},
+        {"every pixel",
+         [] {
+             pins p;
+             for (auto& w : p.words) w = 0xFFFFFFFFu;
+             return p;
+         }()},
+        {"sparse", random(1, 5)},
+        {"half", random(2, 500)},
+        {"dense", random(3, 950)},
+    };
+    for (auto& c : cases) {
+        uint8_t want[PASSCOLS], got[PASSCOLS], got64[PASSCOLS];
+        int n = bydefinition(c.p, want);
+        const uint32_t* rows[8];
+        for (int q = 0; q < 8; ++q) rows[q] = c.p.row(q);
+        std::fill(got, got + PASSCOLS, 0x55);   // every byte must be written
+        std::fill(got64, got64 + PASSCOLS, 0x55);
+        EXPECT_EQ(passbytes(rows, got), n) << c.what;
+        EXPECT_EQ(passbytes64(rows, got64), n) << c.what;
+        for (int col = 0; col < PASSCOLS; ++col) {
+            ASSERT_EQ(got[col], want[col]) << c.what << ", column " << col;
+            ASSERT_EQ(got64[col], want[col]) << c.what << ", column " << col;
+        }
+    }
+}
+
+TEST(PassBytes, FlipblockTurnsRowsIntoColumns) {
+    std::mt19937_64 gen(4);
+    for (int k = 0; k < 1000; ++k) {
+        uint64_t x = gen(), y = flipblock(x);
+        for (int q = 0; q < 8; ++q)
+            for (int i = 0; i < 8; ++i)
+                ASSERT_EQ((x >> (8 * q + 7 - i)) & 1, (y >> (8 * i + 7 - q)) & 1)
+                    << std::hex << x << " row " << q << " column " << i;
+    }
+}
+
+}   // namespace
