@@ -176,7 +176,7 @@ void createfile() {
 // The resident page is one allocation; the moving window's buffers are one
 // each, as the blocks they hold come and go.
 void allocbufs() {
-    int n = nb.nbufs < 1 ? 1 : nb.nbufs;
+    int n = nb.nbufs < 2 ? 2 : nb.nbufs;   // a band's rows lie in two blocks at most
     if (n >= NBLOCKS) {
         nb.page = static_cast<uint32_t*>(std::calloc(PAGEWORDS, sizeof(uint32_t)));
         if (nb.page == nullptr) fatalerr("getbmap():  Cannot allocate space for page image bitmap");
@@ -245,6 +245,8 @@ const uint32_t* rd_prtrow(int16_t y, int16_t xw) {
     if (nb.page != nullptr && onpage(y, xw)) return nb.page + y * ROWSTRIDE + xw;
     return blockword(y, xw, false, "rd_prtrow");
 }
+
+bool rowuntouched(int16_t y) { return nb.page != nullptr && onpage(y, 0) && !nb.rowdrawn[y]; }
 
 void flushbmap() {
     if (!nb.bmapopen || nb.page != nullptr) return;   // a resident page has nothing to write

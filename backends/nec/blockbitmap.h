@@ -17,6 +17,10 @@ void flushbmap();
 // dropped without being written; valid until the next call. Rows or words outside the page read as 0.
 const uint32_t* rd_prtrow(int16_t y, int16_t xw);
 
+// The resident page's row y was not handed out for drawing since the last
+// clear, so it is blank; false when that is not known (the moving window).
+bool rowuntouched(int16_t y);
+
 // Closes and (when it is a regular file) removes "bmap.tmp" and frees the
 // buffers; afterwards the next getbmap creates the store afresh.
 void closebmap();

@@ -21,9 +21,34 @@
 
 namespace {
 
-// One band being built. Its rows are read in place: the extent scans have
-// left the band's blocks (at most two) resident, and nothing loads another
-// block until the band's bytes are formed.
+// Where each row holds ink, found once per page: the blank-row skips, the
+// band extents and the search for the lowest inked row all read it.
+struct rowextents {
+    int8_t first[NROWS];   // first inked word of the row
+    int8_t last[NROWS];    // last inked word, or -1 when the row is blank
+};
+
+int firstword(const uint32_t* p, int last) {
+    int i = 0;
+    while (i < last && p[i] == 0) ++i;
+    return i;
+}
+
+void findextents(rowextents& ex) {
+    for (int y = 0; y < NROWS; ++y) {
+        ex.last[y] = -1;
+        if (rowuntouched(int16_t(y))) continue;
+        int last = lastword(int16_t(y));
+        if (last < 0) continue;
+        ex.last[y] = int8_t(last);
+        ex.first[y] = int8_t(firstword(rd_prtrow(int16_t(y), 0), last));
+    }
+}
+
+bool rowblank(const rowextents& ex, int y) { return y < 0 || ex.last[y] < 0; }
+
+// One band being built. Its rows are read in place: a band lies in at most
+// two blocks, which a cache of two buffers or more holds together.
 struct band {
     int16_t top;   // bitmap row of band row 0
     bool inked[BANDROWS];
@@ -32,13 +57,11 @@ struct band {
     unsigned char bytes[BANDBYTES];
 };
 
-bool rowblank(int16_t y) { return lastword(y) < 0; }
-
 // Skips the blank rows from y down with paper advances; returns the next
 // inked row. Row lowest holds ink, so the walk stops there at the latest.
-int16_t skipblank(int16_t y) {
+int16_t skipblank(const rowextents& ex, int16_t y) {
     int j = 0;
-    while (rowblank(y)) {
+    while (rowblank(ex, y)) {
         ++j;
         --y;
         if (j == 255) {
@@ -54,39 +77,33 @@ int16_t skipblank(int16_t y) {
     return y;
 }
 
-int firstword(int16_t y, int last) {
-    const uint32_t* p = rd_prtrow(y, 0);
-    int i = 0;
-    while (i < last && p[i] == 0) ++i;
-    return i;
+// A band's rows lie in two blocks at most. Reaching its top row, its bottom
+// row and its top row again leaves both resident in a first-in, first-out
+// cache of two buffers or more (a block the second reach replaced comes back
+// into another buffer), so that the row addresses taken next stay valid.
+void holdband(int16_t y) {
+    int16_t bottom = int16_t(y >= BANDROWS - 1 ? y - (BANDROWS - 1) : 0);
+    rd_prtrow(y, 0);
+    rd_prtrow(bottom, 0);
+    rd_prtrow(y, 0);
 }
 
-// Which rows hold ink, and the words the band must cover.
-void bandextent(band& bd, int16_t y) {
+// Which rows hold ink, the words the band must cover, and its rows.
+void bandextent(band& bd, const rowextents& ex, int16_t y) {
+    static const uint32_t blank[ROWW] = {};
+    holdband(y);
     bd.top = y;
-    bd.inked[0] = true;
-    int last = lastword(y);
-    for (int q = 1; q < BANDROWS; ++q) {
-        int w = lastword(int16_t(y - q));
-        bd.inked[q] = w >= 0;
-        if (w > last) last = w;
-    }
-    int first = last;
+    int last = -1, first = ROWW;
     for (int q = 0; q < BANDROWS; ++q) {
+        int r = y - q;
+        bd.inked[q] = !rowblank(ex, r);
+        bd.rows[q] = r >= 0 ? rd_prtrow(int16_t(r), 0) : blank;
         if (!bd.inked[q]) continue;
-        int f = firstword(int16_t(y - q), last);
-        if (f < first) first = f;
+        if (ex.last[r] > last) last = ex.last[r];
+        if (ex.first[r] < first) first = ex.first[r];
     }
     bd.first = first;
     bd.last = last + 1;
-}
-
-void bandrows(band& bd) {
-    static const uint32_t blank[ROWW] = {};
-    for (int q = 0; q < BANDROWS; ++q) {
-        int16_t y = int16_t(bd.top - q);
-        bd.rows[q] = y >= 0 ? rd_prtrow(y, 0) : blank;
-    }
 }
 
 bool anyinked(const band& bd, int from, int to) {
@@ -117,54 +134,62 @@ uint32_t dots(uint32_t w, bool hires) {
            uint32_t(pairs.bits[(w >> 8) & 0xff]) << 4 | pairs.bits[w & 0xff];
 }
 
-// Graphics byte g (pins 8g to 8g + 7) of every dot column of word i, the
-// column's first byte at out, eight rows and eight columns at a time.
-void pinbytes(const band& bd, int g, int i, unsigned char* out, bool hires) {
-    uint32_t col[8], any = 0;
-    for (int q = 0; q < 8; ++q) any |= col[q] = dots(bd.rows[8 * g + q][i], hires);
-    if (any == 0) return;
-    int ncb = hires ? 4 : 2;
-    for (int cb = 0; cb < ncb; ++cb) {
-        int shift = 8 * (ncb - 1 - cb);
-        if (((any >> shift) & 0xff) == 0) continue;
-        uint64_t acc = 0;
-        for (int q = 0; q < 8; ++q) acc |= spread.lane[(col[q] >> shift) & 0xff] << (7 - q);
-        unsigned char* c = out + 3 * 8 * cb + g;
-        for (int j = 0; j < 8; ++j) c[3 * j] = laneof(acc, j);
-    }
+// At 360 dpi the head cannot fire one pin on two adjacent columns: a run of
+// dots on a pin becomes dot, gap, dot, gap, ... from its first dot. Here on
+// eight columns at once (byte i column i, bit k a pin), prev the filtered
+// byte of the column before: a run keeps the columns of its first column's
+// parity, found for every pin at once by filling each run from its start.
+uint64_t thin(uint64_t x, uint64_t prev) {
+    constexpr uint64_t even = 0x00FF00FF00FF00FFull;   // columns 0, 2, 4, 6
+    uint64_t starts = x & ~((x << 8) | prev);
+    uint64_t fill = starts & even, along = x;
+    fill |= along & (fill << 8);
+    along &= along << 8;
+    fill |= along & (fill << 16);
+    along &= along << 16;
+    fill |= along & (fill << 32);
+    return (fill & even) | (x & ~fill & ~even);
 }
 
-// The graphics bytes of words first to last - 1; returns the byte count.
-// The middle and bottom bytes of a band whose rows 8 to 15, or 16 to 23,
-// hold no ink stay zero.
-size_t transpose(band& bd) {
+// The graphics bytes of words first to last - 1, eight rows and eight
+// columns at a time: byte g of a column holds pins 8g to 8g + 7. Returns the
+// byte count. The middle and bottom bytes of a band whose rows 8 to 15, or
+// 16 to 23, hold no ink stay zero, as do eight columns of a byte without ink.
+size_t transpose(band& bd, bool hires) {
     bool group[3] = {true, anyinked(bd, 8, 16), anyinked(bd, 16, 24)};
-    size_t percol = sw.hires ? 32 : 16;
-    size_t n = 3 * percol * size_t(bd.last - bd.first);
+    int ncb = hires ? 4 : 2;
+    size_t n = 3 * 8 * size_t(ncb) * size_t(bd.last - bd.first);
     std::memset(bd.bytes, 0, n);
-    bool hires = sw.hires;
-    for (int i = bd.first; i < bd.last; ++i)
-        for (int g = 0; g < 3; ++g)
-            if (group[g]) pinbytes(bd, g, i, bd.bytes + 3 * percol * size_t(i - bd.first), hires);
+    uint64_t prev[3] = {0, 0, 0};   // the last column's filtered byte of each group
+    unsigned char* out = bd.bytes;
+    for (int i = bd.first; i < bd.last; ++i, out += 3 * 8 * ncb) {
+        for (int g = 0; g < 3; ++g) {
+            if (!group[g]) continue;
+            uint32_t col[8], any = 0;
+            for (int q = 0; q < 8; ++q) any |= col[q] = dots(bd.rows[8 * g + q][i], hires);
+            for (int cb = 0; cb < ncb; ++cb) {
+                int shift = 8 * (ncb - 1 - cb);
+                if (((any >> shift) & 0xff) == 0) {
+                    prev[g] = 0;
+                    continue;
+                }
+                uint64_t acc = 0;
+                for (int q = 0; q < 8; ++q) acc |= spread.lane[(col[q] >> shift) & 0xff] << (7 - q);
+                if (hires) {
+                    acc = thin(acc, prev[g]);
+                    prev[g] = acc >> 56;
+                }
+                unsigned char* c = out + 3 * 8 * cb + g;
+                for (int j = 0; j < 8; ++j) c[3 * j] = laneof(acc, j);
+            }
+        }
+    }
     return n;
 }
 
-// At 360 dpi the head cannot fire one pin on two adjacent columns: a run of
-// dots on a pin becomes dot, gap, dot, gap, ... from its first dot. The
-// previous column's three bytes, as filtered, are kept at hand.
-void thindots(unsigned char* buf, int cols) {
-    if (cols < 2) return;
-    unsigned char p0 = buf[0], p1 = buf[1], p2 = buf[2];
-    for (unsigned char* q = buf + 3; q < buf + 3 * cols; q += 3) {
-        p0 = q[0] = static_cast<unsigned char>(q[0] & ~p0);
-        p1 = q[1] = static_cast<unsigned char>(q[1] & ~p1);
-        p2 = q[2] = static_cast<unsigned char>(q[2] & ~p2);
-    }
-}
-
-int16_t lowestinked() {
+int16_t lowestinked(const rowextents& ex) {
     for (int y = 0; y < NROWS; ++y)
-        if (!rowblank(int16_t(y))) return int16_t(y);
+        if (!rowblank(ex, y)) return int16_t(y);
     return -1;
 }
 
@@ -181,13 +206,12 @@ int lastword(int16_t y) {
     return i;
 }
 
-void outband(unsigned char* buf, int last, int first) {
+void outband(const unsigned char* buf, int last, int first) {
     int cols = (last - first) * (sw.hires ? 32 : 16);
     int skip = first * 16;   // one word is 32/360 = 16/180 inch
     const unsigned char head[] = {0x0D, 0x1B, 0x5C, static_cast<unsigned char>(skip & 0xFF),
                                   static_cast<unsigned char>(skip >> 8)};
     prtbytes(head, sizeof head);
-    if (sw.hires) thindots(buf, cols);
     if (cols <= 0) return;
     const unsigned char gfx[] = {0x1B, 0x2A, static_cast<unsigned char>(sw.hires ? 0x28 : 0x27),
                                  static_cast<unsigned char>(cols & 0xFF),
@@ -203,14 +227,15 @@ void prtbmap() {
     prtbytes(lq, sizeof lq);
     flushbmap();
     prtbytes(init, sizeof init);
+    rowextents ex;
     band bd;
-    int16_t low = lowestinked();
+    findextents(ex);
+    int16_t low = lowestinked(ex);
     int16_t y = NROWS - 1;
     while (low >= 0 && y >= low) {
-        y = skipblank(y);
-        bandextent(bd, y);
-        bandrows(bd);
-        transpose(bd);
+        y = skipblank(ex, y);
+        bandextent(bd, ex, y);
+        transpose(bd, sw.hires);
         outband(bd.bytes, bd.last, bd.first);
         prtbyte(0x0A);
         y = int16_t(y - BANDROWS);

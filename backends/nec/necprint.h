@@ -12,6 +12,7 @@ constexpr int BANDBYTES = 3 * BANDCOLS;   // three graphics bytes per column
 // row is blank or outside the page.
 int lastword(int16_t y);
 
-// Sends one band: buf holds its graphics bytes, first is its first inked
-// word and last one past its last inked word.
-void outband(unsigned char* buf, int last, int first);
+// Sends one band: buf holds its graphics bytes (at 360 dpi already thinned
+// to no two adjacent dots on a pin), first is its first inked word and last
+// one past its last inked word.
+void outband(const unsigned char* buf, int last, int first);
