@@ -54,8 +54,10 @@ TEST(Signals, NecdrvCleansUpAtAnyPage) {
     std::mt19937 rng(11);
     for (int sig : endsigs) {
         for (int trial = 0; trial < 3; ++trial) {
+            // necdrv prints a rule page in well under a millisecond: a long
+            // document, so that pages are still to come when the signal lands.
             std::string d = tempdir();
-            writefile(d + "/doc.dvi", ruledoc(200));
+            writefile(d + "/doc.dvi", ruledoc(4000));
             ttyopts o;
             o.args = {"doc"};
             o.cwd = d;
