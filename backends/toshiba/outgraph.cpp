@@ -4,21 +4,27 @@
 //   blank skip  ESC "H" m1 m2 m3   m = 256 (m1 - 0x40) + 16 (m2 - 0x40) + (m3 - 0x40) columns
 //   line end    LF
 //
-// Without -r a band is one graphics command; with -r runs of blank columns
-// (3 or more, in multiples of 3) become blank skips between graphics commands.
+// A band runs to its last column with ink (at least one column). Without -r
+// it is one graphics command; with -r runs of blank columns (3 or more, in
+// multiples of 3) become blank skips between graphics commands.
 #include "backends/toshiba/outgraph.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "backends/toshiba/tosout.h"
 #include "core/base/switchstate.h"
 
-static void sendgraph(const uint8_t* bytes, size_t n) {
-    char head[16];
-    int len = std::snprintf(head, sizeof head, "\033;%04d", int(n / 4));
-    tosput(head, size_t(len));
-    tosput(bytes, n);
+static void graphhead(uint8_t* head, size_t ncols) {
+    head[0] = 0x1B;
+    head[1] = ';';
+    for (int i = 5; i >= 2; i--, ncols /= 10) head[i] = uint8_t('0' + ncols % 10);
+}
+
+static void sendgraph(const uint8_t* cols, size_t ncols) {
+    uint8_t head[6];
+    graphhead(head, ncols);
+    tosput(head, sizeof head);
+    tosput(cols, 4 * ncols);
 }
 
 static void sendskip(size_t m) {
@@ -27,64 +33,50 @@ static void sendskip(size_t m) {
     tosput(skip, sizeof skip);
 }
 
-// The bytes up to the last one with ink, in whole columns (at least one).
-static size_t trimband(uint8_t* bandbuf) {
-    const uint64_t blank = 0x4040404040404040u;
-    size_t n = 4 * TSHCOLS;
-    uint64_t tail8;
-    while (n > 8 && (std::memcpy(&tail8, bandbuf + n - 8, 8), tail8 == blank)) n -= 8;
-    while (n > 1 && bandbuf[n - 1] == 0x40) n--;
-    n = (n + 3) / 4 * 4;
-    bandbuf[n] = 0;
-    return n;
+static bool blankcol(const uint8_t* cols, size_t c) {
+    uint32_t v;
+    std::memcpy(&v, cols + 4 * c, 4);
+    return v == 0x40404040u;
 }
 
-// The print head cannot fire a pin in two neighbouring columns: each column
-// loses the dots that the column before it (already filtered) prints, so a
-// run of dots in one pin row comes out dot, gap, dot, gap.
-// A column's four bytes are filtered together, as one word.
-static void adjfilter(uint8_t* bandbuf, size_t n) {
-    uint32_t prev;
-    std::memcpy(&prev, bandbuf, 4);
-    for (size_t i = 4; i < n; i += 4) {
-        uint32_t col;
-        std::memcpy(&col, bandbuf + i, 4);
-        prev = (col & ~prev) | 0x40404040u;
-        std::memcpy(bandbuf + i, &prev, 4);
-    }
-}
-
-// s: start of the columns not yet sent; p: the scan. A blank run counts
-// only from a column boundary and only in whole groups of 3 columns; what
-// is left of it stays with the pending graphics.
-static void rlepass(const uint8_t* bandbuf) {
-    size_t s = 0, p = 0;
-    while (bandbuf[p] != 0) {
-        if (bandbuf[p] == 0x40) {
-            size_t e = p;
-            while (bandbuf[e] == 0x40) e++;
-            if (e - p > 11) {
-                if ((p - s) % 4 != 0) p += 4 - (p - s) % 4;
-                e = p + (e - p) / 12 * 12;
-            }
-            if (e - p > 11) {
-                if (p > s) sendgraph(bandbuf + s, p - s);
-                sendskip((e - p) / 4);
-                s = p = e;
-                continue;
-            }
+// s: first column not yet sent. Of each run of blank columns the largest
+// multiple of 3 is skipped; what is left of it goes with the graphics after.
+static void rlepass(const uint8_t* cols, size_t ncols) {
+    size_t s = 0, c = 0;
+    while (c < ncols) {
+        if (!blankcol(cols, c)) {
+            c++;
+            continue;
         }
-        p++;
+        size_t e = c;
+        while (e < ncols && blankcol(cols, e)) e++;
+        size_t k = (e - c) / 3 * 3;
+        if (k > 0) {
+            if (c > s) sendgraph(cols + 4 * s, c - s);
+            sendskip(k);
+            s = c + k;
+        }
+        c = e;
     }
-    if (p > s) sendgraph(bandbuf + s, p - s);
+    if (ncols > s) sendgraph(cols + 4 * s, ncols - s);
 }
 
-void outgraph(uint8_t* bandbuf) {
-    size_t n = trimband(bandbuf);
-    adjfilter(bandbuf, n);
-    if (sw.rleout && n > 12)
-        rlepass(bandbuf);
-    else
-        sendgraph(bandbuf, n);
+// Without -r the band is built where it goes out, behind its command head.
+void outgraph(int16_t top) {
+    if (sw.rleout) {
+        uint8_t cols[4 * TSHCOLS];
+        size_t ncols = buildband(top, cols);
+        if (ncols > 3)
+            rlepass(cols, ncols);
+        else
+            sendgraph(cols, ncols);
+    } else {
+        uint8_t* out = tosroom(6 + 4 * TSHCOLS + 1);
+        size_t ncols = buildband(top, out + 6);
+        graphhead(out, ncols);
+        out[6 + 4 * ncols] = '\n';
+        tosadd(6 + 4 * ncols + 1);
+        return;
+    }
     tosput("\n", 1);
 }

@@ -19,7 +19,6 @@
 #include "core/base/dvistate.h"
 #include "core/base/messages.h"
 #include "core/device/backend.h"
-#include "core/render/bitspread.h"
 
 static const char pagestart[] = "\033\032I\033G\033L07";
 static const char pageend[] =
@@ -38,47 +37,6 @@ int16_t lowink() {
     return TSHROWS - 2;
 }
 
-namespace {
-
-const uint32_t blankrow[TSHWORDS] = {};   // stands for the rows below row 0
-
-// Group g of the band: the six rows 6g to 6g + 5, turned a word column at a
-// time into byte g of each of its 32 columns; blank word columns keep their
-// 0x40.
-void buildgroup(const uint32_t* const* rows, int g, uint8_t* bandbuf) {
-    for (int w = 0; w < TSHWORDS; w++) {
-        uint32_t word[6], any = 0;
-        for (int k = 0; k < 6; k++) any |= word[k] = rows[k][w];
-        if (any == 0) continue;
-        for (int b = 0; b < 4; b++) {
-            int shift = 24 - 8 * b;
-            if (((any >> shift) & 0xff) == 0) continue;
-            uint64_t acc = 0;
-            for (int k = 0; k < 6; k++) acc |= spread.lane[(word[k] >> shift) & 0xff] << (5 - k);
-            uint8_t* col = bandbuf + 4 * (32 * w + 8 * b) + g;
-            for (int i = 0; i < 8; i++) col[4 * i] = uint8_t(0x40 | laneof(acc, i));
-        }
-    }
-}
-
-}   // namespace
-
-// Rows below row 0 (the lowest band reaches down to row -12) are blank, and
-// so are rows never drawn since the clear.
-void buildband(int16_t top, uint8_t* bandbuf) {
-    std::memset(bandbuf, 0x40, 4 * TSHCOLS);
-    bandbuf[4 * TSHCOLS] = 0;
-    if (top < mb.drawlo || top - 23 > mb.drawhi) return;
-    for (int g = 0; g < 4; g++) {
-        const uint32_t* rows[6];
-        for (int k = 0; k < 6; k++) {
-            int r = top - 6 * g - k;
-            rows[k] = r >= 0 ? mb.rowtable[r] : blankrow;
-        }
-        buildgroup(rows, g, bandbuf);
-    }
-}
-
 // Checks only this page: an error left from an earlier page (one that was
 // not a full disk) is kept, so that closing the file still reports it.
 void prtbmap() {
@@ -87,12 +45,9 @@ void prtbmap() {
     int16_t low = lowink();
     int16_t bottom = int16_t(24 * (low / 24));
     tosput(pagestart, sizeof pagestart - 1);
-    uint8_t bandbuf[BANDBUF];
-    for (int t = TSHROWS - 1; t >= bottom; t -= 24) {
-        buildband(int16_t(t), bandbuf);
-        outgraph(bandbuf);
-    }
+    for (int t = TSHROWS - 1; t >= bottom; t -= 24) outgraph(int16_t(t));
     tosput(pageend, sizeof pageend - 1);
+    tosflush();
     if (std::fflush(dv.outstream) != 0 && tos.outerrno == 0)
         tos.outerrno = errno != 0 ? errno : EIO;
     if (std::ferror(dv.outstream) && tos.outerrno == ENOSPC)

@@ -5,5 +5,4 @@
 
 #include "backends/toshiba/outgraph.h"
 
-int16_t lowink();                                // lowest row with ink, 1618 if none
-void buildband(int16_t top, uint8_t* bandbuf);   // rows top down to top - 23, BANDBUF bytes
+int16_t lowink();   // lowest row with ink, 1618 if none

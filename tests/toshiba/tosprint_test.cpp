@@ -231,6 +231,31 @@ TEST_F(TosPrint, DecodedPageIsTheBitmapLessNeighbouringDots) {
         << "printing changed the bitmap";
 }
 
+// Runs of dots in one pin that start on either side of a word boundary and
+// cross one or more of them (every 32 columns, and every 128, where the
+// bands are turned into columns in separate pieces), odd and even lengths,
+// some right after another: each prints dot, gap, dot from its own first
+// column. The pin below has one run across 128.
+TEST_F(TosPrint, RunsAcrossWordBoundariesAlternateFromTheirStart) {
+    struct {
+        int from, len;
+    } runs[] = {{30, 3},    {31, 2},  {32, 1},    {63, 66}, {95, 34},  {126, 4},   {127, 5},
+                {128, 129}, {254, 3}, {288, 100}, {383, 2}, {500, 12}, {511, 258}, {1150, 130}};
+    for (int pin = 0; pin < 24; pin += 5) {
+        clearbmap();
+        for (auto r : runs)
+            for (int c = r.from; c < r.from + r.len; c++) setdot(c, 1619 - pin);
+        for (int c = 101; c < 140; c++) setdot(c, 1619 - pin - 1);
+        std::vector<std::string> want = printeddots(bitmaplines());
+        for (bool rle : {false, true}) {
+            tosdoc doc = tosdecode(print(rle));
+            ASSERT_EQ(doc.error, "") << "pin " << pin;
+            ASSERT_EQ(doc.pages.size(), 1u);
+            EXPECT_EQ(dotdiff(want, doc.pages[0].lines), "") << "pin " << pin << " rle " << rle;
+        }
+    }
+}
+
 // Rules drawn the way the interpreter draws them, many cut by an edge: the
 // printed page is each rectangle's part inside the 1280 x 1620 page, less
 // the neighbouring dots.
