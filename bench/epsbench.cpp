@@ -1,11 +1,13 @@
 // epsdrv's own micro-benchmarks, besides those of bench/micro.cpp: the moves
 // of the narrow 100-row window through the temporary file, and the printer's
 // walk through the whole-page window that the program uses by default, and
-// the turning of a page of text into pass bytes, both forms.
+// the turning of a page of text into pass bytes, every form.
 #include "backends/epson/bitmapfile.h"
 #include "backends/epson/epsprint.h"
 #include "backends/epson/passbytes.h"
 #include "bench/micro.h"
+
+#include <vector>
 #include "core/device/backend.h"
 
 namespace {
@@ -28,9 +30,14 @@ void BM_WindowPrintWalk(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowPrintWalk)->Arg(WINROWS)->Arg(FILEROWS)->Unit(benchmark::kMicrosecond);
 
-// Every pass of a page of text through f, without the stream around it.
-void passpage(benchmark::State& state, int (*f)(const uint32_t* const*, uint8_t*)) {
+// Every pass of a page of text through each form of passbytes this machine
+// runs (Arg: its place in passforms, the fastest first), without the stream
+// around it.
+void BM_PassBytesPage(benchmark::State& state) {
+    std::vector<passform> forms = passforms();
+    if (state.range(0) >= (long)forms.size()) return state.SkipWithError("no such form here");
     if (!opendoc("PK")) return state.SkipWithError("no documents: run bench/run.sh first");
+    const passform& f = forms[state.range(0)];
     clearbmap();
     drawtext();
     static uint8_t out[PASSCOLS];
@@ -41,18 +48,14 @@ void passpage(benchmark::State& state, int (*f)(const uint32_t* const*, uint8_t*
             for (int p = 0; p < 3; ++p) {
                 const uint32_t* rows[8];
                 for (int q = 0; q < 8; ++q) rows[q] = top - ROWWORDS * (p + 3 * q);
-                inked += f(rows, out);
+                inked += f.bytes(rows, out);
             }
         }
     benchmark::DoNotOptimize(inked);
+    state.SetLabel(f.name);
     clearbmap();
     closedoc();
 }
-
-void BM_PassBytesPage(benchmark::State& state) { passpage(state, passbytes); }
-BENCHMARK(BM_PassBytesPage)->Unit(benchmark::kMicrosecond);
-
-void BM_PassBytes64Page(benchmark::State& state) { passpage(state, passbytes64); }
-BENCHMARK(BM_PassBytes64Page)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PassBytesPage)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 }   // namespace

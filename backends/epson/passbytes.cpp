@@ -1,11 +1,15 @@
-// The transpose of a pass, in plain word arithmetic and, where the machine
-// has SSE2 (every x86-64), on two 8 x 8 blocks at once.
+// The transpose of a pass, in plain word arithmetic; where the machine has
+// SSE2 (every x86-64), on two 8 x 8 blocks at once; where it has AVX2 and
+// GFNI, on four, each block in one instruction. The fastest form the
+// machine runs is chosen once.
 #include "backends/epson/passbytes.h"
 
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -24,11 +28,11 @@ int inked(const uint8_t* out, int last) {
     return n;
 }
 
-}   // namespace
-
-int passbytes64(const uint32_t* const rows[8], uint8_t* out) {
+// Words 0 to nw - 1 of the eight rows to their 32 nw bytes; the count up to
+// the last byte with ink.
+int passwords(const uint32_t* const rows[8], int nw, uint8_t* out) {
     int last = -1;
-    for (int k = 0; k < WORDS; ++k) {
+    for (int k = 0; k < nw; ++k) {
         uint32_t w[8], any = 0;
         for (int q = 0; q < 8; ++q) any |= w[q] = rows[q][k];
         uint8_t* dst = out + 32 * k;
@@ -47,6 +51,10 @@ int passbytes64(const uint32_t* const rows[8], uint8_t* out) {
     }
     return inked(out, last);
 }
+
+}   // namespace
+
+int passbytes64(const uint32_t* const rows[8], uint8_t* out) { return passwords(rows, WORDS, out); }
 
 #if defined(__SSE2__)
 
@@ -93,9 +101,7 @@ void putgroup(const __m128i r[8], uint8_t* dst) {
     }
 }
 
-}   // namespace
-
-int passbytes(const uint32_t* const rows[8], uint8_t* out) {
+int passbytessse2(const uint32_t* const rows[8], uint8_t* out) {
     int last = -1;
     const __m128i zero = _mm_setzero_si128();
     for (int j = 0; j < WORDS / 4; ++j) {
@@ -115,8 +121,89 @@ int passbytes(const uint32_t* const rows[8], uint8_t* out) {
     return inked(out, last);
 }
 
-#else
-
-int passbytes(const uint32_t* const rows[8], uint8_t* out) { return passbytes64(rows, out); }
+}   // namespace
 
 #endif
+
+#if defined(__x86_64__) && defined(__GNUC__)
+
+namespace {
+
+// The same steps on eight words at once (two groups of four, one in each
+// 128-bit lane), each 8 x 8 block transposed by one affine transform over
+// GF(2): byte i of the result takes bit 7 - i of every row.
+#define FAST __attribute__((target("avx2,gfni")))
+
+FAST __m256i flipgf(__m256i x) {
+    const __m256i pick = _mm256_set1_epi64x(0x0102040810204080ll);
+    return _mm256_gf2p8affine_epi64_epi8(pick, x, 0);
+}
+
+// Words 8 j to 8 j + 7 of the eight rows to their 256 bytes.
+FAST void putgroups(const __m256i r[8], uint8_t* dst) {
+    __m256i a0 = _mm256_unpacklo_epi8(r[0], r[1]), a1 = _mm256_unpackhi_epi8(r[0], r[1]);
+    __m256i b0 = _mm256_unpacklo_epi8(r[2], r[3]), b1 = _mm256_unpackhi_epi8(r[2], r[3]);
+    __m256i c0 = _mm256_unpacklo_epi8(r[4], r[5]), c1 = _mm256_unpackhi_epi8(r[4], r[5]);
+    __m256i d0 = _mm256_unpacklo_epi8(r[6], r[7]), d1 = _mm256_unpackhi_epi8(r[6], r[7]);
+    __m256i e[4] = {_mm256_unpacklo_epi16(a0, b0), _mm256_unpackhi_epi16(a0, b0),
+                    _mm256_unpacklo_epi16(a1, b1), _mm256_unpackhi_epi16(a1, b1)};
+    __m256i f[4] = {_mm256_unpacklo_epi16(c0, d0), _mm256_unpackhi_epi16(c0, d0),
+                    _mm256_unpacklo_epi16(c1, d1), _mm256_unpackhi_epi16(c1, d1)};
+    for (int h = 0; h < 4; ++h) {
+        __m256i right = _mm256_shuffle_epi32(flipgf(_mm256_unpacklo_epi32(e[h], f[h])), 0x4E);
+        __m256i left = _mm256_shuffle_epi32(flipgf(_mm256_unpackhi_epi32(e[h], f[h])), 0x4E);
+        // Word h of each lane's group: columns 0 to 15, then 16 to 31.
+        _mm256_storeu_si256((__m256i*)(dst + 32 * h), _mm256_permute2x128_si256(left, right, 0x20));
+        _mm256_storeu_si256((__m256i*)(dst + 128 + 32 * h),
+                            _mm256_permute2x128_si256(left, right, 0x31));
+    }
+}
+
+FAST int passbytesgf(const uint32_t* const rows[8], uint8_t* out) {
+    int last = -1;
+    const __m256i zero = _mm256_setzero_si256();
+    for (int j = 0; j < WORDS / 8; ++j) {
+        __m256i r[8], any = zero;
+        for (int q = 0; q < 8; ++q) {
+            r[q] = _mm256_loadu_si256((const __m256i*)(rows[q] + 8 * j));
+            any = _mm256_or_si256(any, r[q]);
+        }
+        uint8_t* dst = out + 256 * j;
+        if (_mm256_testz_si256(any, any)) {
+            for (int i = 0; i < 8; ++i) _mm256_storeu_si256((__m256i*)(dst + 32 * i), zero);
+            continue;
+        }
+        putgroups(r, dst);
+        last = 8 * j + 7;
+    }
+    // Words 56 to 59, the row's last half group, in word arithmetic.
+    const uint32_t* tail[8];
+    for (int q = 0; q < 8; ++q) tail[q] = rows[q] + WORDS - 4;
+    int n = passwords(tail, 4, out + 32 * (WORDS - 4));
+    return n > 0 ? 32 * (WORDS - 4) + n : inked(out, last);
+}
+
+#undef FAST
+
+bool hasgf() { return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("gfni"); }
+
+}   // namespace
+
+#endif
+
+std::vector<passform> passforms() {
+    std::vector<passform> forms;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (hasgf()) forms.push_back({"avx2+gfni", passbytesgf});
+#endif
+#if defined(__SSE2__)
+    forms.push_back({"sse2", passbytessse2});
+#endif
+    forms.push_back({"words", passbytes64});
+    return forms;
+}
+
+int passbytes(const uint32_t* const rows[8], uint8_t* out) {
+    static const auto best = passforms().front().bytes;
+    return best(rows, out);
+}

@@ -3,6 +3,7 @@
 // time, by a transpose of each 8 x 8 block of bits in 64-bit arithmetic.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 constexpr int PASSCOLS = 1920;   // graphics bytes of one pass
 
@@ -12,8 +13,15 @@ constexpr int PASSCOLS = 1920;   // graphics bytes of one pass
 int passbytes(const uint32_t* const rows[8], uint8_t* out);
 
 // The same bytes from word arithmetic alone: the form every build has, and
-// the check of the one above.
+// the check of the others.
 int passbytes64(const uint32_t* const rows[8], uint8_t* out);
+
+// Every form this machine runs, the fastest (the one passbytes uses) first.
+struct passform {
+    const char* name;
+    int (*bytes)(const uint32_t* const rows[8], uint8_t* out);
+};
+std::vector<passform> passforms();
 
 // The 8 x 8 transpose: byte q of x holds row q (bit 7 the leftmost
 // column); byte i of the result holds column i (bit 7 the row of byte 0).

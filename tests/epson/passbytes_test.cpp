@@ -1,11 +1,13 @@
 // A pass's graphics bytes against the definition, pixel by pixel: column c's
-// byte has bit 7 - q set when pin q's row has column c set. Both forms of
-// the transpose, on patterns that reach every pin, every byte of a word and
-// both ends of the line.
+// byte has bit 7 - q set when pin q's row has column c set. Every form of
+// the transpose this machine runs, on patterns that reach every pin, every
+// byte of a word and both ends of the line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "backends/epson/passbytes.h"
@@ -40,7 +42,9 @@ pins random(uint32_t seed, int inkpermille) {
     return p;
 }
 
-TEST(PassBytes, BothFormsGiveEveryColumnItsPins) {
+TEST(PassBytes, EveryFormGivesEveryColumnItsPins) {
+    std::vector<passform> forms = passforms();
+    ASSERT_EQ(std::string(forms.back().name), "words");
     struct {
         const char* what;
         pins p;
@@ -94,18 +98,19 @@ TEST(PassBytes, BothFormsGiveEveryColumnItsPins) {
         {"dense", random(3, 950)},
     };
     for (auto& c : cases) {
-        uint8_t want[PASSCOLS], got[PASSCOLS], got64[PASSCOLS];
+        uint8_t want[PASSCOLS], got[PASSCOLS];
         int n = bydefinition(c.p, want);
         const uint32_t* rows[8];
         for (int q = 0; q < 8; ++q) rows[q] = c.p.row(q);
-        std::fill(got, got + PASSCOLS, 0x55);   // every byte must be written
-        std::fill(got64, got64 + PASSCOLS, 0x55);
-        EXPECT_EQ(passbytes(rows, got), n) << c.what;
-        EXPECT_EQ(passbytes64(rows, got64), n) << c.what;
-        for (int col = 0; col < PASSCOLS; ++col) {
-            ASSERT_EQ(got[col], want[col]) << c.what << ", column " << col;
-            ASSERT_EQ(got64[col], want[col]) << c.what << ", column " << col;
+        for (const passform& f : forms) {
+            std::fill(got, got + PASSCOLS, 0x55);   // every byte must be written
+            EXPECT_EQ(f.bytes(rows, got), n) << c.what << ", " << f.name;
+            for (int col = 0; col < PASSCOLS; ++col)
+                ASSERT_EQ(got[col], want[col]) << c.what << ", " << f.name << ", column " << col;
         }
+        std::fill(got, got + PASSCOLS, 0x55);
+        EXPECT_EQ(passbytes(rows, got), n) << c.what;
+        EXPECT_TRUE(std::equal(got, got + PASSCOLS, want)) << c.what;
     }
 }
 
