@@ -14,10 +14,10 @@
 
 #include "backends/nec/blockbitmap.h"
 #include "backends/nec/necstate.h"
+#include "backends/nec/pincolumns.h"
 #include "backends/nec/printerport.h"
 #include "core/base/switchstate.h"
 #include "core/device/backend.h"
-#include "core/render/bitspread.h"
 
 namespace {
 
@@ -52,9 +52,11 @@ bool rowblank(const rowextents& ex, int y) { return y < 0 || ex.last[y] < 0; }
 struct band {
     int16_t top;   // bitmap row of band row 0
     bool inked[BANDROWS];
-    const uint32_t* rows[BANDROWS];   // each row's words, or a blank row below row 0
-    int first, last;                  // inked words: first to last - 1
-    unsigned char bytes[BANDBYTES];
+    const uint32_t* rows[BANDROWS];            // each row's words, or a blank row below row 0
+    const uint32_t* dots[BANDROWS];            // each row's dot words (see dotrows)
+    uint32_t halves[BANDROWS][ROWW / 2];       // 180 dpi: two words' dots in one
+    int first, last;                           // inked words: first to last - 1
+    unsigned char bytes[BANDBYTES + 3 * 32];   // room for a last, half-used dot word at 180 dpi
 };
 
 // Skips the blank rows from y down with paper advances; returns the next
@@ -106,12 +108,6 @@ void bandextent(band& bd, const rowextents& ex, int16_t y) {
     bd.last = last + 1;
 }
 
-bool anyinked(const band& bd, int from, int to) {
-    for (int q = from; q < to; ++q)
-        if (bd.inked[q]) return true;
-    return false;
-}
-
 // At 180 dpi two neighbouring pixels make one dot: the four pairs of a byte
 // become four bits, the leftmost pair the highest.
 struct pairtable {
@@ -134,57 +130,79 @@ uint32_t dots(uint32_t w, bool hires) {
            uint32_t(pairs.bits[(w >> 8) & 0xff]) << 4 | pairs.bits[w & 0xff];
 }
 
-// At 360 dpi the head cannot fire one pin on two adjacent columns: a run of
-// dots on a pin becomes dot, gap, dot, gap, ... from its first dot. Here on
-// eight columns at once (byte i column i, bit k a pin), prev the filtered
-// byte of the column before: a run keeps the columns of its first column's
-// parity, found for every pin at once by filling each run from its start.
-uint64_t thin(uint64_t x, uint64_t prev) {
-    constexpr uint64_t even = 0x00FF00FF00FF00FFull;   // columns 0, 2, 4, 6
-    uint64_t starts = x & ~((x << 8) | prev);
-    uint64_t fill = starts & even, along = x;
-    fill |= along & (fill << 8);
-    along &= along << 8;
-    fill |= along & (fill << 16);
-    along &= along << 16;
-    fill |= along & (fill << 32);
-    return (fill & even) | (x & ~fill & ~even);
-}
+constexpr bool hostlittle = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
 
-// The graphics bytes of words first to last - 1, eight rows and eight
-// columns at a time: byte g of a column holds pins 8g to 8g + 7. Returns the
-// byte count. The middle and bottom bytes of a band whose rows 8 to 15, or
-// 16 to 23, hold no ink stay zero, as do eight columns of a byte without ink.
-size_t transpose(band& bd, bool hires) {
-    bool group[3] = {true, anyinked(bd, 8, 16), anyinked(bd, 16, 24)};
-    int ncb = hires ? 4 : 2;
-    size_t n = 3 * 8 * size_t(ncb) * size_t(bd.last - bd.first);
-    std::memset(bd.bytes, 0, n);
-    uint64_t prev[3] = {0, 0, 0};   // the last column's filtered byte of each group
-    unsigned char* out = bd.bytes;
-    for (int i = bd.first; i < bd.last; ++i, out += 3 * 8 * ncb) {
-        for (int g = 0; g < 3; ++g) {
-            if (!group[g]) continue;
-            uint32_t col[8], any = 0;
-            for (int q = 0; q < 8; ++q) any |= col[q] = dots(bd.rows[8 * g + q][i], hires);
-            for (int cb = 0; cb < ncb; ++cb) {
-                int shift = 8 * (ncb - 1 - cb);
-                if (((any >> shift) & 0xff) == 0) {
-                    prev[g] = 0;
-                    continue;
-                }
-                uint64_t acc = 0;
-                for (int q = 0; q < 8; ++q) acc |= spread.lane[(col[q] >> shift) & 0xff] << (7 - q);
-                if (hires) {
-                    acc = thin(acc, prev[g]);
-                    prev[g] = acc >> 56;
-                }
-                unsigned char* c = out + 3 * 8 * cb + g;
-                for (int j = 0; j < 8; ++j) c[3 * j] = laneof(acc, j);
+// Where dot word k of each band row is read: 32 dot columns, the leftmost in
+// the highest bit. At 360 dpi they are the row's words from the band's
+// first; at 180 dpi, where one row word makes 16 dots, two words make one
+// dot word, past the band's last word the row is blank. A row without ink
+// reads as zeros.
+void dotrows(band& bd, bool hires) {
+    static const uint32_t zeros[ROWW] = {};
+    for (int q = 0; q < BANDROWS; ++q) {
+        const uint32_t* row = bd.rows[q];
+        if (!bd.inked[q]) {
+            bd.dots[q] = zeros;
+        } else if (hires) {
+            bd.dots[q] = row + bd.first;
+        } else {
+            for (int i = bd.first, k = 0; i < bd.last; i += 2, ++k) {
+                uint32_t right = i + 1 < bd.last ? dots(row[i + 1], false) : 0;
+                bd.halves[q][k] = dots(row[i], false) << 16 | right;
             }
+            bd.dots[q] = bd.halves[q];
         }
     }
-    return n;
+}
+
+// Column by column, at 360 dpi the head cannot fire one pin on two adjacent
+// columns: a run of dots on a pin becomes dot, gap, dot, gap, ... from its
+// first dot. A column fires where it has a dot and either the column before
+// has none or the one before that fired, so the two chains of even and odd
+// columns run side by side. Each column's three bytes go out as one 4-byte
+// store whose last byte the next column overwrites (the buffer has room).
+struct thinning {
+    uint32_t before = 0;      // the last column's pins as drawn
+    uint32_t fired[2] = {};   // the last two columns' pins as filtered, the latest first
+};
+
+void putcolumns(const uint32_t m[32], bool hires, thinning& t, unsigned char* out) {
+    for (int c = 0; c < 32; ++c) {
+        uint32_t v = m[c];
+        if (hires) {
+            uint32_t y = v & (~t.before | t.fired[1]);
+            t.before = v;
+            t.fired[1] = t.fired[0];
+            t.fired[0] = v = y;
+        }
+        if (hostlittle) {
+            std::memcpy(out + 3 * c, &v, 4);
+        } else {
+            out[3 * c] = static_cast<unsigned char>(v);
+            out[3 * c + 1] = static_cast<unsigned char>(v >> 8);
+            out[3 * c + 2] = static_cast<unsigned char>(v >> 16);
+        }
+    }
+}
+
+// The graphics bytes of words first to last - 1, 32 dot columns at a time;
+// returns the byte count. A dot word without ink is zeros at once.
+size_t transpose(band& bd, bool hires) {
+    int words = bd.last - bd.first;
+    int nk = hires ? words : (words + 1) / 2;
+    dotrows(bd, hires);
+    thinning t;
+    unsigned char* out = bd.bytes;
+    for (int k = 0; k < nk; ++k, out += 3 * 32) {
+        uint32_t m[32];
+        if (pincolumns(bd.dots, k, m)) {
+            putcolumns(m, hires, t, out);
+            continue;
+        }
+        std::memset(out, 0, 3 * 32);
+        t = thinning{};
+    }
+    return size_t(3 * 16) * size_t(hires ? 2 : 1) * size_t(words);
 }
 
 int16_t lowestinked(const rowextents& ex) {

@@ -10,6 +10,7 @@
 #include "backends/nec/blockbitmap.h"
 #include "backends/nec/necprint.h"
 #include "backends/nec/necstate.h"
+#include "backends/nec/pincolumns.h"
 #include "backends/nec/printerport.h"
 #include "core/device/backend.h"
 #include "core/front/drvmain.h"
@@ -261,6 +262,36 @@ TEST(necport, unopenable_port_is_fatal_and_names_it) {
         ::testing::ExitedWithCode(1),
         "devsetup\\(\\):  Cannot open printer port \\[" + bad + "\\]");
     EXPECT_FALSE(fileexists(dir + "/bmap.tmp"));
+}
+
+// The column turn used for every band against the one written bit by bit:
+// random words, sparse and dense, single rows and whole-word runs, and 24
+// zero words, which report no ink.
+TEST(necpins, columns_equal_the_bit_by_bit_turn) {
+    uint32_t seed = 7;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return seed;
+    };
+    uint32_t words[24][3];
+    const uint32_t* rows[24];
+    for (int q = 0; q < 24; ++q) rows[q] = words[q];
+    for (int n = 0; n < 2000; ++n) {
+        for (auto& w : words) {
+            uint32_t v = next() ^ (next() << 7);
+            w[0] = 0;
+            w[1] = n % 4 == 0 ? v : n % 4 == 1 ? v & next() & next() : n % 4 == 2 ? ~0u : 0u;
+            w[2] = 0;
+        }
+        if (n % 4 == 3) words[n % 24][1] = 1u << (n % 32);
+        uint32_t got[32] = {}, want[32] = {};
+        ASSERT_TRUE(pincolumns(rows, 1, got));
+        ASSERT_TRUE(pincolumnsplain(rows, 1, want));
+        for (int c = 0; c < 32; ++c) ASSERT_EQ(got[c], want[c]) << "case " << n << " column " << c;
+    }
+    uint32_t m[32];
+    EXPECT_FALSE(pincolumns(rows, 0, m));
+    EXPECT_FALSE(pincolumnsplain(rows, 2, m));
 }
 
 }   // namespace

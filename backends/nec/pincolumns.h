@@ -1,0 +1,13 @@
+// The print-head values of a band's dot columns: 24 rows of one 32-column
+// word turned into 32 columns of 24 pins.
+#pragma once
+#include <cstdint>
+
+// rows[q][k] is band row q's word (bit 31 its leftmost column). m[c]
+// receives column c's pins: bits 0 to 7 the top graphics byte (row 0 in bit
+// 7, row 7 in bit 0), bits 8 to 15 rows 8 to 15 likewise, bits 16 to 23 rows
+// 16 to 23. Returns false, m untouched, when the 24 words are all zero. On
+// hosts with SSE2 sixteen rows at once; pincolumnsplain, the same bit by
+// bit, is the reference and the fallback.
+bool pincolumns(const uint32_t* const rows[24], int k, uint32_t m[32]);
+bool pincolumnsplain(const uint32_t* const rows[24], int k, uint32_t m[32]);
