@@ -10,6 +10,7 @@
 #include "backends/toshiba/tosband.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "backends/toshiba/membitmap.h"
 
@@ -71,7 +72,10 @@ inline void thin(vec* a, uint32_t& last) {
         p = o[l] ^ (run[l] & p);
     }
     last = p;
-    if ((fix[1] | fix[2] | fix[3]) == 0) return;
+    // r[x] only loses pins as x grows: nothing to mend unless the first
+    // column of some lane goes on with a dot that the lane before printed.
+    vec first = r[0] & fix;
+    if ((first[1] | first[2] | first[3]) == 0) return;
     for (int x = 0; x < 32; x++) a[x] ^= r[x] & fix;
 }
 
@@ -95,7 +99,8 @@ inline void putcolumns(const vec* a, uint8_t* dst) {
 void wordgroup(const uint32_t* const* rows, int w, uint32_t& last, uint8_t* dst) {
     // Band row 6g + k at matrix row 26 - 8g + k: after the transpose it is
     // bit 5 - k of byte g. Matrix rows 0, 1, 8, 9, 16, 17, 24, 25 stay empty.
-    vec a[32] = {};
+    vec a[32];
+    for (int i : {0, 1, 8, 9, 16, 17, 24, 25}) a[i] = vec{};
     for (int g = 0; g < 4; g++)
         for (int k = 0; k < 6; k++) std::memcpy(&a[26 - 8 * g + k], rows[6 * g + k] + w, 16);
     transpose(a);
@@ -108,14 +113,14 @@ void wordgroup(const uint32_t* const* rows, int w, uint32_t& last, uint8_t* dst)
 // Rows below row 0 (the lowest band reaches down to row -12) are blank, and
 // so are rows never drawn since the clear.
 size_t buildband(int16_t top, uint8_t* dst) {
-    if (top < mb.drawlo || top - 23 > mb.drawhi) {
+    if (!anydrawn(top - 23, top)) {
         putword(dst, MARKS);
         return 1;
     }
     const uint32_t* rows[24];
     for (int j = 0; j < 24; j++) {
         int r = top - j;
-        rows[j] = r >= mb.drawlo && r <= mb.drawhi ? mb.rowtable[r] : blankrow;
+        rows[j] = r >= 0 && mb.drawn[r] ? tshrow(r) : blankrow;
     }
     vec inkv[TSHWORDS / LANES] = {};
     for (int j = 0; j < 24; j++)

@@ -28,9 +28,9 @@ static const char pageend[] =
 // Row 1619 is never scanned: with ink there alone the page still prints
 // only its top band, as an empty page does. Rows never drawn are blank.
 int16_t lowink() {
-    int hi = mb.drawhi < TSHROWS - 2 ? mb.drawhi : TSHROWS - 2;
-    for (int r = mb.drawlo; r <= hi; r++) {
-        const uint32_t* row = mb.rowtable[r];
+    for (int r = 0; r < TSHROWS - 1; r++) {
+        if (!mb.drawn[r]) continue;
+        const uint32_t* row = tshrow(r);
         for (int w = TSHWORDS - 1; w >= 0; w--)
             if (row[w] != 0) return int16_t(r);
     }

@@ -14,16 +14,13 @@
 
 namespace {
 
-TEST(MemBitmap, RowsAreMadeOnceAndKeptForLaterFiles) {
+// The rows never move: an address handed out stays good for later files.
+TEST(MemBitmap, RowsStayWhereTheyAreForLaterFiles) {
     getbmap();
-    uint32_t* first[TSHROWS];
-    for (int r = 0; r < TSHROWS; r++) {
-        ASSERT_NE(mb.rowtable[r], nullptr) << "row " << r;
-        first[r] = mb.rowtable[r];
-    }
+    uint32_t* first = rd_bitmap(700, 3);
     getbmap();
-    for (int r = 0; r < TSHROWS; r++)
-        EXPECT_EQ(mb.rowtable[r], first[r]) << "row " << r << " was made again";
+    clearbmap();
+    EXPECT_EQ(rd_bitmap(700, 3), first) << "the rows moved";
 }
 
 TEST(MemBitmap, AddressesFollowRowAndWord) {
@@ -31,13 +28,12 @@ TEST(MemBitmap, AddressesFollowRowAndWord) {
     struct {
         int16_t y, xw;
     } cases[] = {{0, 0}, {0, 39}, {1619, 0}, {1619, 39}, {810, 17}};
-    for (auto c : cases)
-        EXPECT_EQ(rd_bitmap(c.y, c.xw), mb.rowtable[c.y] + c.xw) << c.y << "," << c.xw;
+    for (auto c : cases) EXPECT_EQ(rd_bitmap(c.y, c.xw), tshrow(c.y) + c.xw) << c.y << "," << c.xw;
     // The words from xw to the row's end lie behind the address.
     *rd_bitmap(5, 0) = 0;
     rd_bitmap(5, 38)[1] = 0x1u;
-    EXPECT_EQ(mb.rowtable[5][39], 0x1u);
-    mb.rowtable[5][39] = 0;
+    EXPECT_EQ(tshrow(5)[39], 0x1u);
+    tshrow(5)[39] = 0;
 }
 
 TEST(MemBitmap, AddressesOutsideThePageNeverReachARow) {
@@ -52,7 +48,7 @@ TEST(MemBitmap, AddressesOutsideThePageNeverReachARow) {
     }
     for (int r = 0; r < TSHROWS; r++)
         for (int w = 0; w < TSHWORDS; w++)
-            ASSERT_EQ(mb.rowtable[r][w], 0u) << "stray write reached row " << r << " word " << w;
+            ASSERT_EQ(tshrow(r)[w], 0u) << "stray write reached row " << r << " word " << w;
 }
 
 TEST(MemBitmap, ClearLeavesEveryWordZero) {
@@ -64,7 +60,7 @@ TEST(MemBitmap, ClearLeavesEveryWordZero) {
     clearbmap();
     for (int r = 0; r < TSHROWS; r++)
         for (int w = 0; w < TSHWORDS; w++)
-            ASSERT_EQ(mb.rowtable[r][w], 0u) << "row " << r << " word " << w;
+            ASSERT_EQ(tshrow(r)[w], 0u) << "row " << r << " word " << w;
 }
 
 TEST(MemBitmap, SetupAnnouncesRunLengthOnlyWhenAskedAndNotQuiet) {
@@ -84,7 +80,6 @@ TEST(MemBitmap, SetupAnnouncesRunLengthOnlyWhenAskedAndNotQuiet) {
         devsetup();
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said)
             << "rle " << c.rle << " quiet " << c.quiet;
-        EXPECT_NE(mb.rowtable[TSHROWS - 1], nullptr);
     }
     sw.rleout = false;
     sw.quiet = false;

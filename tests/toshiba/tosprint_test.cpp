@@ -66,7 +66,7 @@ std::vector<std::string> bitmaplines() {
     std::vector<std::string> lines(TSHROWS, std::string(TOSCOLS, '.'));
     for (int i = 0; i < TSHROWS; i++)
         for (int c = 0; c < TOSCOLS; c++)
-            if (mb.rowtable[TSHROWS - 1 - i][c / 32] & (0x80000000u >> (c % 32))) lines[i][c] = '#';
+            if (tshrow(TSHROWS - 1 - i)[c / 32] & (0x80000000u >> (c % 32))) lines[i][c] = '#';
     return lines;
 }
 
@@ -219,7 +219,7 @@ TEST_F(TosPrint, DecodedPageIsTheBitmapLessNeighbouringDots) {
     for (int k = 0; k < 400; k++) setdot(rnd(1280), rnd(1620));
     for (int c = 100; c < 1200; c += 5) rect(c, 200, 1 + c % 4, 30);
     std::vector<std::string> want = printeddots(bitmaplines());
-    std::vector<uint32_t> before(mb.rowtable[800], mb.rowtable[800] + TSHWORDS);
+    std::vector<uint32_t> before(tshrow(800), tshrow(800) + TSHWORDS);
     for (bool rle : {false, true}) {
         tosdoc doc = tosdecode(print(rle));
         ASSERT_EQ(doc.error, "") << "rle " << rle;
@@ -227,7 +227,7 @@ TEST_F(TosPrint, DecodedPageIsTheBitmapLessNeighbouringDots) {
         EXPECT_EQ(doc.pages[0].bands, 68);
         EXPECT_EQ(dotdiff(want, doc.pages[0].lines), "") << "rle " << rle;
     }
-    EXPECT_EQ(std::vector<uint32_t>(mb.rowtable[800], mb.rowtable[800] + TSHWORDS), before)
+    EXPECT_EQ(std::vector<uint32_t>(tshrow(800), tshrow(800) + TSHWORDS), before)
         << "printing changed the bitmap";
 }
 
