@@ -28,8 +28,12 @@ struct rowextents {
     int8_t last[NROWS];    // last inked word, or -1 when the row is blank
 };
 
+// Word last holds ink, so the pairs (0, 1), (2, 3), ... end at it at the
+// latest and never reach the spill word.
 int firstword(const uint32_t* p, int last) {
     int i = 0;
+    uint64_t pair;
+    while (i + 1 <= last && (std::memcpy(&pair, p + i, 8), pair == 0)) i += 2;
     while (i < last && p[i] == 0) ++i;
     return i;
 }
@@ -52,12 +56,15 @@ bool rowblank(const rowextents& ex, int y) { return y < 0 || ex.last[y] < 0; }
 struct band {
     int16_t top;   // bitmap row of band row 0
     bool inked[BANDROWS];
-    const uint32_t* rows[BANDROWS];            // each row's words, or a blank row below row 0
-    const uint32_t* dots[BANDROWS];            // each row's dot words (see dotrows)
-    uint32_t halves[BANDROWS][ROWW / 2];       // 180 dpi: two words' dots in one
-    int first, last;                           // inked words: first to last - 1
-    unsigned char bytes[BANDBYTES + 3 * 32];   // room for a last, half-used dot word at 180 dpi
+    const uint32_t* rows[BANDROWS];        // each row's words, or a blank row below row 0
+    const uint32_t* dots[BANDROWS];        // each row's dot words (see dotrows)
+    uint32_t halves[BANDROWS][ROWW / 2];   // 180 dpi: two words' dots in one
+    int first, last;                       // inked words: first to last - 1
 };
+
+// Room the transpose may write past a band's bytes: the 4-byte store of the
+// last column, and at 180 dpi a last dot word only half in the band.
+constexpr size_t BANDSLACK = 3 * 32;
 
 // Skips the blank rows from y down with paper advances; returns the next
 // inked row. Row lowest holds ink, so the walk stops there at the latest.
@@ -185,14 +192,13 @@ void putcolumns(const uint32_t m[32], bool hires, thinning& t, unsigned char* ou
     }
 }
 
-// The graphics bytes of words first to last - 1, 32 dot columns at a time;
-// returns the byte count. A dot word without ink is zeros at once.
-size_t transpose(band& bd, bool hires) {
+// The graphics bytes of words first to last - 1, 32 dot columns at a time,
+// written at out. A dot word without ink is zeros at once.
+void transpose(band& bd, bool hires, unsigned char* out) {
     int words = bd.last - bd.first;
     int nk = hires ? words : (words + 1) / 2;
     dotrows(bd, hires);
     thinning t;
-    unsigned char* out = bd.bytes;
     for (int k = 0; k < nk; ++k, out += 3 * 32) {
         uint32_t m[32];
         if (pincolumns(bd.dots, k, m)) {
@@ -202,7 +208,24 @@ size_t transpose(band& bd, bool hires) {
         std::memset(out, 0, 3 * 32);
         t = thinning{};
     }
-    return size_t(3 * 16) * size_t(hires ? 2 : 1) * size_t(words);
+}
+
+// One band: head to its first inked word, then its graphics, turned into
+// print-head bytes in the port's own buffer.
+void outband(band& bd, bool hires) {
+    int cols = (bd.last - bd.first) * (hires ? 32 : 16);
+    int skip = bd.first * 16;   // one word is 32/360 = 16/180 inch
+    const unsigned char head[] = {0x0D, 0x1B, 0x5C, static_cast<unsigned char>(skip & 0xFF),
+                                  static_cast<unsigned char>(skip >> 8)};
+    prtbytes(head, sizeof head);
+    if (cols <= 0) return;
+    const unsigned char gfx[] = {0x1B, 0x2A, static_cast<unsigned char>(hires ? 0x28 : 0x27),
+                                 static_cast<unsigned char>(cols & 0xFF),
+                                 static_cast<unsigned char>(cols >> 8)};
+    prtbytes(gfx, sizeof gfx);
+    size_t n = size_t(3) * size_t(cols);
+    transpose(bd, hires, prtroom(n + BANDSLACK));
+    prtadvance(n);
 }
 
 int16_t lowestinked(const rowextents& ex) {
@@ -224,20 +247,6 @@ int lastword(int16_t y) {
     return i;
 }
 
-void outband(const unsigned char* buf, int last, int first) {
-    int cols = (last - first) * (sw.hires ? 32 : 16);
-    int skip = first * 16;   // one word is 32/360 = 16/180 inch
-    const unsigned char head[] = {0x0D, 0x1B, 0x5C, static_cast<unsigned char>(skip & 0xFF),
-                                  static_cast<unsigned char>(skip >> 8)};
-    prtbytes(head, sizeof head);
-    if (cols <= 0) return;
-    const unsigned char gfx[] = {0x1B, 0x2A, static_cast<unsigned char>(sw.hires ? 0x28 : 0x27),
-                                 static_cast<unsigned char>(cols & 0xFF),
-                                 static_cast<unsigned char>(cols >> 8)};
-    prtbytes(gfx, sizeof gfx);
-    prtbytes(buf, size_t(3 * cols));   // NOLINT(bugprone-misplaced-widening-cast): cols <= 2880
-}
-
 void prtbmap() {
     if (!nb.bmapopen) return;
     const unsigned char lq[] = {0x1B, 0x78, 0x01};                 // letter quality
@@ -253,8 +262,7 @@ void prtbmap() {
     while (low >= 0 && y >= low) {
         y = skipblank(ex, y);
         bandextent(bd, ex, y);
-        transpose(bd, sw.hires);
-        outband(bd.bytes, bd.last, bd.first);
+        outband(bd, sw.hires);
         prtbyte(0x0A);
         y = int16_t(y - BANDROWS);
     }

@@ -154,6 +154,13 @@ void prtbytes(const unsigned char* p, size_t n) {
     }
 }
 
+unsigned char* prtroom(size_t n) {
+    if (sizeof nb.prtbuf - nb.prtlen < n) prtflush();
+    return nb.prtbuf + nb.prtlen;
+}
+
+void prtadvance(size_t k) { nb.prtlen += k; }
+
 void closeprinter() {
     if (!nb.prtopen) return;
     prtdrain();

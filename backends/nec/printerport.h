@@ -11,6 +11,10 @@ constexpr int PORTWAIT = 5;
 void openprinter();   // once per run; later calls do nothing
 void prtbyte(int b);
 void prtbytes(const unsigned char* p, size_t n);
+// Room for n bytes (at most PRTBUFSIZE) in the buffer, flushed first when it
+// lacks it; prtadvance(k) then makes the first k of them part of the stream.
+unsigned char* prtroom(size_t n);
+void prtadvance(size_t k);
 void prtflush();       // fatal when the sink refuses the bytes
 bool prtdrain();       // the same without the fatal error
 void closeprinter();   // flushes what it can and closes

@@ -196,6 +196,26 @@ TEST_F(necoutput, every_page_is_complete_in_the_sink) {
     EXPECT_EQ(readfile(sink).substr(0, START.size()), START);
 }
 
+// Bands are formed in the port's buffer in place: one that finds the buffer
+// nearly full sends what it holds first, and the stream stays whole.
+TEST_F(necoutput, band_that_finds_the_buffer_full_follows_what_it_holds) {
+    for (bool hires : {true, false}) {
+        SCOPED_TRACE(hires ? "360 dpi" : "180 dpi");
+        TearDown();
+        SetUp();
+        sw.hires = hires;
+        devsetup();
+        clearbmap();
+        for (int c = 0; c < 2880; c += 5) setpixel(1979, c);
+        prtbmap();
+        std::string page = readfile(sink);
+        std::string filler(PRTBUFSIZE - 2000, '\x55');
+        prtbytes(reinterpret_cast<const unsigned char*>(filler.data()), filler.size());
+        prtbmap();
+        EXPECT_TRUE(readfile(sink) == page + filler + page);
+    }
+}
+
 TEST(necport, refused_write_is_fatal_and_names_the_port) {
     std::string dir = tempdir();
     EXPECT_EXIT(
