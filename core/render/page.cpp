@@ -245,11 +245,20 @@ bool step(pagecall& pc, int o) {
 
 // At the end of the file every read gives all ones, so the next opcode is
 // 255 and the page stops as an undefined command instead of running on.
+// Most of a page's bytes are set_char_0 to set_char_127, each a whole command
+// by itself: those go to setchar at once, the rest through step.
 void prtpage(int32_t bop) {
     std::fseek(dv.dvistream, bop, SEEK_SET);
     pagecall pc;
     pc.src.fp = dv.dvistream;
-    while (step(pc, (int)(srcuint(pc.src, 1) & 0xffu))) {}
+    for (;;) {
+        int o = (int)((uint32_t)getc_unlocked(pc.src.fp) & 0xffu);
+        if (o < dviop::set1) {
+            setchar((uint32_t)o, true);
+            continue;
+        }
+        if (!step(pc, o)) return;
+    }
 }
 
 // The packet starts in the virtual font's first local font, with w, x, y,
