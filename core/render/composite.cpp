@@ -49,7 +49,7 @@ static void orword(rowtarget& t, int idx, uint32_t bits) {
 // One raster row, its left edge at column x0. A word whose left edge lies
 // 1 to 31 columns left of column 0 contributes nothing, so the next raster
 // word lands whole in word 0.
-static void comprow(const uint32_t* src, int nw, int row, int x0) {
+__attribute__((noinline)) static void comprow(const uint32_t* src, int nw, int row, int x0) {
     rowtarget t;
     t.row = row;
     if (!bc.clipglyphs) {
@@ -190,7 +190,8 @@ static void wholerows(const glyphrows& g) {
         widerows<clip>(g);
 }
 
-static void tracechar(const char_entry& e, int xcorner, int ycorner) {
+__attribute__((noinline, cold)) static void tracechar(const char_entry& e, int xcorner,
+                                                      int ycorner) {
     std::string out = strfmt("\r\ndispchar(): (xcp,ycp) = (%d,%d) (xcorner,ycorner) = (%d,%d)\r\n",
                              pg.xcp, pg.ycp, xcorner, ycorner);
     out += strfmt("            (wp,hp) = (%d,%d)  (xoffp,yoffp) = (%d,%d)\r\n", e.wp, e.hp, e.xoffp,
@@ -203,6 +204,10 @@ static void tracechar(const char_entry& e, int xcorner, int ycorner) {
     std::fputs(out.c_str(), tracefile());
 }
 
+// A character's first drawing of the run (or since its raster was given
+// back) reads its raster from the font file: kept out of the drawing's way.
+__attribute__((noinline)) static void firstdraw(uint8_t c) { loadchar(c); }
+
 // Raster rows klo..khi of the glyph are drawn, row k into bitmap row top - k:
 // all of them when the store keeps glyphs inside itself, else only those on
 // the page. When every one of them lies whole inside (and within the 16 bits
@@ -211,7 +216,7 @@ static void tracechar(const char_entry& e, int xcorner, int ycorner) {
 void dispchar(uint8_t c) {
     if (ft.curfont == nullptr) return;
     char_entry& e = ft.curfont->ch[c];
-    if (e.raster == nullptr) loadchar(c);
+    if (e.raster == nullptr) firstdraw(c);
     if (e.raster == nullptr) return;
     e.usecount = wrap16(e.usecount + 1);
     // necdrv keeps its rasters at half height: row k is glyph rows 2k, 2k+1.

@@ -24,7 +24,7 @@ static std::string indent() { return std::string(2 * (size_t)vfdepth(), ' '); }
 
 // setchar('A'<65>) (hh,vv) = (10,20) font name <cmr10>
 // A virtual character's line ends in " virtual".
-static void tracechar(int c) {
+__attribute__((noinline, cold)) static void tracechar(int c) {
     std::string shown = printable(c) ? std::string(1, (char)c) : strfmt("\\%03o", c);
     std::fputs(strfmt("%ssetchar('%s'<%d>) (hh,vv) = (%ld,%ld) font name <%s>%s\r\n",
                       indent().c_str(), shown.c_str(), c, (long)pg.hh, (long)pg.vv,
@@ -34,14 +34,14 @@ static void tracechar(int c) {
 }
 
 // Rules inside packets, so that a virtual character's whole expansion shows.
-static void tracerule(int32_t a, int32_t b) {
+__attribute__((noinline, cold)) static void tracerule(int32_t a, int32_t b) {
     std::fputs(strfmt("%ssetrule(%ld,%ld) (hh,vv) = (%ld,%ld)\r\n", indent().c_str(), (long)a,
                       (long)b, (long)pg.hh, (long)pg.vv)
                    .c_str(),
                stderr);
 }
 
-static void traceoffpage(int c) {
+__attribute__((noinline, cold)) static void traceoffpage(int c) {
     std::fputs(strfmt("setchar(): Char %c [10#%3d 8#%03o 16#%02x] off page.\r\n",
                       printable(c) ? c : '?', c, c, c)
                    .c_str(),
