@@ -284,10 +284,14 @@ TEST(necport, unopenable_port_is_fatal_and_names_it) {
     EXPECT_FALSE(fileexists(dir + "/bmap.tmp"));
 }
 
-// The column turn used for every band against the one written bit by bit:
+// Every column turn this host has against the one written bit by bit:
 // random words, sparse and dense, single rows and whole-word runs, and 24
-// zero words, which report no ink.
+// zero words, which report no ink. pincolumns is the first of them.
 TEST(necpins, columns_equal_the_bit_by_bit_turn) {
+    const pinturn* turns;
+    int n = pinturns(&turns);
+    ASSERT_GE(n, 1);
+    ASSERT_STREQ(turns[n - 1].name, "plain");
     uint32_t seed = 7;
     auto next = [&] {
         seed = seed * 1103515245u + 12345u;
@@ -296,22 +300,29 @@ TEST(necpins, columns_equal_the_bit_by_bit_turn) {
     uint32_t words[24][3];
     const uint32_t* rows[24];
     for (int q = 0; q < 24; ++q) rows[q] = words[q];
-    for (int n = 0; n < 2000; ++n) {
-        for (auto& w : words) {
-            uint32_t v = next() ^ (next() << 7);
-            w[0] = 0;
-            w[1] = n % 4 == 0 ? v : n % 4 == 1 ? v & next() & next() : n % 4 == 2 ? ~0u : 0u;
-            w[2] = 0;
+    for (int t = 0; t < n; ++t) {
+        SCOPED_TRACE(turns[t].name);
+        for (int c = 0; c < 2000; ++c) {
+            for (auto& w : words) {
+                uint32_t v = next() ^ (next() << 7);
+                w[0] = 0;
+                w[1] = c % 4 == 0 ? v : c % 4 == 1 ? v & next() & next() : c % 4 == 2 ? ~0u : 0u;
+                w[2] = 0;
+            }
+            if (c % 4 == 3) words[c % 24][1] = 1u << (c % 32);
+            uint32_t got[32] = {}, want[32] = {}, first[32] = {};
+            ASSERT_TRUE(turns[t].turn(rows, 1, got));
+            ASSERT_TRUE(turns[n - 1].turn(rows, 1, want));
+            ASSERT_TRUE(pincolumns(rows, 1, first));
+            for (int col = 0; col < 32; ++col) {
+                ASSERT_EQ(got[col], want[col]) << "case " << c << " column " << col;
+                ASSERT_EQ(first[col], want[col]) << "case " << c << " column " << col;
+            }
         }
-        if (n % 4 == 3) words[n % 24][1] = 1u << (n % 32);
-        uint32_t got[32] = {}, want[32] = {};
-        ASSERT_TRUE(pincolumns(rows, 1, got));
-        ASSERT_TRUE(pincolumnsplain(rows, 1, want));
-        for (int c = 0; c < 32; ++c) ASSERT_EQ(got[c], want[c]) << "case " << n << " column " << c;
+        uint32_t m[32];
+        EXPECT_FALSE(turns[t].turn(rows, 0, m));
+        EXPECT_FALSE(turns[t].turn(rows, 2, m));
     }
-    uint32_t m[32];
-    EXPECT_FALSE(pincolumns(rows, 0, m));
-    EXPECT_FALSE(pincolumnsplain(rows, 2, m));
 }
 
 }   // namespace
