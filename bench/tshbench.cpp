@@ -1,12 +1,15 @@
 // tshdrv's own micro-benchmarks, besides those of bench/micro.cpp: a whole
-// document (fonts loaded, pages interpreted, composited and encoded), and
-// the Toshiba encoding of a dense page alone.
+// document (fonts loaded, pages interpreted, composited and encoded), the
+// Toshiba encoding of a dense page alone, and its bands turned into columns
+// by each form the machine runs.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "backends/toshiba/tosband.h"
 #include "core/base/dvistate.h"
 #include "core/device/backend.h"
 #include "core/front/defaults.h"
@@ -66,5 +69,26 @@ void BM_DensePageEncoding(benchmark::State& state) {
     dv.outstream = nullptr;
 }
 BENCHMARK(BM_DensePageEncoding)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The 68 bands of the checkerboard page through one form of bandcolumns
+// (the column words and the adjacent-dot filter, no output).
+void BM_BandColumns(benchmark::State& state) {
+    std::vector<bandform> forms = bandforms();
+    if (size_t(state.range(0)) >= forms.size()) return state.SkipWithError("no such form here");
+    const bandform& f = forms[size_t(state.range(0))];
+    std::vector<uint32_t> page(1644 * 40);
+    for (int y = 0; y < 1620; ++y)
+        for (int w = 0; w < 40; ++w)
+            page[size_t(y * 40 + w)] = (y / 3) % 2 ? 0xE38E38E3u : 0x1C71C71Cu;
+    uint8_t out[4 * TSHCOLS];
+    for (auto _ : state)
+        for (int b = 0; b < 68; ++b) {
+            const uint32_t* rows[24];
+            for (int j = 0; j < 24; ++j) rows[j] = &page[size_t((24 * b + j) * 40)];
+            benchmark::DoNotOptimize(f.columns(rows, out));
+        }
+    state.SetLabel(f.name);
+}
+BENCHMARK(BM_BandColumns)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }   // namespace

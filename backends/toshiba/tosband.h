@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 constexpr int TSHCOLS = 1280;   // dot columns across a band
 
@@ -13,3 +14,15 @@ constexpr int TSHCOLS = 1280;   // dot columns across a band
 // last one with ink before the thinning (at least 1); bytes after those
 // may have been written over.
 size_t buildband(int16_t top, uint8_t* dst);
+
+// The same from the 24 rows themselves (rows[j] is band row j, TSHWORDS
+// words), by the fastest form this machine runs.
+size_t bandcolumns(const uint32_t* const rows[24], uint8_t* dst);
+
+// Every form this machine runs, the one bandcolumns uses first; each gives
+// the same bytes.
+struct bandform {
+    const char* name;
+    size_t (*columns)(const uint32_t* const* rows, uint8_t* dst);
+};
+std::vector<bandform> bandforms();
