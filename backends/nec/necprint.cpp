@@ -137,8 +137,6 @@ uint32_t dots(uint32_t w, bool hires) {
            uint32_t(pairs.bits[(w >> 8) & 0xff]) << 4 | pairs.bits[w & 0xff];
 }
 
-constexpr bool hostlittle = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
-
 // Where dot word k of each band row is read: 32 dot columns, the leftmost in
 // the highest bit. At 360 dpi they are the row's words from the band's
 // first; at 180 dpi, where one row word makes 16 dots, two words make one
@@ -162,52 +160,14 @@ void dotrows(band& bd, bool hires) {
     }
 }
 
-// Column by column, at 360 dpi the head cannot fire one pin on two adjacent
-// columns: a run of dots on a pin becomes dot, gap, dot, gap, ... from its
-// first dot. A column fires where it has a dot and either the column before
-// has none or the one before that fired, so the two chains of even and odd
-// columns run side by side. Each column's three bytes go out as one 4-byte
-// store whose last byte the next column overwrites (the buffer has room).
-struct thinning {
-    uint32_t before = 0;      // the last column's pins as drawn
-    uint32_t fired[2] = {};   // the last two columns' pins as filtered, the latest first
-};
-
-void putcolumns(const uint32_t m[32], bool hires, thinning& t, unsigned char* out) {
-    for (int c = 0; c < 32; ++c) {
-        uint32_t v = m[c];
-        if (hires) {
-            uint32_t y = v & (~t.before | t.fired[1]);
-            t.before = v;
-            t.fired[1] = t.fired[0];
-            t.fired[0] = v = y;
-        }
-        if (hostlittle) {
-            std::memcpy(out + 3 * c, &v, 4);
-        } else {
-            out[3 * c] = static_cast<unsigned char>(v);
-            out[3 * c + 1] = static_cast<unsigned char>(v >> 8);
-            out[3 * c + 2] = static_cast<unsigned char>(v >> 16);
-        }
-    }
-}
-
 // The graphics bytes of words first to last - 1, 32 dot columns at a time,
-// written at out. A dot word without ink is zeros at once.
+// written at out; at 360 dpi without adjacent dots on a pin.
 void transpose(band& bd, bool hires, unsigned char* out) {
     int words = bd.last - bd.first;
     int nk = hires ? words : (words + 1) / 2;
     dotrows(bd, hires);
-    thinning t;
-    for (int k = 0; k < nk; ++k, out += 3 * 32) {
-        uint32_t m[32];
-        if (pincolumns(bd.dots, k, m)) {
-            putcolumns(m, hires, t, out);
-            continue;
-        }
-        std::memset(out, 0, 3 * 32);
-        t = thinning{};
-    }
+    uint32_t fired = 0;
+    for (int k = 0; k < nk; ++k, out += 3 * 32) pinword(bd.dots, k, hires, fired, out);
 }
 
 // One band: head to its first inked word, then its graphics, turned into

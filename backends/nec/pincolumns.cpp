@@ -6,6 +6,8 @@
 // so that one movemask is a column's three bytes.
 #include "backends/nec/pincolumns.h"
 
+#include <cstring>
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define PIN_X86 1
@@ -13,20 +15,52 @@
 
 namespace {
 
-bool plain(const uint32_t* const rows[24], int k, uint32_t m[32]) {
+bool blankword(const uint32_t* const rows[24], int k, uint32_t& fired, unsigned char* out) {
     uint32_t any = 0;
     for (int q = 0; q < 24; ++q) any |= rows[q][k];
-    if (any == 0) return false;
+    if (any != 0) return false;
+    std::memset(out, 0, 96);
+    fired = 0;
+    return true;
+}
+
+void plain(const uint32_t* const rows[24], int k, bool thin, uint32_t& fired, unsigned char* out) {
+    if (blankword(rows, k, fired, out)) return;
     for (int c = 0; c < 32; ++c) {
         uint32_t v = 0;
         for (int q = 0; q < 24; ++q)
             if ((rows[q][k] >> (31 - c)) & 1u) v |= 1u << (8 * (q / 8) + 7 - q % 8);
-        m[c] = v;
+        if (thin) fired = v = v & ~fired;
+        out[3 * c] = static_cast<unsigned char>(v);
+        out[3 * c + 1] = static_cast<unsigned char>(v >> 8);
+        out[3 * c + 2] = static_cast<unsigned char>(v >> 16);
     }
-    return true;
 }
 
 #if defined(PIN_X86) && defined(__SSE2__)
+
+// Column pins m to bytes. A column fires where it has a dot and either the
+// column before has none or the one before that fired, so the chains of
+// even and odd columns run side by side. Each column goes out as one 4-byte
+// store whose last byte the next column overwrites.
+void putcolumns(const uint32_t m[32], bool thin, uint32_t& fired, unsigned char* out) {
+    if (thin) {
+        uint32_t m0 = m[0], m1 = m[1];
+        uint32_t y0 = m0 & ~fired, y1 = m1 & (~m0 | fired);
+        std::memcpy(out, &y0, 4);
+        std::memcpy(out + 3, &y1, 4);
+        uint32_t back2 = y0, back1 = y1;
+        for (int c = 2; c < 32; ++c) {
+            uint32_t y = m[c] & (~m[c - 1] | back2);
+            back2 = back1;
+            back1 = y;
+            std::memcpy(out + 3 * c, &y, 4);
+        }
+        fired = back1;
+        return;
+    }
+    for (int c = 0; c < 32; ++c) std::memcpy(out + 3 * c, &m[c], 4);
+}
 
 __m128i rowsof(const uint32_t* const rows[24], int k, int a, int b, int c, int d) {
     return _mm_set_epi32(int(rows[d][k]), int(rows[c][k]), int(rows[b][k]), int(rows[a][k]));
@@ -58,16 +92,13 @@ void regroup8(__m128i x0, __m128i x1, __m128i out[2]) {
 // Slot j holds row 7 - j (j < 8) or row 23 - j, so that a movemask puts
 // row 0 in bit 7 and row 8 in bit 15; rows 16 to 23 likewise in slots 0 to 7
 // of their own vectors.
-bool sse2(const uint32_t* const rows[24], int k, uint32_t m[32]) {
-    __m128i x0 = rowsof(rows, k, 7, 6, 5, 4), x1 = rowsof(rows, k, 3, 2, 1, 0);
-    __m128i x2 = rowsof(rows, k, 15, 14, 13, 12), x3 = rowsof(rows, k, 11, 10, 9, 8);
-    __m128i y0 = rowsof(rows, k, 23, 22, 21, 20), y1 = rowsof(rows, k, 19, 18, 17, 16);
-    __m128i any = _mm_or_si128(_mm_or_si128(_mm_or_si128(x0, x1), _mm_or_si128(x2, x3)),
-                               _mm_or_si128(y0, y1));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) == 0xFFFF) return false;
+void sse2(const uint32_t* const rows[24], int k, bool thin, uint32_t& fired, unsigned char* out) {
+    if (blankword(rows, k, fired, out)) return;
     __m128i e[4], h[2];
-    regroup16(x0, x1, x2, x3, e);
-    regroup8(y0, y1, h);
+    regroup16(rowsof(rows, k, 7, 6, 5, 4), rowsof(rows, k, 3, 2, 1, 0),
+              rowsof(rows, k, 15, 14, 13, 12), rowsof(rows, k, 11, 10, 9, 8), e);
+    regroup8(rowsof(rows, k, 23, 22, 21, 20), rowsof(rows, k, 19, 18, 17, 16), h);
+    uint32_t m[32];
     for (int s = 0; s < 8; ++s) {
         // Byte position 3 of a word is its columns 0 to 7.
         uint32_t h0 = uint32_t(_mm_movemask_epi8(h[0])), h1 = uint32_t(_mm_movemask_epi8(h[1]));
@@ -78,40 +109,96 @@ bool sse2(const uint32_t* const rows[24], int k, uint32_t m[32]) {
         for (__m128i& v : e) v = _mm_add_epi8(v, v);
         for (__m128i& v : h) v = _mm_add_epi8(v, v);
     }
-    return true;
+    putcolumns(m, thin, fired, out);
 }
 
-// Lower lanes as sse2's x0 to x3, upper lanes rows 23 to 16 in slots 0 to 7
-// and zeros: each lane regrouped on its own, as the unpacks work per lane.
-__attribute__((target("avx2"))) __m256i rowsof8(const uint32_t* const rows[24], int k, int a, int b,
-                                                int c, int d, int e, int f, int g, int h) {
+#define PIN_AVX2 __attribute__((target("avx2")))
+
+// Lower lanes as sse2's first four vectors, upper lanes rows 23 to 16 in
+// slots 0 to 7 and zeros: each lane regrouped on its own, as unpacks work
+// per lane. Byte i of a vector then stands for bit i of a column's pins.
+PIN_AVX2 __m256i rowsof8(const uint32_t* const rows[24], int k, int a, int b, int c, int d, int e,
+                         int f, int g, int h) {
     auto at = [&](int q) { return q < 0 ? 0 : int(rows[q][k]); };
     return _mm256_setr_epi32(at(a), at(b), at(c), at(d), at(e), at(f), at(g), at(h));
 }
 
-__attribute__((target("avx2"))) bool avx2(const uint32_t* const rows[24], int k, uint32_t m[32]) {
+PIN_AVX2 __m256i bytemask(int v) { return _mm256_set1_epi8(static_cast<char>(v)); }
+
+// Bits shifted toward a byte's right end (later columns) within each byte.
+PIN_AVX2 __m256i later(__m256i v, int n) {
+    return _mm256_and_si256(_mm256_srli_epi16(v, n), bytemask(0xFF >> n));
+}
+
+// The eight columns of a byte position thinned at once (bit 7 the first
+// column, each byte one pin); in: 0x80 in each byte whose pin fired in the
+// column before. A run keeps the columns of its first column's parity,
+// found for every pin by filling each run from its start; a run that goes
+// on from a fired column starts, in effect, one column earlier.
+PIN_AVX2 __m256i thinbyte(__m256i x, __m256i in) {
+    const __m256i first = bytemask(0xAA);   // columns 0, 2, 4, 6
+    __m256i starts = _mm256_andnot_si256(_mm256_or_si256(later(x, 1), in), x);
+    __m256i fill = _mm256_and_si256(starts, first), along = x;
+    fill = _mm256_or_si256(fill, _mm256_and_si256(along, later(fill, 1)));
+    along = _mm256_and_si256(along, later(along, 1));
+    fill = _mm256_or_si256(fill, _mm256_and_si256(along, later(fill, 2)));
+    along = _mm256_and_si256(along, later(along, 2));
+    fill = _mm256_or_si256(fill, _mm256_and_si256(along, later(fill, 4)));
+    return _mm256_or_si256(_mm256_and_si256(fill, first),
+                           _mm256_andnot_si256(fill, _mm256_and_si256(x, bytemask(0x55))));
+}
+
+// 0x80 in byte i when bit i of pins is set: the reverse of a movemask.
+PIN_AVX2 __m256i unmask(uint32_t pins) {
+    const __m256i pick = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2,
+                                          2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
+    const __m256i bit = _mm256_set1_epi64x(0x8040201008040201ll);
+    __m256i v = _mm256_shuffle_epi8(_mm256_set1_epi32(int(pins)), pick);
+    __m256i on = _mm256_cmpeq_epi8(_mm256_and_si256(v, bit), bit);
+    return _mm256_and_si256(on, bytemask(0x80));
+}
+
+// The last column's bit (bit 0 of each byte) moved up where the next byte
+// position's first column takes it.
+PIN_AVX2 __m256i lastcolumn(__m256i y) {
+    return _mm256_and_si256(_mm256_slli_epi16(y, 7), bytemask(0x80));
+}
+
+PIN_AVX2 void avx2(const uint32_t* const rows[24], int k, bool thin, uint32_t& fired,
+                   unsigned char* out) {
     __m256i x0 = rowsof8(rows, k, 7, 6, 5, 4, 23, 22, 21, 20);
     __m256i x1 = rowsof8(rows, k, 3, 2, 1, 0, 19, 18, 17, 16);
     __m256i x2 = rowsof8(rows, k, 15, 14, 13, 12, -1, -1, -1, -1);
     __m256i x3 = rowsof8(rows, k, 11, 10, 9, 8, -1, -1, -1, -1);
     __m256i any = _mm256_or_si256(_mm256_or_si256(x0, x1), _mm256_or_si256(x2, x3));
-    if (_mm256_testz_si256(any, any)) return false;
+    if (_mm256_testz_si256(any, any)) {
+        std::memset(out, 0, 96);
+        fired = 0;
+        return;
+    }
     __m256i b0 = _mm256_unpacklo_epi8(x0, x1), b1 = _mm256_unpackhi_epi8(x0, x1);
     __m256i b2 = _mm256_unpacklo_epi8(x2, x3), b3 = _mm256_unpackhi_epi8(x2, x3);
     __m256i c0 = _mm256_unpacklo_epi8(b0, b1), c1 = _mm256_unpackhi_epi8(b0, b1);
     __m256i c2 = _mm256_unpacklo_epi8(b2, b3), c3 = _mm256_unpackhi_epi8(b2, b3);
     __m256i d0 = _mm256_unpacklo_epi8(c0, c1), d1 = _mm256_unpackhi_epi8(c0, c1);
     __m256i d2 = _mm256_unpacklo_epi8(c2, c3), d3 = _mm256_unpackhi_epi8(c2, c3);
-    __m256i e[4] = {_mm256_unpacklo_epi64(d0, d2), _mm256_unpackhi_epi64(d0, d2),
-                    _mm256_unpacklo_epi64(d1, d3), _mm256_unpackhi_epi64(d1, d3)};
-    for (int s = 0; s < 8; ++s) {
-        m[s] = uint32_t(_mm256_movemask_epi8(e[3]));
-        m[8 + s] = uint32_t(_mm256_movemask_epi8(e[2]));
-        m[16 + s] = uint32_t(_mm256_movemask_epi8(e[1]));
-        m[24 + s] = uint32_t(_mm256_movemask_epi8(e[0]));
-        for (__m256i& v : e) v = _mm256_add_epi8(v, v);
+    // e[p]: byte position 3 - p, so columns 8p to 8p + 7.
+    __m256i e[4] = {_mm256_unpackhi_epi64(d1, d3), _mm256_unpacklo_epi64(d1, d3),
+                    _mm256_unpackhi_epi64(d0, d2), _mm256_unpacklo_epi64(d0, d2)};
+    if (thin) {
+        __m256i in = unmask(fired);
+        for (__m256i& v : e) in = lastcolumn(v = thinbyte(v, in));
+        fired = uint32_t(_mm256_movemask_epi8(in));
     }
-    return true;
+    // Column by column, as each store's last byte is the next column's first.
+    for (int p = 0; p < 4; ++p) {
+        __m256i v = e[p];
+        for (int s = 0; s < 8; ++s) {
+            uint32_t pins = uint32_t(_mm256_movemask_epi8(v));
+            std::memcpy(out + 3 * (8 * p + s), &pins, 4);
+            v = _mm256_add_epi8(v, v);
+        }
+    }
 }
 
 #endif
@@ -141,8 +228,9 @@ const pinturnfn fastest = hostturns().list[0].turn;
 
 }   // namespace
 
-bool pincolumns(const uint32_t* const rows[24], int k, uint32_t m[32]) {
-    return fastest(rows, k, m);
+void pinword(const uint32_t* const rows[24], int k, bool thin, uint32_t& fired,
+             unsigned char* out) {
+    fastest(rows, k, thin, fired, out);
 }
 
 int pinturns(const pinturn** list) {

@@ -1,16 +1,20 @@
-// The print-head values of a band's dot columns: 24 rows of one 32-column
-// word turned into 32 columns of 24 pins.
+// The print-head bytes of a band's dot columns: 24 rows of one 32-column
+// word turned into 32 columns of three graphics bytes each.
 #pragma once
 #include <cstdint>
 
-// rows[q][k] is band row q's word (bit 31 its leftmost column). m[c]
-// receives column c's pins: bits 0 to 7 the top graphics byte (row 0 in bit
-// 7, row 7 in bit 0), bits 8 to 15 rows 8 to 15 likewise, bits 16 to 23 rows
-// 16 to 23. Returns false, m untouched, when the 24 words are all zero.
-// Turned by the fastest of pinturns.
-bool pincolumns(const uint32_t* const rows[24], int k, uint32_t m[32]);
+// rows[q][k] is band row q's word (bit 31 its leftmost column). Column c's
+// bytes go to out[3c], out[3c + 1], out[3c + 2]: rows 0 to 7 (row 0 in bit
+// 7), 8 to 15, 16 to 23; out[96] may be written too (the next word's bytes
+// overwrite it). With thin (360 dpi) the head cannot fire one pin on two
+// adjacent columns: a run of dots on a pin becomes dot, gap, dot, gap, ...
+// from its first dot. fired carries the pins of the column before, as sent
+// (bits 0 to 7, 8 to 15, 16 to 23 as its bytes; 0 before a band). Turned
+// by the fastest of pinturns.
+void pinword(const uint32_t* const rows[24], int k, bool thin, uint32_t& fired, unsigned char* out);
 
-using pinturnfn = bool (*)(const uint32_t* const rows[24], int k, uint32_t m[32]);
+using pinturnfn = void (*)(const uint32_t* const rows[24], int k, bool thin, uint32_t& fired,
+                           unsigned char* out);
 struct pinturn {
     const char* name;
     pinturnfn turn;

@@ -284,9 +284,10 @@ TEST(necport, unopenable_port_is_fatal_and_names_it) {
     EXPECT_FALSE(fileexists(dir + "/bmap.tmp"));
 }
 
-// Every column turn this host has against the one written bit by bit:
-// random words, sparse and dense, single rows and whole-word runs, and 24
-// zero words, which report no ink. pincolumns is the first of them.
+// Every column turn this host has against the one written bit by bit, on
+// bands of eight words turned one word after the other (the filter's state
+// carried between them), at both resolutions: random words, sparse and
+// dense, runs across word edges, single dots and blank words between.
 TEST(necpins, columns_equal_the_bit_by_bit_turn) {
     const pinturn* turns;
     int n = pinturns(&turns);
@@ -297,31 +298,35 @@ TEST(necpins, columns_equal_the_bit_by_bit_turn) {
         seed = seed * 1103515245u + 12345u;
         return seed;
     };
-    uint32_t words[24][3];
+    constexpr int W = 8;
+    uint32_t words[24][W];
     const uint32_t* rows[24];
     for (int q = 0; q < 24; ++q) rows[q] = words[q];
-    for (int t = 0; t < n; ++t) {
-        SCOPED_TRACE(turns[t].name);
-        for (int c = 0; c < 2000; ++c) {
-            for (auto& w : words) {
+    auto turned = [&](pinturnfn turn, bool thin) {
+        std::string out(W * 96 + 1, '\x5A');
+        uint32_t fired = 0;
+        for (int k = 0; k < W; ++k)
+            turn(rows, k, thin, fired, reinterpret_cast<unsigned char*>(&out[size_t(k) * 96]));
+        out.resize(W * 96);
+        return out;
+    };
+    for (int c = 0; c < 600; ++c) {
+        for (auto& row : words)
+            for (uint32_t& w : row) {
                 uint32_t v = next() ^ (next() << 7);
-                w[0] = 0;
-                w[1] = c % 4 == 0 ? v : c % 4 == 1 ? v & next() & next() : c % 4 == 2 ? ~0u : 0u;
-                w[2] = 0;
+                int kind = int(next() >> 28) % 5;
+                w = kind == 0 ? v : kind == 1 ? v & next() & next() : kind == 2 ? ~0u : 0u;
             }
-            if (c % 4 == 3) words[c % 24][1] = 1u << (c % 32);
-            uint32_t got[32] = {}, want[32] = {}, first[32] = {};
-            ASSERT_TRUE(turns[t].turn(rows, 1, got));
-            ASSERT_TRUE(turns[n - 1].turn(rows, 1, want));
-            ASSERT_TRUE(pincolumns(rows, 1, first));
-            for (int col = 0; col < 32; ++col) {
-                ASSERT_EQ(got[col], want[col]) << "case " << c << " column " << col;
-                ASSERT_EQ(first[col], want[col]) << "case " << c << " column " << col;
-            }
+        if (c % 3 == 0)
+            for (auto& row : words) row[c % W] = 0;   // a blank word mid-band
+        if (c % 5 == 0) words[c % 24][c % W] = 1u << (c % 32);
+        for (bool thin : {true, false}) {
+            std::string want = turned(turns[n - 1].turn, thin);
+            for (int t = 0; t < n; ++t)
+                ASSERT_TRUE(turned(turns[t].turn, thin) == want)
+                    << turns[t].name << " case " << c << (thin ? " thinned" : "");
+            ASSERT_TRUE(turned(pinword, thin) == want) << "case " << c;
         }
-        uint32_t m[32];
-        EXPECT_FALSE(turns[t].turn(rows, 0, m));
-        EXPECT_FALSE(turns[t].turn(rows, 2, m));
     }
 }
 
