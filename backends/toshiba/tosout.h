@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-constexpr size_t TOSBUF = 64 * 1024;   // bytes gathered before they go to the file
+constexpr size_t TOSBUF = 512 * 1024;   // bytes gathered before they go to the file: a page
 
 struct tosstate {
     int outerrno = 0;   // errno of the first failed write of the page, 0 if none
