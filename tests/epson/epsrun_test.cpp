@@ -368,7 +368,8 @@ TEST(EpsRunSignal, SignalRemovesTheFileAndGivesTheTerminalBack) {
         {"SIGHUP", "", SIGHUP},
     };
     for (auto& c : cases) {
-        std::string d = docdir(120), t = tempdir();
+        // Long enough that the run cannot end before the signal lands.
+        std::string d = docdir(4000), t = tempdir();
         ttyopts o;
         o.args = {d + "/doc.dvi"};
         o.env["EPSBMAP"] = t + "/bmap";
@@ -379,7 +380,7 @@ TEST(EpsRunSignal, SignalRemovesTheFileAndGivesTheTerminalBack) {
         ASSERT_TRUE(r.triggered) << c.what << "\n" << r.screen;
         int sig = c.sig ? c.sig : SIGINT;
         EXPECT_EQ(r.status, 128 + sig) << c.what << "\n" << r.screen;
-        EXPECT_LT(lastmark(r.screen), 120) << c.what;
+        EXPECT_LT(lastmark(r.screen), 4000) << c.what;
         EXPECT_TRUE(dirempty(t)) << c.what;
         EXPECT_TRUE(r.canon) << c.what;
         EXPECT_TRUE(r.echo) << c.what;

@@ -32,8 +32,11 @@ TEST(Signals, EpsdrvOnATerminalCleansUpAtAnyPage) {
     std::mt19937 rng(10);
     for (int sig : endsigs) {
         for (int trial = 0; trial < 3; ++trial) {
+            // With its page in memory epsdrv prints a rule page in well under
+            // a millisecond: a long document, so that pages are still to come
+            // when the signal lands.
             std::string d = tempdir(), t = tempdir();
-            writefile(d + "/doc.dvi", ruledoc(200));
+            writefile(d + "/doc.dvi", ruledoc(4000));
             ttyopts o;
             o.args = {d + "/doc.dvi"};
             o.env["EPSBMAP"] = t + "/bmap";
