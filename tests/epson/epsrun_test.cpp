@@ -285,7 +285,8 @@ TEST(EpsRunKey, KeyTypedAheadStopsThePageBeforeAnyByte) {
 }
 
 TEST(EpsRunKey, KeyDuringARunStopsAtTheNextPage) {
-    std::string d = docdir(120), t = tempdir();
+    // Long enough that the run cannot end before the key is seen.
+    std::string d = docdir(1000), t = tempdir();
     ttyopts o;
     o.args = {d + "/doc.dvi"};
     o.env["EPSBMAP"] = t + "/bmap";
@@ -300,8 +301,8 @@ TEST(EpsRunKey, KeyDuringARunStopsAtTheNextPage) {
         << r.screen;
     int k = lastmark(r.screen);
     ASSERT_GE(k, 3) << r.screen;
-    ASSERT_LT(k, 120) << r.screen;
-    EXPECT_EQ(readfile(d + "/doc.eps"), firstpages(reference(120), k - 1))
+    ASSERT_LT(k, 1000) << r.screen;
+    EXPECT_EQ(readfile(d + "/doc.eps"), firstpages(reference(1000), k - 1))
         << "stopped at page " << k;
     EXPECT_TRUE(dirempty(t));
     EXPECT_TRUE(r.canon);
