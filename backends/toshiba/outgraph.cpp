@@ -20,63 +20,67 @@ static void graphhead(uint8_t* head, size_t ncols) {
     for (int i = 5; i >= 2; i--, ncols /= 10) head[i] = uint8_t('0' + ncols % 10);
 }
 
-static void sendgraph(const uint8_t* cols, size_t ncols) {
-    uint8_t head[6];
-    graphhead(head, ncols);
-    tosput(head, sizeof head);
-    tosput(cols, 4 * ncols);
-}
-
-static void sendskip(size_t m) {
-    const uint8_t skip[5] = {0x1B, 'H', uint8_t(0x40 + m / 256), uint8_t(0x40 + (m / 16) % 16),
-                             uint8_t(0x40 + m % 16)};
-    tosput(skip, sizeof skip);
-}
-
 static bool blankcol(const uint8_t* cols, size_t c) {
     uint32_t v;
     std::memcpy(&v, cols + 4 * c, 4);
     return v == 0x40404040u;
 }
 
-// s: first column not yet sent. Of each run of blank columns the largest
-// multiple of 3 is skipped; what is left of it goes with the graphics after.
-static void rlepass(const uint8_t* cols, size_t ncols) {
-    size_t s = 0, c = 0;
-    while (c < ncols) {
-        if (!blankcol(cols, c)) {
-            c++;
-            continue;
-        }
+// The first blank column from c on (ncols if none), two columns a test.
+static size_t nextblank(const uint8_t* cols, size_t c, size_t ncols) {
+    for (; c + 1 < ncols; c += 2) {
+        uint64_t two;
+        std::memcpy(&two, cols + 4 * c, 8);
+        if (uint32_t(two) == 0x40404040u) return c;
+        if (uint32_t(two >> 32) == 0x40404040u) return c + 1;
+    }
+    return c < ncols && !blankcol(cols, c) ? ncols : c;
+}
+
+// The band's columns are at out + 6, and the commands are written over them
+// from out on. s: first column not yet sent; o: bytes written. Of each run
+// of blank columns the largest multiple of 3 is skipped; what is left of it
+// goes with the graphics after. A piece of graphics only ever moves left:
+// a skip and the head after it take 11 bytes, the 3 or more blank columns
+// they stand for at least 12, so nothing is written over a column still to
+// be read. Returns the bytes written.
+static size_t rlepass(uint8_t* out, size_t ncols) {
+    const uint8_t* cols = out + 6;
+    size_t s = 0, o = 0;
+    auto graph = [&](size_t to) {
+        graphhead(out + o, to - s);
+        std::memmove(out + o + 6, cols + 4 * s, 4 * (to - s));
+        o += 6 + 4 * (to - s);
+    };
+    for (size_t c = nextblank(cols, 0, ncols); c < ncols;) {
         size_t e = c;
         while (e < ncols && blankcol(cols, e)) e++;
         size_t k = (e - c) / 3 * 3;
         if (k > 0) {
-            if (c > s) sendgraph(cols + 4 * s, c - s);
-            sendskip(k);
+            if (c > s) graph(c);
+            const uint8_t skip[5] = {0x1B, 'H', uint8_t(0x40 + k / 256),
+                                     uint8_t(0x40 + (k / 16) % 16), uint8_t(0x40 + k % 16)};
+            std::memcpy(out + o, skip, sizeof skip);
+            o += sizeof skip;
             s = c + k;
         }
-        c = e;
+        c = nextblank(cols, e, ncols);
     }
-    if (ncols > s) sendgraph(cols + 4 * s, ncols - s);
+    if (ncols > s) graph(ncols);
+    return o;
 }
 
-// Without -r the band is built where it goes out, behind its command head.
+// The band is built where it goes out, behind its command head.
 void outgraph(int16_t top) {
-    if (sw.rleout) {
-        uint8_t cols[4 * TSHCOLS];
-        size_t ncols = buildband(top, cols);
-        if (ncols > 3)
-            rlepass(cols, ncols);
-        else
-            sendgraph(cols, ncols);
+    uint8_t* out = tosroom(6 + 4 * TSHCOLS + 1);
+    size_t ncols = buildband(top, out + 6);
+    size_t n;
+    if (sw.rleout && ncols > 3) {
+        n = rlepass(out, ncols);
     } else {
-        uint8_t* out = tosroom(6 + 4 * TSHCOLS + 1);
-        size_t ncols = buildband(top, out + 6);
         graphhead(out, ncols);
-        out[6 + 4 * ncols] = '\n';
-        tosadd(6 + 4 * ncols + 1);
-        return;
+        n = 6 + 4 * ncols;
     }
-    tosput("\n", 1);
+    out[n] = '\n';
+    tosadd(n + 1);
 }
