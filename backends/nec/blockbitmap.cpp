@@ -194,11 +194,18 @@ void allocbufs() {
 
 // Only the rows handed out for drawing since the last clear can hold ink, so
 // only they are cleared: a blank page costs nothing.
+// Rows lie one after the other, so each run of drawn rows (a line of
+// text, a rule) is cleared at once; undrawn marks are passed eight at a time.
 void clearpage() {
     for (int y = 0; y < NROWS; ++y) {
+        uint64_t eight = 0;
+        while (y + 8 <= NROWS && (std::memcpy(&eight, nb.rowdrawn + y, 8), eight == 0)) y += 8;
+        if (y >= NROWS) break;
         if (!nb.rowdrawn[y]) continue;
-        std::memset(nb.page + y * ROWSTRIDE, 0, ROWSTRIDE * sizeof(uint32_t));
-        nb.rowdrawn[y] = false;
+        int end = y;
+        while (end < NROWS && nb.rowdrawn[end]) nb.rowdrawn[end++] = false;
+        std::memset(nb.page + y * ROWSTRIDE, 0, size_t(end - y) * ROWSTRIDE * sizeof(uint32_t));
+        y = end;
     }
 }
 
