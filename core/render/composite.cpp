@@ -73,10 +73,12 @@ __attribute__((noinline)) static void comprow(const uint32_t* src, int nw, int r
 
 // Whether every word that a raster row of nw words at column x0 reaches lies
 // whole on the page and inside the store's row: then no word needs a mask or
-// a test, and the row can be ORed in straight.
+// a test, and the row can be ORed in straight. Past the sign test x0 is no
+// negative column, so its word and its column in the word are its high and
+// low bits.
 static bool wholeinside(int x0, int nw) {
     if (x0 < 0) return false;
-    int last = (x0 + 32 * (nw - 1)) / 32 + (x0 % 32 != 0 ? 1 : 0);
+    int last = (x0 >> 5) + nw - 1 + ((x0 & 31) != 0 ? 1 : 0);
     return last <= bc.lastword && 32 * last + 32 <= bc.pagew;
 }
 
@@ -224,8 +226,8 @@ void dispchar(uint8_t c) {
     int xcorner = pg.xcp - e.xoffp;
     int ycorner = bc.halfraster ? pg.ycp - (e.hp - e.yoffp) / 2 : pg.ycp - e.hp + e.yoffp + 1;
     if (sw.debug & DBG_DISPCHAR) tracechar(e, xcorner, ycorner);
-    int nw = (e.wp + 31) / 32;
-    if (nw <= 0) return;
+    if (e.wp <= 0) return;
+    int nw = (e.wp + 31) >> 5;
     int top = ycorner + nrows - 1;   // the bitmap row of raster row 0
     int klo = 0, khi = nrows - 1;
     if (bc.clipglyphs) {
@@ -235,7 +237,7 @@ void dispchar(uint8_t c) {
     if (klo > khi) return;
     const uint32_t* src = e.raster + (long)klo * nw;
     if (wholeinside(xcorner, nw) && top - klo <= INT16_MAX && top - khi >= INT16_MIN) {
-        glyphrows g{src, nw, top - klo, khi - klo + 1, (int16_t)(xcorner / 32), xcorner % 32};
+        glyphrows g{src, nw, top - klo, khi - klo + 1, (int16_t)(xcorner >> 5), xcorner & 31};
         if (bc.clipglyphs)
             wholerows<true>(g);
         else
