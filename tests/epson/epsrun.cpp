@@ -43,10 +43,14 @@ std::string ruledoc(int pages, int badpage) {
 
 std::string firstpages(const std::string& stream, int n) {
     if (n == 0) return "";
-    epsdoc doc = epsdecode(stream);
-    if (!doc.error.empty() || (int)doc.pages.size() < n)
-        throw std::runtime_error("stream has fewer pages than asked: " + doc.error);
-    return stream.substr(0, doc.pages[n - 1].end);
+    // Page by page, and only as far as page n: a long stream is not decoded
+    // whole.
+    epsreader rd(stream);
+    epspage pg;
+    for (int k = 0; k < n; ++k)
+        if (!rd.next(pg))
+            throw std::runtime_error("stream has fewer pages than asked: " + rd.error);
+    return stream.substr(0, pg.end);
 }
 
 int lastmark(const std::string& screen) {
