@@ -312,6 +312,10 @@ uint32_t* rd_bitmap(int16_t y, int16_t xw) {
     return bm.bmapbuf + ROWWORDS * y + xw;
 }
 
+bool rowsblank(int lo, int hi) {
+    return whole() && (hi < bm.drawlo || lo > bm.drawhi) && (hi < bm.filelo || lo > bm.filehi);
+}
+
 const uint32_t* rd_prtrow(int16_t y) { return rd_prtrows(y, 1); }
 
 const uint32_t* rd_prtrows(int16_t y, int n) {

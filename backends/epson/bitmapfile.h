@@ -60,6 +60,11 @@ void setwindow(int rows);
 // row, so that the rows below y follow without a move.
 const uint32_t* rd_prtrow(int16_t y);
 
+// Whether rows lo to hi are known to hold no ink: with the whole page in
+// memory, rows outside those counted as drawn, and those read from the
+// file, since the last clear. The narrow window knows no such rows.
+bool rowsblank(int lo, int hi);
+
 // Rows y - n + 1 to y (n at most bm.winrows) for reading, all resident at once: the
 // address of row y; row y - k lies 60 k words before it.
 const uint32_t* rd_prtrows(int16_t y, int n);

@@ -40,10 +40,10 @@ void putstream(const void* p, size_t n) {
     if (std::fwrite(p, 1, n, dv.outstream) != n && outerrno == 0) outerrno = errno ? errno : EIO;
 }
 
-// The gathered bytes to the output file. The stream's buffer is empty (each
-// page ends with a flush), so they go to its file directly; what a failed
-// write leaves goes through the stream after all, so that the stream records
-// the failure, and the file holds what it held before.
+// The gathered bytes to the output file. The stream was flushed when the
+// page began, so they go to its file directly, behind all it held; what a
+// failed write leaves goes through the stream after all, so that the stream
+// records the failure as it did when it sent the page itself.
 void sendpage() {
     int fd = fileno(dv.outstream);
     size_t done = 0;
@@ -104,6 +104,10 @@ void bandpass(const uint32_t* top, int p) {
 }
 
 void printband(int16_t t) {
+    if (rowsblank(t - BANDROWS + 1, t)) {   // a margin: three blank passes
+        outfeed(BANDROWS);
+        return;
+    }
     // All 24 rows are resident together; row t - r lies r rows before row t.
     const uint32_t* top = rd_prtrows(t, BANDROWS);
     bandpass(top, 0);

@@ -28,6 +28,14 @@ int inked(const uint8_t* out, int last) {
     return n;
 }
 
+// Zeros the blank words between the last word with ink (-1: none) and the
+// byte `at` where the next word with ink begins: blank words are written
+// only when ink follows them.
+void blankto(uint8_t* out, int last, int at) {
+    int from = 32 * (last + 1);
+    if (at > from) std::memset(out + from, 0, (size_t)(at - from));
+}
+
 // Words 0 to nw - 1 of the eight rows to their 32 nw bytes; the count up to
 // the last byte with ink.
 int passwords(const uint32_t* const rows[8], int nw, uint8_t* out) {
@@ -35,11 +43,9 @@ int passwords(const uint32_t* const rows[8], int nw, uint8_t* out) {
     for (int k = 0; k < nw; ++k) {
         uint32_t w[8], any = 0;
         for (int q = 0; q < 8; ++q) any |= w[q] = rows[q][k];
+        if (any == 0) continue;   // a page is mostly white
         uint8_t* dst = out + 32 * k;
-        if (any == 0) {   // a page is mostly white
-            std::memset(dst, 0, 32);
-            continue;
-        }
+        blankto(out, last, 32 * k);
         last = k;
         for (int b = 0; b < 4; ++b) {
             int shift = 24 - 8 * b;
@@ -110,12 +116,9 @@ int passbytessse2(const uint32_t* const rows[8], uint8_t* out) {
             r[q] = _mm_loadu_si128((const __m128i*)(rows[q] + 4 * j));
             any = _mm_or_si128(any, r[q]);
         }
-        uint8_t* dst = out + 128 * j;
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, zero)) == 0xFFFF) {
-            for (int i = 0; i < 8; ++i) _mm_storeu_si128((__m128i*)(dst + 16 * i), zero);
-            continue;
-        }
-        putgroup(r, dst);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, zero)) == 0xFFFF) continue;
+        blankto(out, last, 128 * j);
+        putgroup(r, out + 128 * j);
         last = 4 * j + 3;
     }
     return inked(out, last);
@@ -168,19 +171,18 @@ FAST int passbytesgf(const uint32_t* const rows[8], uint8_t* out) {
             r[q] = _mm256_loadu_si256((const __m256i*)(rows[q] + 8 * j));
             any = _mm256_or_si256(any, r[q]);
         }
-        uint8_t* dst = out + 256 * j;
-        if (_mm256_testz_si256(any, any)) {
-            for (int i = 0; i < 8; ++i) _mm256_storeu_si256((__m256i*)(dst + 32 * i), zero);
-            continue;
-        }
-        putgroups(r, dst);
+        if (_mm256_testz_si256(any, any)) continue;
+        blankto(out, last, 256 * j);
+        putgroups(r, out + 256 * j);
         last = 8 * j + 7;
     }
     // Words 56 to 59, the row's last half group, in word arithmetic.
     const uint32_t* tail[8];
     for (int q = 0; q < 8; ++q) tail[q] = rows[q] + WORDS - 4;
     int n = passwords(tail, 4, out + 32 * (WORDS - 4));
-    return n > 0 ? 32 * (WORDS - 4) + n : inked(out, last);
+    if (n == 0) return inked(out, last);
+    blankto(out, last, 32 * (WORDS - 4));
+    return 32 * (WORDS - 4) + n;
 }
 
 #undef FAST

@@ -8,8 +8,10 @@
 constexpr int PASSCOLS = 1920;   // graphics bytes of one pass
 
 // rows[q] is the row of pin q (q = 0 the top pin), 60 words in host order.
-// Writes the 1920 bytes to out and returns the count up to the last byte
-// with ink (0: the pass is blank). Blank words cost one test each.
+// Returns the count n up to the last byte with ink (0: the pass is blank)
+// and writes bytes 0 to n - 1 to out; after those it writes nothing but
+// zeros (the rest of a group of words it turned). Blank words cost one test
+// each and are written only when ink follows them.
 int passbytes(const uint32_t* const rows[8], uint8_t* out);
 
 // The same bytes from word arithmetic alone: the form every build has, and

@@ -160,21 +160,36 @@ std::vector<uint32_t> pagewords() {
     return v;
 }
 
+// Drawn and printed through either window, or drawn through one and
+// printed through the other (the rows then reach the page through the file).
 TEST(BitmapFileWhole, AWholePageEqualsTheSamePageThroughTheNarrowWindow) {
-    std::string pages[2];
-    std::vector<uint32_t> words[2];
-    int sizes[] = {FILEROWS, WINROWS};
-    for (int i = 0; i < 2; i++) {
-        storeup(sizes[i]);
+    struct {
+        int draw, print;
+    } ways[] = {{FILEROWS, FILEROWS}, {WINROWS, WINROWS}, {WINROWS, FILEROWS}, {FILEROWS, WINROWS}};
+    std::string pages[4], sparse[4];
+    std::vector<uint32_t> words[4];
+    for (int i = 0; i < 4; i++) {
+        storeup(ways[i].draw);
         clearbmap();
         drawstamps(7);
         *rd_bitmap(TOPROW, ROWWORDS) = 0x01020304u;   // reaches the file's row 2377
+        setwindow(ways[i].print);
         pages[i] = printpage();
         words[i] = pagewords();
+        // Ink in two places only, with blank bands around and between them.
+        storeup(ways[i].draw);
+        clearbmap();
+        *rd_bitmap(2000, 3) = 0x00F0000Fu;
+        *rd_bitmap(150, 59) = 0x80000001u;
+        setwindow(ways[i].print);
+        sparse[i] = printpage();
         clearbmap();
     }
-    EXPECT_EQ(words[0], words[1]);
-    EXPECT_TRUE(pages[0] == pages[1]) << hex(pages[0]) << "\n" << hex(pages[1]);
+    for (int i = 1; i < 4; i++) {
+        EXPECT_EQ(words[i], words[0]) << "way " << i;
+        EXPECT_TRUE(pages[i] == pages[0]) << "way " << i;
+        EXPECT_EQ(hex(sparse[i], 400), hex(sparse[0], 400)) << "way " << i;
+    }
     EXPECT_EQ(words[0].back(), 0x01020304u);
 }
 

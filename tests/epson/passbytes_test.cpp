@@ -103,14 +103,18 @@ TEST(PassBytes, EveryFormGivesEveryColumnItsPins) {
         const uint32_t* rows[8];
         for (int q = 0; q < 8; ++q) rows[q] = c.p.row(q);
         for (const passform& f : forms) {
-            std::fill(got, got + PASSCOLS, 0x55);   // every byte must be written
+            std::fill(got, got + PASSCOLS, 0x55);   // every byte up to the count must be written
             EXPECT_EQ(f.bytes(rows, got), n) << c.what << ", " << f.name;
-            for (int col = 0; col < PASSCOLS; ++col)
+            for (int col = 0; col < n; ++col)
                 ASSERT_EQ(got[col], want[col]) << c.what << ", " << f.name << ", column " << col;
+            // Past the count: zeros, if anything.
+            for (int col = n; col < PASSCOLS; ++col)
+                ASSERT_TRUE(got[col] == 0x55 || got[col] == 0)
+                    << c.what << ", " << f.name << ", column " << col;
         }
         std::fill(got, got + PASSCOLS, 0x55);
         EXPECT_EQ(passbytes(rows, got), n) << c.what;
-        EXPECT_TRUE(std::equal(got, got + PASSCOLS, want)) << c.what;
+        EXPECT_TRUE(std::equal(got, got + n, want)) << c.what;
     }
 }
 
