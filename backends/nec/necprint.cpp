@@ -115,26 +115,17 @@ void bandextent(band& bd, const rowextents& ex, int16_t y) {
     bd.last = last + 1;
 }
 
-// At 180 dpi two neighbouring pixels make one dot: the four pairs of a byte
-// become four bits, the leftmost pair the highest.
-struct pairtable {
-    uint8_t bits[256];
-};
-constexpr pairtable makepairs() {
-    pairtable t{};
-    for (int v = 0; v < 256; ++v)
-        for (int m = 0; m < 4; ++m)
-            if (v & (0xC0 >> (2 * m))) t.bits[v] |= uint8_t(0x08 >> m);
-    return t;
-}
-constexpr pairtable pairs = makepairs();
-
-// The dot columns of a row word, the leftmost in the highest bit: 32 at 360
-// dpi; at 180 dpi 16, in the low half.
-uint32_t dots(uint32_t w, bool hires) {
-    if (hires) return w;
-    return uint32_t(pairs.bits[w >> 24]) << 12 | uint32_t(pairs.bits[(w >> 16) & 0xff]) << 8 |
-           uint32_t(pairs.bits[(w >> 8) & 0xff]) << 4 | pairs.bits[w & 0xff];
+// At 180 dpi two neighbouring pixels make one dot: bit pair j of two row
+// words (the left one in the high half) becomes bit j of one dot word, the
+// pairs gathered by halving the gaps between them.
+uint32_t pairdots(uint32_t left, uint32_t right) {
+    uint64_t t = uint64_t(left) << 32 | right;
+    t = (t | t >> 1) & 0x5555555555555555ull;
+    t = (t | t >> 1) & 0x3333333333333333ull;
+    t = (t | t >> 2) & 0x0F0F0F0F0F0F0F0Full;
+    t = (t | t >> 4) & 0x00FF00FF00FF00FFull;
+    t = (t | t >> 8) & 0x0000FFFF0000FFFFull;
+    return uint32_t(t | t >> 16);
 }
 
 // Where dot word k of each band row is read: 32 dot columns, the leftmost in
@@ -151,10 +142,10 @@ void dotrows(band& bd, bool hires) {
         } else if (hires) {
             bd.dots[q] = row + bd.first;
         } else {
-            for (int i = bd.first, k = 0; i < bd.last; i += 2, ++k) {
-                uint32_t right = i + 1 < bd.last ? dots(row[i + 1], false) : 0;
-                bd.halves[q][k] = dots(row[i], false) << 16 | right;
-            }
+            const uint32_t* w = row + bd.first;
+            int n = bd.last - bd.first, k = 0;
+            for (; 2 * k + 1 < n; ++k) bd.halves[q][k] = pairdots(w[2 * k], w[2 * k + 1]);
+            if (n % 2 != 0) bd.halves[q][k] = pairdots(w[2 * k], 0);
             bd.dots[q] = bd.halves[q];
         }
     }
