@@ -115,6 +115,16 @@ static inline void orshifted(uint32_t* q, uint32_t w, int r) {
 #endif
 }
 
+// What dispchar has made sure of before a loop starts, told to the build so
+// that it can drop the store's own tests of the same bounds: the first word
+// lies within the row, and a store that keeps glyphs inside itself is given
+// only rows of the page. No code comes of it.
+template <bool clip>
+static inline void inbounds(int row, int16_t xw) {
+    if (xw < 0 || xw > bc.lastword) __builtin_unreachable();
+    if (clip && (row < 0 || row >= bc.pageh)) __builtin_unreachable();
+}
+
 template <bool clip>
 __attribute__((flatten)) static void narrowrows(const glyphrows& g) {
     const uint32_t* src = g.src;
@@ -124,6 +134,7 @@ __attribute__((flatten)) static void narrowrows(const glyphrows& g) {
         for (; row != end; --row, ++src) {
             uint32_t w = *src;
             if (clip && w == 0) continue;
+            inbounds<clip>(row, xw);
             rd_bitmap((int16_t)row, xw)[0] |= w;
         }
         return;
@@ -132,6 +143,7 @@ __attribute__((flatten)) static void narrowrows(const glyphrows& g) {
     for (; row != end; --row, ++src) {
         uint32_t w = *src;
         if (clip && w == 0) continue;
+        inbounds<clip>(row, xw);
         orshifted(rd_bitmap((int16_t)row, xw), w, r);
     }
 }
@@ -145,6 +157,7 @@ __attribute__((flatten)) static void pairrows(const glyphrows& g) {
         for (; row != end; --row, src += 2) {
             uint32_t a = src[0], b = src[1];
             if (clip && (a | b) == 0) continue;
+            inbounds<clip>(row, xw);
             uint32_t* q = rd_bitmap((int16_t)row, xw);
             q[0] |= a;
             q[1] |= b;
@@ -155,6 +168,7 @@ __attribute__((flatten)) static void pairrows(const glyphrows& g) {
     for (; row != end; --row, src += 2) {
         uint32_t a = src[0], b = src[1];
         if (clip && (a | b) == 0) continue;
+        inbounds<clip>(row, xw);
         uint32_t* q = rd_bitmap((int16_t)row, xw);
         orshifted(q, a, r);
         orshifted(q + 1, b, r);
@@ -173,6 +187,7 @@ __attribute__((flatten)) static void widerows(const glyphrows& g) {
     int nw = g.nw, s = g.s;
     for (int row = g.top, end = g.top - g.count; row != end; --row, src += nw) {
         if (clip && blankrow(src, nw)) continue;
+        inbounds<clip>(row, g.xw);
         uint32_t* q = rd_bitmap((int16_t)row, g.xw);
         if (s == 0) {
             for (int i = 0; i < nw; ++i) q[i] |= src[i];
