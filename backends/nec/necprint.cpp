@@ -28,12 +28,20 @@ struct rowextents {
     int8_t last[NROWS];    // last inked word, or -1 when the row is blank
 };
 
-// Word last holds ink, so the pairs (0, 1), (2, 3), ... end at it at the
-// latest and never reach the spill word.
+// Whether the n words (2 or 4) from p are all blank.
+bool blankwords(const uint32_t* p, int n) {
+    uint64_t a = 0, b = 0;
+    std::memcpy(&a, p, 8);
+    if (n == 4) std::memcpy(&b, p + 2, 8);
+    return (a | b) == 0;
+}
+
+// Word last holds ink, so the runs of words looked at together end at it at
+// the latest and never reach the spill word.
 int firstword(const uint32_t* p, int last) {
     int i = 0;
-    uint64_t pair;
-    while (i + 1 <= last && (std::memcpy(&pair, p + i, 8), pair == 0)) i += 2;
+    while (i + 3 <= last && blankwords(p + i, 4)) i += 4;
+    while (i + 1 <= last && blankwords(p + i, 2)) i += 2;
     while (i < last && p[i] == 0) ++i;
     return i;
 }
@@ -191,9 +199,9 @@ int lastword(int16_t y) {
     if (y < 0 || y >= NROWS) return -1;
     const uint32_t* p = rd_prtrow(y, 0);
     int i = ROWW - 1;
-    // Two words at a time over the blank right end (90 words: 45 pairs).
-    uint64_t pair;
-    while (i >= 1 && (std::memcpy(&pair, p + i - 1, 8), pair == 0)) i -= 2;
+    // Four words at a time over the blank right end, then two, then one.
+    while (i >= 3 && blankwords(p + i - 3, 4)) i -= 4;
+    while (i >= 1 && blankwords(p + i - 1, 2)) i -= 2;
     while (i >= 0 && p[i] == 0) --i;
     return i;
 }
