@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/toshiba/membitmap.h"
 #include "backends/toshiba/tosband.h"
 #include "core/base/dvistate.h"
 #include "core/device/backend.h"
@@ -81,11 +82,12 @@ void BM_BandColumns(benchmark::State& state) {
         for (int w = 0; w < 40; ++w)
             page[size_t(y * 40 + w)] = (y / 3) % 2 ? 0xE38E38E3u : 0x1C71C71Cu;
     uint8_t out[4 * TSHCOLS];
+    uint32_t blank[TSHWORDS];
     for (auto _ : state)
         for (int b = 0; b < 68; ++b) {
             const uint32_t* rows[24];
             for (int j = 0; j < 24; ++j) rows[j] = &page[size_t((24 * b + j) * 40)];
-            benchmark::DoNotOptimize(f.columns(rows, out));
+            benchmark::DoNotOptimize(f.columns(rows, out, blank));
         }
     state.SetLabel(f.name);
 }

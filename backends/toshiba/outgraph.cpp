@@ -11,30 +11,60 @@
 
 #include <cstring>
 
+#include "backends/toshiba/membitmap.h"
 #include "backends/toshiba/tosout.h"
 #include "core/base/switchstate.h"
+
+// Every column count a band can have as its four decimal digits.
+struct decimals {
+    char digits[TSHCOLS + 1][4];
+};
+
+constexpr decimals makedecimals() {
+    decimals t{};
+    for (int n = 0; n <= TSHCOLS; n++)
+        for (int i = 3, v = n; i >= 0; i--, v /= 10) t.digits[n][i] = char('0' + v % 10);
+    return t;
+}
+
+constexpr decimals dec = makedecimals();
 
 static void graphhead(uint8_t* head, size_t ncols) {
     head[0] = 0x1B;
     head[1] = ';';
-    for (int i = 5; i >= 2; i--, ncols /= 10) head[i] = uint8_t('0' + ncols % 10);
+    std::memcpy(head + 2, dec.digits[ncols], 4);
 }
 
-static bool blankcol(const uint8_t* cols, size_t c) {
-    uint32_t v;
-    std::memcpy(&v, cols + 4 * c, 4);
-    return v == 0x40404040u;
-}
-
-// The first blank column from c on (ncols if none), two columns a test.
-static size_t nextblank(const uint8_t* cols, size_t c, size_t ncols) {
-    for (; c + 1 < ncols; c += 2) {
-        uint64_t two;
-        std::memcpy(&two, cols + 4 * c, 8);
-        if (uint32_t(two) == 0x40404040u) return c;
-        if (uint32_t(two >> 32) == 0x40404040u) return c + 1;
+// The first column from c on (ncols if none) that is not blank.
+static size_t nextink(const uint32_t* blank, size_t c, size_t ncols) {
+    size_t w = c / 32;
+    uint32_t bits = ~blank[w] & (~0u << (c % 32));
+    while (bits == 0) {
+        if (32 * ++w >= ncols) return ncols;
+        bits = ~blank[w];
     }
-    return c < ncols && !blankcol(cols, c) ? ncols : c;
+    size_t at = 32 * w + size_t(__builtin_ctz(bits));
+    return at < ncols ? at : ncols;
+}
+
+// Word w of blank with the columns from ncols on left out.
+static uint64_t blankword(const uint32_t* blank, size_t w, size_t ncols) {
+    if (32 * w >= ncols) return 0;
+    size_t n = ncols - 32 * w;
+    return n >= 32 ? blank[w] : blank[w] & ((1u << n) - 1);
+}
+
+// The first column from c on (ncols if none) that starts 3 blank columns
+// in a row. From a column with ink (or from 0) that is where a run of 3 or
+// more blank columns begins: shorter runs are passed over a word at a time.
+static size_t nexttriple(const uint32_t* blank, size_t c, size_t ncols) {
+    for (size_t w = c / 32; 32 * w < ncols; w++) {
+        uint64_t x = blankword(blank, w, ncols) | blankword(blank, w + 1, ncols) << 32;
+        uint32_t bits = uint32_t(x & (x >> 1) & (x >> 2));
+        if (w == c / 32) bits &= ~0u << (c % 32);
+        if (bits != 0) return 32 * w + size_t(__builtin_ctz(bits));
+    }
+    return ncols;
 }
 
 // The band's columns are at out + 6, and the commands are written over them
@@ -44,7 +74,7 @@ static size_t nextblank(const uint8_t* cols, size_t c, size_t ncols) {
 // a skip and the head after it take 11 bytes, the 3 or more blank columns
 // they stand for at least 12, so nothing is written over a column still to
 // be read. Returns the bytes written.
-static size_t rlepass(uint8_t* out, size_t ncols) {
+static size_t rlepass(uint8_t* out, size_t ncols, const uint32_t* blank) {
     const uint8_t* cols = out + 6;
     size_t s = 0, o = 0;
     auto graph = [&](size_t to) {
@@ -52,19 +82,15 @@ static size_t rlepass(uint8_t* out, size_t ncols) {
         std::memmove(out + o + 6, cols + 4 * s, 4 * (to - s));
         o += 6 + 4 * (to - s);
     };
-    for (size_t c = nextblank(cols, 0, ncols); c < ncols;) {
-        size_t e = c;
-        while (e < ncols && blankcol(cols, e)) e++;
-        size_t k = (e - c) / 3 * 3;
-        if (k > 0) {
-            if (c > s) graph(c);
-            const uint8_t skip[5] = {0x1B, 'H', uint8_t(0x40 + k / 256),
-                                     uint8_t(0x40 + (k / 16) % 16), uint8_t(0x40 + k % 16)};
-            std::memcpy(out + o, skip, sizeof skip);
-            o += sizeof skip;
-            s = c + k;
-        }
-        c = nextblank(cols, e, ncols);
+    for (size_t c = nexttriple(blank, 0, ncols); c < ncols;) {
+        size_t e = nextink(blank, c, ncols), k = (e - c) / 3 * 3;
+        if (c > s) graph(c);
+        const uint8_t skip[5] = {0x1B, 'H', uint8_t(0x40 + k / 256), uint8_t(0x40 + (k / 16) % 16),
+                                 uint8_t(0x40 + k % 16)};
+        std::memcpy(out + o, skip, sizeof skip);
+        o += sizeof skip;
+        s = c + k;
+        c = nexttriple(blank, e, ncols);
     }
     if (ncols > s) graph(ncols);
     return o;
@@ -73,10 +99,11 @@ static size_t rlepass(uint8_t* out, size_t ncols) {
 // The band is built where it goes out, behind its command head.
 void outgraph(int16_t top) {
     uint8_t* out = tosroom(6 + 4 * TSHCOLS + 1);
-    size_t ncols = buildband(top, out + 6);
+    uint32_t blank[TSHWORDS];
+    size_t ncols = buildband(top, out + 6, sw.rleout ? blank : nullptr);
     size_t n;
     if (sw.rleout && ncols > 3) {
-        n = rlepass(out, ncols);
+        n = rlepass(out, ncols, blank);
     } else {
         graphhead(out, ncols);
         n = 6 + 4 * ncols;

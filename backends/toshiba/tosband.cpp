@@ -117,9 +117,19 @@ INLINE void putcolumns(const vec8* a, uint8_t* dst) {
                     dst + 4 * (128 * h + x));
 }
 
-// Words w to w + L - 1 of the rows as 32 L columns at dst.
+// Bit x of blank[l]: column 32 l + x is blank (after the thinning).
+template <class V>
+INLINE void blankbits(const V* a, uint32_t* blank) {
+    V m = {};
+    for (int x = 0; x < 32; x++) m |= V(a[x] == 0) & (1u << x);
+    std::memcpy(blank, &m, sizeof m);
+}
+
+// Words w to w + L - 1 of the rows as 32 L columns at dst, and which of
+// them are blank at blank + w.
 template <class V, int L>
-INLINE void wordgroup(const uint32_t* const* rows, int w, uint32_t& last, uint8_t* dst) {
+INLINE void wordgroup(const uint32_t* const* rows, int w, uint32_t& last, uint8_t* dst,
+                      uint32_t* blank) {
     // Band row 6g + k at matrix row 26 - 8g + k: after the transpose it is
     // bit 5 - k of byte g. Matrix rows 0, 1, 8, 9, 16, 17, 24, 25 stay empty.
     V a[32];
@@ -128,11 +138,12 @@ INLINE void wordgroup(const uint32_t* const* rows, int w, uint32_t& last, uint8_
         for (int k = 0; k < 6; k++) std::memcpy(&a[26 - 8 * g + k], rows[6 * g + k] + w, sizeof(V));
     transpose(a);
     thin<V, L>(a, last);
+    if (blank != nullptr) blankbits(a, blank + w);
     putcolumns(a, dst);
 }
 
 template <class V, int L>
-INLINE size_t columns(const uint32_t* const* rows, uint8_t* dst) {
+INLINE size_t columns(const uint32_t* const* rows, uint8_t* dst, uint32_t* blank) {
     static_assert(TSHWORDS % L == 0, "whole groups of words");
     V inkv[TSHWORDS / L] = {};
     for (int j = 0; j < 24; j++)
@@ -147,6 +158,7 @@ INLINE size_t columns(const uint32_t* const* rows, uint8_t* dst) {
     while (lastw >= 0 && ink[lastw] == 0) lastw--;
     if (lastw < 0) {
         putword(dst, MARKS);
+        if (blank != nullptr) blank[0] = ~0u;
         return 1;
     }
     uint32_t last = 0;
@@ -156,19 +168,24 @@ INLINE size_t columns(const uint32_t* const* rows, uint8_t* dst) {
         for (int l = 0; l < L; l++) any |= ink[L * v + l];
         if (any == 0) {
             for (int c = 0; c < 32 * L; c++) putword(out + 4 * c, MARKS);
+            if (blank != nullptr)
+                for (int l = 0; l < L; l++) blank[L * v + l] = ~0u;
             last = 0;
         } else {
-            wordgroup<V, L>(rows, L * v, last, out);
+            wordgroup<V, L>(rows, L * v, last, out, blank);
         }
     }
     return size_t(32 * lastw + 32 - __builtin_ctz(ink[lastw]));
 }
 
-size_t columns4(const uint32_t* const* rows, uint8_t* dst) { return columns<vec4, 4>(rows, dst); }
+size_t columns4(const uint32_t* const* rows, uint8_t* dst, uint32_t* blank) {
+    return columns<vec4, 4>(rows, dst, blank);
+}
 
 #if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target("avx2"))) size_t columns8(const uint32_t* const* rows, uint8_t* dst) {
-    return columns<vec8, 8>(rows, dst);
+__attribute__((target("avx2"))) size_t columns8(const uint32_t* const* rows, uint8_t* dst,
+                                                uint32_t* blank) {
+    return columns<vec8, 8>(rows, dst, blank);
 }
 #endif
 
@@ -183,16 +200,17 @@ std::vector<bandform> bandforms() {
     return forms;
 }
 
-size_t bandcolumns(const uint32_t* const rows[24], uint8_t* dst) {
+size_t bandcolumns(const uint32_t* const rows[24], uint8_t* dst, uint32_t* blank) {
     static const auto best = bandforms().front().columns;
-    return best(rows, dst);
+    return best(rows, dst, blank);
 }
 
 // Rows below row 0 (the lowest band reaches down to row -12) are blank, and
 // so are rows never drawn since the clear.
-size_t buildband(int16_t top, uint8_t* dst) {
+size_t buildband(int16_t top, uint8_t* dst, uint32_t* blank) {
     if (!anydrawn(top - 23, top)) {
         putword(dst, MARKS);
+        if (blank != nullptr) blank[0] = ~0u;
         return 1;
     }
     const uint32_t* rows[24];
@@ -200,5 +218,5 @@ size_t buildband(int16_t top, uint8_t* dst) {
         int r = top - j;
         rows[j] = r >= 0 && mb.drawn[r] ? tshrow(r) : blankrow;
     }
-    return bandcolumns(rows, dst);
+    return bandcolumns(rows, dst, blank);
 }

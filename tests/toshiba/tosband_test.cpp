@@ -2,7 +2,7 @@
 // definition pixel by pixel: byte g of column c holds band rows 6g (bit
 // 0x20) to 6g + 5 (bit 0x01) and 0x40; each column loses the dots that the
 // thinned column before it prints; the band runs to its last column with ink
-// (at least one).
+// (at least one); the blank columns are marked as such.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -44,7 +44,8 @@ std::string compare(const band& b, const bandform& f) {
     const uint32_t* rows[24];
     for (int j = 0; j < 24; j++) rows[j] = &b.words[size_t(j * TSHWORDS)];
     std::vector<uint8_t> out(4 * TSHCOLS, 0xEE);
-    size_t n = f.columns(rows, out.data());
+    std::vector<uint32_t> blank(TSHWORDS, 0x5A5A5A5Au);
+    size_t n = f.columns(rows, out.data(), blank.data());
     std::vector<uint32_t> want = definition(b);
     if (n != want.size())
         return std::string(f.name) + ": " + std::to_string(n) + " columns, want " +
@@ -55,6 +56,10 @@ std::string compare(const band& b, const bandform& f) {
         if (got != want[c])
             return std::string(f.name) + ": column " + std::to_string(c) + " is " +
                    std::to_string(got) + ", want " + std::to_string(want[c]);
+        bool isblank = (blank[c / 32] >> (c % 32) & 1) != 0;
+        if (isblank != (want[c] == 0x40404040u))
+            return std::string(f.name) + ": column " + std::to_string(c) + " marked " +
+                   (isblank ? "blank" : "not blank");
     }
     return "";
 }
