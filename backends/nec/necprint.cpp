@@ -166,7 +166,7 @@ void transpose(band& bd, bool hires, unsigned char* out) {
     int nk = hires ? words : (words + 1) / 2;
     dotrows(bd, hires);
     uint32_t fired = 0;
-    for (int k = 0; k < nk; ++k, out += 3 * 32) pinword(bd.dots, k, hires, fired, out);
+    pinwords(bd.dots, 0, nk, hires, fired, out);
 }
 
 // One band: head to its first inked word, then its graphics, turned into

@@ -24,7 +24,8 @@ bool blankword(const uint32_t* const rows[24], int k, uint32_t& fired, unsigned 
     return true;
 }
 
-void plain(const uint32_t* const rows[24], int k, bool thin, uint32_t& fired, unsigned char* out) {
+void plainword(const uint32_t* const rows[24], int k, bool thin, uint32_t& fired,
+               unsigned char* out) {
     if (blankword(rows, k, fired, out)) return;
     for (int c = 0; c < 32; ++c) {
         uint32_t v = 0;
@@ -92,7 +93,8 @@ void regroup8(__m128i x0, __m128i x1, __m128i out[2]) {
 // Slot j holds row 7 - j (j < 8) or row 23 - j, so that a movemask puts
 // row 0 in bit 7 and row 8 in bit 15; rows 16 to 23 likewise in slots 0 to 7
 // of their own vectors.
-void sse2(const uint32_t* const rows[24], int k, bool thin, uint32_t& fired, unsigned char* out) {
+void sse2word(const uint32_t* const rows[24], int k, bool thin, uint32_t& fired,
+              unsigned char* out) {
     if (blankword(rows, k, fired, out)) return;
     __m128i e[4], h[2];
     regroup16(rowsof(rows, k, 7, 6, 5, 4), rowsof(rows, k, 3, 2, 1, 0),
@@ -113,15 +115,6 @@ void sse2(const uint32_t* const rows[24], int k, bool thin, uint32_t& fired, uns
 }
 
 #define PIN_AVX2 __attribute__((target("avx2")))
-
-// Lower lanes as sse2's first four vectors, upper lanes rows 23 to 16 in
-// slots 0 to 7 and zeros: each lane regrouped on its own, as unpacks work
-// per lane. Byte i of a vector then stands for bit i of a column's pins.
-PIN_AVX2 __m256i rowsof8(const uint32_t* const rows[24], int k, int a, int b, int c, int d, int e,
-                         int f, int g, int h) {
-    auto at = [&](int q) { return q < 0 ? 0 : int(rows[q][k]); };
-    return _mm256_setr_epi32(at(a), at(b), at(c), at(d), at(e), at(f), at(g), at(h));
-}
 
 PIN_AVX2 __m256i bytemask(int v) { return _mm256_set1_epi8(static_cast<char>(v)); }
 
@@ -164,12 +157,12 @@ PIN_AVX2 __m256i lastcolumn(__m256i y) {
     return _mm256_and_si256(_mm256_slli_epi16(y, 7), bytemask(0x80));
 }
 
-PIN_AVX2 void avx2(const uint32_t* const rows[24], int k, bool thin, uint32_t& fired,
-                   unsigned char* out) {
-    __m256i x0 = rowsof8(rows, k, 7, 6, 5, 4, 23, 22, 21, 20);
-    __m256i x1 = rowsof8(rows, k, 3, 2, 1, 0, 19, 18, 17, 16);
-    __m256i x2 = rowsof8(rows, k, 15, 14, 13, 12, -1, -1, -1, -1);
-    __m256i x3 = rowsof8(rows, k, 11, 10, 9, 8, -1, -1, -1, -1);
+// One dot word from its four vectors of rows: lower lanes as sse2's first
+// four vectors, upper lanes rows 23 to 16 in slots 0 to 7 and zeros, each
+// lane regrouped on its own, as unpacks work per lane. Byte i of a vector
+// then stands for bit i of a column's pins.
+PIN_AVX2 void avx2word(__m256i x0, __m256i x1, __m256i x2, __m256i x3, bool thin, uint32_t& fired,
+                       unsigned char* out) {
     __m256i any = _mm256_or_si256(_mm256_or_si256(x0, x1), _mm256_or_si256(x2, x3));
     if (_mm256_testz_si256(any, any)) {
         std::memset(out, 0, 96);
@@ -201,7 +194,61 @@ PIN_AVX2 void avx2(const uint32_t* const rows[24], int k, bool thin, uint32_t& f
     }
 }
 
+// Words k to k + n - 1 (n <= 4) of row a in the lower lane and of row b in
+// the upper (b < 0: zeros); nothing past them is read.
+PIN_AVX2 __m256i fourwords(const uint32_t* const rows[24], int k, int n, int a, int b) {
+    __m128i lo, hi = _mm_setzero_si128();
+    if (n == 4) {
+        lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[a] + k));
+        if (b >= 0) hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[b] + k));
+    } else {
+        __m128i mask = _mm_cmpgt_epi32(_mm_set1_epi32(n), _mm_setr_epi32(0, 1, 2, 3));
+        lo = _mm_maskload_epi32(reinterpret_cast<const int*>(rows[a] + k), mask);
+        if (b >= 0) hi = _mm_maskload_epi32(reinterpret_cast<const int*>(rows[b] + k), mask);
+    }
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
+}
+
+// Four rows' words k to k + 3 (per lane) turned into each word's vector of
+// the four rows, the rows in slots 0 to 3 as given.
+PIN_AVX2 void slotwords(const uint32_t* const rows[24], int k, int n, const int (&r)[8],
+                        __m256i w[4]) {
+    __m256i a = fourwords(rows, k, n, r[0], r[4]), b = fourwords(rows, k, n, r[1], r[5]);
+    __m256i c = fourwords(rows, k, n, r[2], r[6]), d = fourwords(rows, k, n, r[3], r[7]);
+    __m256i t0 = _mm256_unpacklo_epi32(a, b), t1 = _mm256_unpackhi_epi32(a, b);
+    __m256i t2 = _mm256_unpacklo_epi32(c, d), t3 = _mm256_unpackhi_epi32(c, d);
+    w[0] = _mm256_unpacklo_epi64(t0, t2);
+    w[1] = _mm256_unpackhi_epi64(t0, t2);
+    w[2] = _mm256_unpacklo_epi64(t1, t3);
+    w[3] = _mm256_unpackhi_epi64(t1, t3);
+}
+
+// Four words at a time: each row's words are read together and turned into
+// the word-by-word vectors with a 4 by 4 transpose per lane.
+PIN_AVX2 void avx2(const uint32_t* const rows[24], int k, int n, bool thin, uint32_t& fired,
+                   unsigned char* out) {
+    static const int r0[8] = {7, 6, 5, 4, 23, 22, 21, 20}, r1[8] = {3, 2, 1, 0, 19, 18, 17, 16};
+    static const int r2[8] = {15, 14, 13, 12, -1, -1, -1, -1},
+                     r3[8] = {11, 10, 9, 8, -1, -1, -1, -1};
+    for (; n > 0; k += 4, n -= 4, out += 4 * 96) {
+        int m = n < 4 ? n : 4;
+        __m256i x0[4], x1[4], x2[4], x3[4];
+        slotwords(rows, k, m, r0, x0);
+        slotwords(rows, k, m, r1, x1);
+        slotwords(rows, k, m, r2, x2);
+        slotwords(rows, k, m, r3, x3);
+        for (int j = 0; j < m; ++j) avx2word(x0[j], x1[j], x2[j], x3[j], thin, fired, out + 96 * j);
+    }
+}
+
 #endif
+
+// The one-word turns, word after word.
+template <void (*word)(const uint32_t* const*, int, bool, uint32_t&, unsigned char*)>
+void eachword(const uint32_t* const rows[24], int k, int n, bool thin, uint32_t& fired,
+              unsigned char* out) {
+    for (int j = 0; j < n; ++j) word(rows, k + j, thin, fired, out + 96 * j);
+}
 
 struct turns {
     pinturn list[3];
@@ -213,9 +260,9 @@ turns findturns() {
 #if defined(PIN_X86) && defined(__SSE2__)
     __builtin_cpu_init();
     if (__builtin_cpu_supports("avx2")) t.list[t.n++] = {"avx2", avx2};
-    t.list[t.n++] = {"sse2", sse2};
+    t.list[t.n++] = {"sse2", eachword<sse2word>};
 #endif
-    t.list[t.n++] = {"plain", plain};
+    t.list[t.n++] = {"plain", eachword<plainword>};
     return t;
 }
 
@@ -228,9 +275,9 @@ const pinturnfn fastest = hostturns().list[0].turn;
 
 }   // namespace
 
-void pinword(const uint32_t* const rows[24], int k, bool thin, uint32_t& fired,
-             unsigned char* out) {
-    fastest(rows, k, thin, fired, out);
+void pinwords(const uint32_t* const rows[24], int k, int n, bool thin, uint32_t& fired,
+              unsigned char* out) {
+    fastest(rows, k, n, thin, fired, out);
 }
 
 int pinturns(const pinturn** list) {

@@ -285,8 +285,8 @@ TEST(necport, unopenable_port_is_fatal_and_names_it) {
 }
 
 // Every column turn this host has against the one written bit by bit, on
-// bands of eight words turned one word after the other (the filter's state
-// carried between them), at both resolutions: random words, sparse and
+// bands of eight words turned in pieces of one to eight words (the filter's
+// state carried between them), at both resolutions: random words, sparse and
 // dense, runs across word edges, single dots and blank words between.
 TEST(necpins, columns_equal_the_bit_by_bit_turn) {
     const pinturn* turns;
@@ -302,11 +302,15 @@ TEST(necpins, columns_equal_the_bit_by_bit_turn) {
     uint32_t words[24][W];
     const uint32_t* rows[24];
     for (int q = 0; q < 24; ++q) rows[q] = words[q];
-    auto turned = [&](pinturnfn turn, bool thin) {
+    // The band's words in pieces of these sizes, one call each.
+    auto turned = [&](pinturnfn turn, bool thin, std::vector<int> pieces) {
         std::string out(W * 96 + 1, '\x5A');
         uint32_t fired = 0;
-        for (int k = 0; k < W; ++k)
-            turn(rows, k, thin, fired, reinterpret_cast<unsigned char*>(&out[size_t(k) * 96]));
+        int k = 0;
+        for (int n : pieces) {
+            turn(rows, k, n, thin, fired, reinterpret_cast<unsigned char*>(&out[size_t(k) * 96]));
+            k += n;
+        }
         out.resize(W * 96);
         return out;
     };
@@ -320,12 +324,15 @@ TEST(necpins, columns_equal_the_bit_by_bit_turn) {
         if (c % 3 == 0)
             for (auto& row : words) row[c % W] = 0;   // a blank word mid-band
         if (c % 5 == 0) words[c % 24][c % W] = 1u << (c % 32);
+        const std::vector<int> splits[] = {{8}, {1, 1, 1, 1, 1, 1, 1, 1}, {3, 4, 1}, {2, 5, 1}};
         for (bool thin : {true, false}) {
-            std::string want = turned(turns[n - 1].turn, thin);
+            std::string want = turned(turns[n - 1].turn, thin, splits[1]);
             for (int t = 0; t < n; ++t)
-                ASSERT_TRUE(turned(turns[t].turn, thin) == want)
-                    << turns[t].name << " case " << c << (thin ? " thinned" : "");
-            ASSERT_TRUE(turned(pinword, thin) == want) << "case " << c;
+                for (const auto& pieces : splits)
+                    ASSERT_TRUE(turned(turns[t].turn, thin, pieces) == want)
+                        << turns[t].name << " case " << c << (thin ? " thinned" : "") << " in "
+                        << pieces.size() << " pieces";
+            ASSERT_TRUE(turned(pinwords, thin, splits[0]) == want) << "case " << c;
         }
     }
 }
