@@ -107,7 +107,16 @@ std::vector<streamcase> cases() {
     };
 }
 
-using necoutput = necfixture;
+struct necoutput : necfixture {
+    // A fresh directory, store and port for the next case, at this resolution.
+    void restart(bool hires) {
+        TearDown();
+        SetUp();
+        sw.hires = hires;
+        devsetup();
+        clearbmap();
+    }
+};
 
 void draw(const std::vector<span>& ink) {
     for (const span& s : ink)
@@ -127,11 +136,7 @@ std::string hexdump(const std::string& s) {
 TEST_F(necoutput, streams_byte_for_byte) {
     for (const streamcase& c : cases()) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        sw.hires = c.hires;
-        devsetup();
-        clearbmap();
+        restart(c.hires);
         draw(c.ink);
         prtbmap();
         std::string got = readfile(sink);   // flushed at the end of the page
@@ -148,11 +153,7 @@ TEST_F(necoutput, streams_byte_for_byte) {
 TEST_F(necoutput, scattered_page_prints_as_drawn) {
     for (bool hires : {true, false}) {
         SCOPED_TRACE(hires ? "360 dpi" : "180 dpi");
-        TearDown();
-        SetUp();
-        sw.hires = hires;
-        devsetup();
-        clearbmap();
+        restart(hires);
         pagemodel page = blankpage();
         uint32_t seed = 99;
         auto next = [&] {
@@ -201,11 +202,7 @@ TEST_F(necoutput, every_page_is_complete_in_the_sink) {
 TEST_F(necoutput, band_that_finds_the_buffer_full_follows_what_it_holds) {
     for (bool hires : {true, false}) {
         SCOPED_TRACE(hires ? "360 dpi" : "180 dpi");
-        TearDown();
-        SetUp();
-        sw.hires = hires;
-        devsetup();
-        clearbmap();
+        restart(hires);
         for (int c = 0; c < 2880; c += 5) setpixel(1979, c);
         prtbmap();
         std::string page = readfile(sink);
