@@ -365,14 +365,16 @@ void drawthreepages() {
 }
 
 // The resident page must print exactly what the moving window prints, page
-// after page, at both resolutions.
+// after page, at both resolutions; with four buffers and with two, the
+// fewest a band's two blocks need.
 TEST_F(necresident, prints_what_the_moving_window_prints) {
     for (bool hires : {true, false}) {
         SCOPED_TRACE(hires ? "360 dpi" : "180 dpi");
-        std::string streams[2];
-        for (int k = 0; k < 2; ++k) {
+        const int caches[] = {NBLOCKS, NARROWBUFS, 2};
+        std::string streams[3];
+        for (int k = 0; k < 3; ++k) {
             TearDown();
-            nb.nbufs = k == 0 ? NARROWBUFS : NBLOCKS;
+            nb.nbufs = caches[k];
             SetUp();
             sw.hires = hires;
             devsetup();
@@ -381,8 +383,10 @@ TEST_F(necresident, prints_what_the_moving_window_prints) {
         }
         nb.nbufs = NBLOCKS;
         EXPECT_EQ(necdecode(streams[0]).pages.size(), 3u);
-        EXPECT_TRUE(streams[0] == streams[1])
-            << "sizes " << streams[0].size() << " and " << streams[1].size();
+        for (int k = 1; k < 3; ++k)
+            EXPECT_TRUE(streams[k] == streams[0])
+                << caches[k] << " buffers: sizes " << streams[k].size() << " and "
+                << streams[0].size();
     }
 }
 
