@@ -37,9 +37,6 @@ protected:
         j.copies = copies;
         return runfilter(j, tmp);
     }
-    static std::vector<std::string> listdir(const std::string& d) {
-        return lineswith(shellout("ls -A '" + d + "'"), "");
-    }
 };
 
 TEST_P(filteralone, SameStreamAsTheProgramFromFileOrStandardInput) {

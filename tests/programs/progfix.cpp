@@ -1,9 +1,5 @@
 #include "tests/programs/progfix.h"
 
-#include <dirent.h>
-
-#include <algorithm>
-
 const char* const progs[3] = {"tshdrv", "epsdrv", "necdrv"};
 
 std::string banner(const std::string& prog) {
@@ -54,17 +50,4 @@ runresult rundrv(const std::string& prog, const std::vector<std::string>& args,
         if (!o.env.count(v)) o.unset.push_back(v);
     if (!o.env.count("TEXFONTS")) o.env["TEXFONTS"] = dir + "/nofonts/";
     return runprog(prog, o);
-}
-
-std::vector<std::string> listdir(const std::string& dir) {
-    std::vector<std::string> names;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d)) {
-            std::string n = e->d_name;
-            if (n != "." && n != "..") names.push_back(n);
-        }
-        closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }

@@ -22,5 +22,3 @@ std::string outext(const std::string& prog);   // "tos", "eps", "nec"
 // necdrv's printer sink a file in dir; argv0 is the program's name alone.
 runresult rundrv(const std::string& prog, const std::vector<std::string>& args,
                  const std::string& dir, runopts o = runopts());
-
-std::vector<std::string> listdir(const std::string& dir);

@@ -227,7 +227,7 @@ TEST(MemoryLimit, EveryLimitEndsInAReportOrTheFullStream) {
                 ++printed;
                 EXPECT_TRUE(readfile(out) == want) << label << ": the stream differs";
             }
-            for (const std::string& e : entries(dir))
+            for (const std::string& e : listdir(dir))
                 EXPECT_TRUE(e.find("bmap.tmp") == std::string::npos &&
                             e.find("BMAP.TMP") == std::string::npos)
                     << label << " left " << e;

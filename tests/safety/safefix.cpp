@@ -1,9 +1,5 @@
 #include "tests/safety/safefix.h"
 
-#include <dirent.h>
-
-#include <algorithm>
-
 const storeprog storeprogs[2] = {{"epsdrv", "BMAP.TMP"}, {"necdrv", "bmap.tmp"}};
 
 runopts storeopts(const storeprog& p, const std::string& dir, const std::string& doc,
@@ -29,17 +25,4 @@ std::string fontcopy() {
     std::string dir = tempdir() + "/fonts";
     shellout("cp -r '" + testdata("fonts") + "' '" + dir + "'");
     return dir;
-}
-
-std::vector<std::string> entries(const std::string& dir) {
-    std::vector<std::string> names;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d)) {
-            std::string n = e->d_name;
-            if (n != "." && n != "..") names.push_back(n);
-        }
-        closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }

@@ -24,4 +24,3 @@ std::string streamof(const storeprog& p, const std::string& dir, const std::stri
                      const std::string& port = "");
 // A copy of the fonts made by METAFONT that a test may lose without harm.
 std::string fontcopy();
-std::vector<std::string> entries(const std::string& dir);   // names in dir, sorted

@@ -46,7 +46,7 @@ TEST(Signals, EpsdrvOnATerminalCleansUpAtAnyPage) {
             std::string label = sigword(sig) + " at " + o.when;
             ASSERT_TRUE(r.triggered) << label << "\n" << r.screen;
             EXPECT_EQ(r.status, 128 + sig) << label << "\n" << r.screen;
-            EXPECT_EQ(entries(t), std::vector<std::string>{}) << label;
+            EXPECT_EQ(listdir(t), std::vector<std::string>{}) << label;
             EXPECT_TRUE(r.canon) << label;
             EXPECT_TRUE(r.echo) << label;
         }
@@ -97,7 +97,7 @@ TEST(Signals, IgnoredByTheInvokerStayIgnored) {
         ASSERT_TRUE(r.triggered) << sigword(sig);
         EXPECT_EQ(r.status, 0) << sigword(sig) << r.screen;
         EXPECT_TRUE(readfile(d + "/doc.eps") == want) << sigword(sig);
-        EXPECT_EQ(entries(t), std::vector<std::string>{}) << sigword(sig);
+        EXPECT_EQ(listdir(t), std::vector<std::string>{}) << sigword(sig);
     }
 }
 

@@ -51,7 +51,7 @@ TEST(StoreTogether, RunsAtOnceInOneDirectoryPrintWhatEachPrintsAlone) {
                         << p.name << " " << n << " at once: " << docname(k)
                         << " differs from a lone run";
                 }
-                for (const std::string& e : entries(dir))
+                for (const std::string& e : listdir(dir))
                     EXPECT_EQ(e.find(p.tempname), std::string::npos) << p.name << " left " << e;
             }
         }

@@ -1,6 +1,9 @@
 // Runs a built program in a child process with pipes for its standard streams.
 #include "tests/support/runprog.h"
 
+#include <dirent.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -210,6 +213,19 @@ void writefile(const std::string& path, const std::string& data) {
 bool fileexists(const std::string& path) {
     struct stat st;
     return lstat(path.c_str(), &st) == 0;
+}
+
+std::vector<std::string> listdir(const std::string& dir) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d)) {
+            std::string n = e->d_name;
+            if (n != "." && n != "..") names.push_back(n);
+        }
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::string testdata(const std::string& rel) { return std::string(DRV_TESTDATA) + "/" + rel; }

@@ -43,6 +43,7 @@ std::string tempdir();                           // a new empty directory, remov
 std::string readfile(const std::string& path);   // whole file; throws if missing
 void writefile(const std::string& path, const std::string& data);
 bool fileexists(const std::string& path);
+std::vector<std::string> listdir(const std::string& dir);   // names in dir, sorted, no . or ..
 std::string testdata(const std::string& rel);   // path below the build's testdata folder
 std::string srcpath(const std::string& rel);    // path below the source tree
 
