@@ -195,8 +195,11 @@ PIN_AVX2 void avx2word(__m256i x0, __m256i x1, __m256i x2, __m256i x3, bool thin
 }
 
 // Words k to k + n - 1 (n <= 4) of row a in the lower lane and of row b in
-// the upper (b < 0: zeros); nothing past them is read.
-PIN_AVX2 __m256i fourwords(const uint32_t* const rows[24], int k, int n, int a, int b) {
+// the upper (b < 0: zeros); nothing past them is read. This and slotwords
+// are taken in line, so that the row numbers fold into the loads and the
+// vectors stay out of memory.
+PIN_AVX2 inline __attribute__((always_inline)) __m256i fourwords(const uint32_t* const rows[24],
+                                                                 int k, int n, int a, int b) {
     __m128i lo, hi = _mm_setzero_si128();
     if (n == 4) {
         lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[a] + k));
@@ -211,8 +214,9 @@ PIN_AVX2 __m256i fourwords(const uint32_t* const rows[24], int k, int n, int a, 
 
 // Four rows' words k to k + 3 (per lane) turned into each word's vector of
 // the four rows, the rows in slots 0 to 3 as given.
-PIN_AVX2 void slotwords(const uint32_t* const rows[24], int k, int n, const int (&r)[8],
-                        __m256i w[4]) {
+PIN_AVX2 inline __attribute__((always_inline)) void slotwords(const uint32_t* const rows[24], int k,
+                                                              int n, const int (&r)[8],
+                                                              __m256i w[4]) {
     __m256i a = fourwords(rows, k, n, r[0], r[4]), b = fourwords(rows, k, n, r[1], r[5]);
     __m256i c = fourwords(rows, k, n, r[2], r[6]), d = fourwords(rows, k, n, r[3], r[7]);
     __m256i t0 = _mm256_unpacklo_epi32(a, b), t1 = _mm256_unpackhi_epi32(a, b);
