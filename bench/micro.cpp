@@ -91,15 +91,15 @@ font_entry* findfont(const char* name) {
     return nullptr;
 }
 
-// Lines of running text in cmr10 at 12-point spacing, left to right, top to
-// bottom, within an inch of the page's edges; returns the characters drawn.
-long drawtext() {
-    font_entry* f = findfont("cmr10");
+// Lines of running text, left to right, top to bottom, within an inch of the
+// page's edges; returns the characters drawn.
+long drawtext(const char* font, int perinch) {
+    font_entry* f = findfont(font);
     if (f == nullptr) return 0;
     ft.curfont = f;
     static const char text[] =
         "Printing on a dot-matrix printer turns every page into a grid of dots; ";
-    int dpi = bc.xdpi, lineh = bc.ydpi / 6, n = 0;
+    int dpi = bc.xdpi, lineh = bc.ydpi / perinch, n = 0;
     long drawn = 0;
     for (int row = bc.pageh - bc.ydpi; row > bc.ydpi; row -= lineh) {
         for (int x = dpi / 2; x < bc.pagew - dpi / 2; ++n) {
@@ -159,6 +159,25 @@ static void BM_DispcharPage(benchmark::State& state) {
     closedoc();
 }
 BENCHMARK(BM_DispcharPage)->Unit(benchmark::kMicrosecond);
+
+// The same with cmr17 at 17-point spacing: glyphs whose raster rows are two
+// or three words wide in the wider programs.
+static void BM_DispcharWide(benchmark::State& state) {
+    if (!opendoc("PK")) return state.SkipWithError("no documents: run bench/run.sh first");
+    if (findfont("cmr17") == nullptr) return state.SkipWithError("cmr17 not defined");
+    clearbmap();
+    drawtext("cmr17", 4);
+    long chars = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        clearbmap();
+        state.ResumeTiming();
+        chars += drawtext("cmr17", 4);
+    }
+    state.SetItemsProcessed(chars);
+    closedoc();
+}
+BENCHMARK(BM_DispcharWide)->Unit(benchmark::kMicrosecond);
 
 // Rules as a page of tables has them: full-width hairlines and
 // page-high thin verticals, 100 of each.

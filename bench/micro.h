@@ -12,7 +12,8 @@ struct font_entry;
 bool opendoc(const char* fontlist);   // FONTLIST "PK" or "GF"; false when the data is missing
 void closedoc();
 font_entry* findfont(const char* name);
-long drawtext();   // a page of cmr10 text; the characters drawn
+// A page of text in the font, perinch lines to the inch; the characters drawn.
+long drawtext(const char* font = "cmr10", int perinch = 6);
 
 // A store's moves: drawing at the rows row(n) names in turn, n = 0, 1, ...
 void drawmoves(benchmark::State& state, int16_t (*row)(long n));
