@@ -98,21 +98,32 @@ struct glyphrows {
     int s;                 // the columns that row's words lie right of a word boundary
 };
 
-// q[0] |= w >> (32 - r); q[1] |= w << r, for r in 1..31. Where the two
-// words lie in memory as one little-endian 64-bit word, q[0] its low half,
-// that is one shift, one rotation and one OR of 64 bits.
-static inline void orshifted(uint32_t* q, uint32_t w, int r) {
+// q[0] |= the high half of v, q[1] |= its low half. Where the two words lie
+// in memory as one little-endian 64-bit word, q[0] its low half, that is
+// one rotation and one OR of 64 bits.
+static inline void orhalves(uint32_t* q, uint64_t v) {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    uint64_t v = (uint64_t)w << r;   // w >> (32 - r) above, w << r below
     v = v >> 32 | v << 32;
     uint64_t m;
     std::memcpy(&m, q, sizeof m);
     m |= v;
     std::memcpy(q, &m, sizeof m);
 #else
-    q[0] |= w >> (32 - r);
-    q[1] |= w << r;
+    q[0] |= (uint32_t)(v >> 32);
+    q[1] |= (uint32_t)v;
 #endif
+}
+
+// q[0] |= w >> (32 - r); q[1] |= w << r, for r in 1..31.
+static inline void orshifted(uint32_t* q, uint32_t w, int r) { orhalves(q, (uint64_t)w << r); }
+
+// q[0] |= a >> s; q[1] |= a << (32 - s) | b >> s, for s in 1..31: the words
+// a and b side by side shifted right by s. A row of two or more words is
+// ORed in this way, each bitmap word once, so that no two 64-bit accesses
+// overlap: a load that overlaps part of a store just made waits for that
+// store to reach the cache.
+static inline void orspan(uint32_t* q, uint32_t a, uint32_t b, int s) {
+    orhalves(q, ((uint64_t)a << 32 | b) >> s);
 }
 
 // What dispchar has made sure of before a loop starts, told to the build so
@@ -164,14 +175,14 @@ __attribute__((flatten)) static void pairrows(const glyphrows& g) {
         }
         return;
     }
-    int r = 32 - g.s;
+    int s = g.s, r = 32 - g.s;
     for (; row != end; --row, src += 2) {
         uint32_t a = src[0], b = src[1];
         if (clip && (a | b) == 0) continue;
         inbounds<clip>(row, xw);
         uint32_t* q = rd_bitmap((int16_t)row, xw);
-        orshifted(q, a, r);
-        orshifted(q + 1, b, r);
+        orspan(q, a, b, s);
+        q[2] |= b << r;
     }
 }
 
@@ -193,7 +204,13 @@ __attribute__((flatten)) static void widerows(const glyphrows& g) {
             for (int i = 0; i < nw; ++i) q[i] |= src[i];
             continue;
         }
-        for (int i = 0; i < nw; ++i) orshifted(q + i, src[i], 32 - s);
+        // Each bitmap word is formed from its two raster words and ORed once.
+        uint32_t carry = 0;
+        for (int i = 0; i < nw; ++i) {
+            q[i] |= carry | src[i] >> s;
+            carry = src[i] << (32 - s);
+        }
+        q[nw] |= carry;
     }
 }
 
