@@ -45,3 +45,10 @@ void movevert(int32_t d) {
         pg.vv = wrap16(rounded(pg.v, dv.vconv) + dv.vvorigin);
     }
 }
+
+// The escapement keeps its own pixel width unless the drift grows too big.
+void advance(int32_t dh, int16_t dhh) {
+    pg.h = add32(pg.h, dh);
+    pg.hh = wrap16(pg.hh + dhh);
+    pg.hh = wrap16(fixdrift(wrap16(pg.hh - dv.hhorigin), pg.h, dv.conv) + dv.hhorigin);
+}

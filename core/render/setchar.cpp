@@ -55,13 +55,6 @@ static bool onpage(const char_entry& e) {
     return right <= (uint16_t)bc.pagew && pg.hh >= 0 && pg.vv <= bc.pageh && pg.vv >= 0;
 }
 
-// The escapement keeps its own pixel width unless the drift grows too big.
-void advance(int32_t dh, int16_t dhh) {
-    pg.h = add32(pg.h, dh);
-    pg.hh = wrap16(pg.hh + dhh);
-    pg.hh = wrap16(fixdrift(wrap16(pg.hh - dv.hhorigin), pg.h, dv.conv) + dv.hhorigin);
-}
-
 // Without a selected font there is nothing to draw and no width to move by:
 // the character is skipped.
 void setchar(uint32_t code, bool adv) {

@@ -3,8 +3,6 @@
 #include <cstdint>
 
 void setchar(uint32_t code, bool advance);
-// The escapement of a character or rule: dh DVI units, dhh pixels.
-void advance(int32_t dh, int16_t dhh);
 void dorule(int32_t a, int32_t b, bool advance);
 int16_t rulesize(int32_t d, double f);
 void setfntnm(int32_t k);

@@ -12,7 +12,7 @@
 #include "core/fonts/vf.h"
 #include "core/render/page.h"
 #include "core/render/pagestate.h"
-#include "core/render/setchar.h"
+#include "core/render/position.h"
 
 namespace {
 
