@@ -12,7 +12,8 @@ BUILDDIR/benchdata. run.sh builds and then calls this script.
 
 Each round runs every program and pipeline once, interleaved, after a
 warm-up round that makes the pipelines' fonts (mktexpk) and fills the page
-cache. Outputs stay in place from run to run, as when a user prints again:
+cache. Before every timed run (the floor's too) the page cache's dirty data
+goes to disk (sync), so that no run pays for the write-back of another. Outputs stay in place from run to run, as when a user prints again:
 every program, pipeline and the floor write over their own previous output
 (truncating it); --fresh removes them first instead. System calls and the
 bytes moved through each file come from one extra run under strace.
@@ -104,12 +105,21 @@ def timed(cmd, cwd, env, runstat):
     return {"wall": float(wall), "user": float(user), "sys": float(sys_), "rss": int(rss)}
 
 
+def settle():
+    """Lets the page cache write back what earlier runs left dirty, outside
+    the timing: a reprint meets its previous output long since on disk, not
+    the write-back of the run just before (which made a truncation cost
+    anything from 5 to 35 ms and the floor move by up to 2x)."""
+    os.sync()
+
+
 def floorrun(data, path, fresh):
     """Writes data in 1 MB blocks to the file, as the programs write theirs:
     over the previous run's file, or to a new one with --fresh."""
     if fresh and os.path.exists(path):
         os.remove(path)
     view = memoryview(data)
+    settle()
     t0 = time.perf_counter()
     fd = os.open(path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
     for i in range(0, len(data), 1 << 20):
@@ -161,6 +171,7 @@ class tool:
     def run(self, runstat, fresh):
         if fresh:
             self.clean()
+        settle()
         return timed(self.cmd, self.cwd, self.env, runstat)
 
 
