@@ -17,6 +17,12 @@ namespace {
 
 const int endsigs[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ};
 
+// With the page in memory a rule page prints in well under a millisecond:
+// the runs are long, so that pages are still to come when the signal lands
+// at one of the first pages.
+const int runpages = 4000;
+const int signalbefore = 200;
+
 std::string sigword(int sig) {
     std::string n = strsignal(sig);
     return n + " (" + std::to_string(sig) + ")";
@@ -32,15 +38,12 @@ TEST(Signals, EpsdrvOnATerminalCleansUpAtAnyPage) {
     std::mt19937 rng(10);
     for (int sig : endsigs) {
         for (int trial = 0; trial < 3; ++trial) {
-            // With its page in memory epsdrv prints a rule page in well under
-            // a millisecond: a long document, so that pages are still to come
-            // when the signal lands.
             std::string d = tempdir(), t = tempdir();
-            writefile(d + "/doc.dvi", ruledoc(4000));
+            writefile(d + "/doc.dvi", ruledoc(runpages));
             ttyopts o;
             o.args = {d + "/doc.dvi"};
             o.env["EPSBMAP"] = t + "/bmap";
-            o.when = somepage(rng, 200);
+            o.when = somepage(rng, signalbefore);
             o.signal = sig;
             ttyresult r = ttyrun("epsdrv", o);
             std::string label = sigword(sig) + " at " + o.when;
@@ -57,15 +60,13 @@ TEST(Signals, NecdrvCleansUpAtAnyPage) {
     std::mt19937 rng(11);
     for (int sig : endsigs) {
         for (int trial = 0; trial < 3; ++trial) {
-            // necdrv prints a rule page in well under a millisecond: a long
-            // document, so that pages are still to come when the signal lands.
             std::string d = tempdir();
-            writefile(d + "/doc.dvi", ruledoc(4000));
+            writefile(d + "/doc.dvi", ruledoc(runpages));
             ttyopts o;
             o.args = {"doc"};
             o.cwd = d;
             o.env["NECPRINTER"] = d + "/port.out";
-            o.when = somepage(rng, 200);
+            o.when = somepage(rng, signalbefore);
             o.signal = sig;
             ttyresult r = ttyrun("necdrv", o);
             std::string label = sigword(sig) + " at " + o.when;
