@@ -18,6 +18,7 @@
 #include "core/base/fileopen.h"
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
+#include "core/base/overwrite.h"
 #include "core/base/switchstate.h"
 #include "core/base/writeguard.h"
 #include "core/front/runfiles.h"
@@ -51,11 +52,11 @@ void refuseclash(int fd) {
     fatalerr(strfmt("devsetup():  Printer port [%s] is %s", nb.prtname.c_str(), what.c_str()));
 }
 
-// A regular file named by NECPRINTER starts empty; it is emptied only after
-// it is known not to be a file of the run.
-void truncateport(int fd) {
-    struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ftruncate(fd, 0) != 0) {
+// A regular file named by NECPRINTER ends up holding this run's stream
+// alone: it is written over from its start, once it is known not to be a
+// file of the run, and cut at the end of what was written.
+void overport(int fd) {
+    if (!keepover(fd)) {
         close(fd);
         nb.prtfd = -1;
         fatalerr(strfmt("devsetup():  Cannot open printer port [%s]", nb.prtname.c_str()));
@@ -113,7 +114,7 @@ void openprinter() {
             fatalerr(strfmt("devsetup():  Cannot open printer port [%s]", nb.prtname.c_str()));
     }
     refuseclash(nb.prtfd);
-    if (!nb.prtstdout && env != nullptr) truncateport(nb.prtfd);
+    if (!nb.prtstdout && env != nullptr) overport(nb.prtfd);
     guardwrite(nb.prtfd, "the printer port [" + nb.prtname + "]");
     nb.prtopen = true;
     nb.prtfailed = false;
@@ -164,6 +165,7 @@ void prtadvance(size_t k) { nb.prtlen += k; }
 void closeprinter() {
     if (!nb.prtopen) return;
     prtdrain();
+    cutover(nb.prtfd);
     unguardwrite(nb.prtfd);
     if (!nb.prtstdout && nb.prtfd >= 0) close(nb.prtfd);
     nb.prtfd = -1;

@@ -1,5 +1,6 @@
 // The handler may only use calls that are safe inside a signal: unlink, the
-// back end's own restoring call (tcsetattr in epsdrv) and _exit.
+// calls given to sigalso (tcsetattr in epsdrv, the cuts of files written
+// over: lseek, ftruncate), signal, raise and _exit.
 #include "core/base/sigclean.h"
 
 #include <csignal>
@@ -7,8 +8,9 @@
 
 namespace {
 const char* volatile temppath = nullptr;
-void (*volatile alsofn)() = nullptr;
+void (*volatile alsofn[4])() = {};
 bool caught = false;
+volatile bool ownstatus = false;   // catchsigs: 128 + the signal, else the signal's own end
 sigset_t unheld;   // the mask before holdsigs
 
 // The signals that end a run from outside: Ctrl-C, Ctrl-\, a hangup, a
@@ -25,13 +27,24 @@ sigset_t termsigs() {
 extern "C" void onsignal(int sig) {
     const char* p = temppath;
     if (p != nullptr) unlink(p);
-    void (*fn)() = alsofn;
-    if (fn != nullptr) fn();
-    _exit(128 + sig);
+    for (auto& slot : alsofn) {
+        void (*fn)() = slot;
+        if (fn != nullptr) fn();
+    }
+    if (ownstatus) _exit(128 + sig);
+    // The signal ends the process as if it had never been caught, once the
+    // handler returns and it is no longer held.
+    signal(sig, SIG_DFL);
+    raise(sig);
 }
 }   // namespace
 
 void catchsigs() {
+    ownstatus = true;
+    watchsigs();
+}
+
+void watchsigs() {
     if (caught) return;
     caught = true;
     struct sigaction sa = {};
@@ -46,7 +59,15 @@ void catchsigs() {
 
 void sigtemp(const char* path) { temppath = path; }
 
-void sigalso(void (*fn)()) { alsofn = fn; }
+void sigalso(void (*fn)()) {
+    for (auto& slot : alsofn) {
+        if (slot == fn) return;
+        if (slot == nullptr) {
+            slot = fn;
+            return;
+        }
+    }
+}
 
 void holdsigs() {
     sigset_t hold = termsigs();

@@ -1,18 +1,24 @@
 // Ctrl-C, Ctrl-\ (SIGQUIT), SIGTERM, SIGHUP and SIGXFSZ end the run at once,
 // with status 128 + the signal number, but never leave a back end's temporary file behind (nor,
-// in epsdrv, the terminal without echo).
+// in epsdrv, the terminal without echo, nor an output file written over in place uncut).
 #pragma once
 
 // Installs the handlers (once per run). A signal the invoker chose to ignore
 // (nohup, a background job) stays ignored.
 void catchsigs();
 
+// The same handlers for a run that only writes a file over in place: they
+// cut it, and the signal then ends the process as it would have uncaught,
+// unless catchsigs was called too.
+void watchsigs();
+
 // The file a signal removes, as the operating system names it; the caller
 // keeps the text valid until it names another file or none (null).
 void sigtemp(const char* path);
 
-// One more call the handler makes before the process ends; it must be safe
-// inside a signal handler (epsdrv: keyrestore). Null: none.
+// One more call the handler makes before the process ends, in the order
+// given, each once; it must be safe inside a signal handler (epsdrv:
+// keyrestore; cutallover). There is room for four.
 void sigalso(void (*fn)());
 
 // The signals that end the run wait from holdsigs until letsigs, so that the file and

@@ -16,6 +16,7 @@
 #include "core/base/fileopen.h"
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
+#include "core/base/overwrite.h"
 #include "core/base/runstate.h"
 #include "core/base/switchstate.h"
 #include "core/base/writeguard.h"
@@ -84,9 +85,10 @@ static FILE* opendvi(const std::string& path) {
     return f;
 }
 
-static FILE* tryopen(const std::string& path, const char* mode) {
-    FILE* f = openfile(path, mode);
-    tracopen(f, path, mode);
+// The output is written over its earlier self, not emptied first.
+static FILE* tryopen(const std::string& path) {
+    FILE* f = fopenover(path);
+    tracopen(f, path, "wb");
     return f;
 }
 
@@ -99,7 +101,7 @@ static char outbuf[1 << 20];
 // may be the DVI file itself: opening it for writing would empty it.
 static void openoutput() {
     if (dv.outstream != nullptr) {   // necdrv keeps its empty output file open
-        std::fclose(dv.outstream);
+        closeover(dv.outstream);
         dv.outstream = nullptr;
     }
     std::string ext = std::string(".") + bc.outext;
@@ -108,7 +110,7 @@ static void openoutput() {
         if (samefile(dv.dvistream, dv.outpath))
             fatalerr(strfmt("dviinit(): %s: output file [%s] is the DVI file", run.pgmname.c_str(),
                             dv.outpath.c_str()));
-        dv.outstream = tryopen(dv.outpath, "wb");
+        dv.outstream = tryopen(dv.outpath);
         if (dv.outstream != nullptr) {
             std::setvbuf(dv.outstream, outbuf, _IOFBF, sizeof outbuf);
             return;
@@ -176,7 +178,7 @@ void dviterm() {
         // Some file systems report a failed write only when the file is closed.
         FILE* f = dv.outstream;
         dv.outstream = nullptr;
-        if (std::fclose(f) != 0) outputerror();
+        if (closeover(f) != 0) outputerror();
     }
     closefonts();
     releasefonts();
@@ -189,7 +191,7 @@ void closecorefiles() {
     endfontsource();
     if (dv.dvistream != nullptr) std::fclose(dv.dvistream);
     dv.dvistream = nullptr;
-    if (dv.outstream != nullptr) std::fclose(dv.outstream);
+    if (dv.outstream != nullptr) closeover(dv.outstream);
     dv.outstream = nullptr;
     if (sw.logging && lg.logstream != nullptr) std::fclose(lg.logstream);
     lg.logstream = nullptr;

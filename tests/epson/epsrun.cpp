@@ -138,6 +138,7 @@ ttyresult ttyrun(const std::string& prog, const ttyopts& o) {
     }
     drain(master, r.screen, 50);
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+    r.killed = WIFSIGNALED(st);
     struct termios t;
     if (tcgetattr(slave, &t) == 0) {
         r.canon = (t.c_lflag & ICANON) != 0;

@@ -27,6 +27,7 @@ struct ttyopts {
 
 struct ttyresult {
     int status = -1;          // exit status, or 128 + signal
+    bool killed = false;      // ended by a signal rather than exit
     std::string screen;       // all the terminal showed
     bool triggered = false;   // `when` was seen and acted on
     bool canon = false;       // the terminal after the run: line editing on

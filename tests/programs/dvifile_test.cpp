@@ -219,6 +219,52 @@ TEST(dvifile, OutputFileThatCannotGrow) {
     EXPECT_EQ(r.err, fatal("tshdrv", "dviterm(): Output error -- disk storage probably full", "2"));
 }
 
+// Four pages of rules; on page `bad` a pop without a push ends the run.
+std::string rulepages(int bad) {
+    dviwriter d;
+    for (int k = 1; k <= 4; ++k) {
+        d.bop({k}).push().down(4000000 * k).right(3000000 * k);
+        d.setrule(2000000, 20000000).pop();
+        if (k == bad) d.pop();
+        d.eop();
+    }
+    return d.post().bytes();
+}
+
+std::string streamfile(const std::string& prog, const std::string& dir) {
+    return dir + (std::string(prog) == "necdrv" ? "/printer.out" : "/paper." + outext(prog));
+}
+
+// An output file that holds an earlier run's stream, longer, shorter or of
+// the same length, ends up holding the new stream alone, as a new file
+// would; a fault midway leaves the pages printed before it and nothing of
+// the earlier stream.
+TEST(dvifile, OutputWrittenOverAnEarlierOne) {
+    for (const char* prog : progs) {
+        std::string dir = tempdir(), out = streamfile(prog, dir);
+        writefile(dir + "/paper.dvi", rulepages(0));
+        ASSERT_EQ(rundrv(prog, {"-q", "paper"}, dir).status, 0) << prog;
+        std::string want = readfile(out);
+        ASSERT_GT(want.size(), 100u) << prog;
+        const std::string earlier[] = {want + std::string(want.size(), 'Z'),
+                                       want.substr(0, want.size() / 2),
+                                       std::string(want.size(), 'Z'), ""};
+        for (const std::string& e : earlier) {
+            writefile(out, e);
+            EXPECT_EQ(rundrv(prog, {"-q", "paper"}, dir).status, 0) << prog;
+            EXPECT_TRUE(readfile(out) == want) << prog << " over " << e.size() << " bytes";
+        }
+        writefile(dir + "/paper.dvi", rulepages(3));
+        writefile(out, std::string(2 * want.size(), 'Z'));
+        runresult r = rundrv(prog, {"-q", "paper"}, dir);
+        EXPECT_EQ(r.status, 1) << prog << r.err;
+        std::string got = readfile(out);
+        EXPECT_GT(got.size(), 0u) << prog;
+        EXPECT_LT(got.size(), want.size()) << prog;
+        EXPECT_TRUE(got == want.substr(0, got.size())) << prog;
+    }
+}
+
 TEST(dvifile, LoggingOffKeepsTheCountersOnTheScreen) {
     std::string dir = tempdir();
     dviwriter d;

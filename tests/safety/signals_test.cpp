@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <random>
 #include <string>
 
@@ -132,6 +134,48 @@ TEST(Signals, ReaderGoneIsAFailedWriteNotADeath) {
               std::string::npos)
         << readfile(d + "/err.txt");
     EXPECT_FALSE(fileexists(d + "/bmap.tmp"));
+}
+
+// An output file that still holds an earlier run's longer stream is written
+// over in place; a signal midway leaves just what this run wrote, the start
+// of its own whole stream, and nothing of the earlier one. tshdrv, which has
+// no temporary file to remove, still ends by the signal itself.
+TEST(Signals, AnOutputWrittenOverHoldsOnlyWhatThisRunWrote) {
+    struct overcase {
+        const char* prog;
+        const char* stream;   // in the document's directory
+    };
+    const overcase cases[] = {{"tshdrv", "doc.tos"}, {"epsdrv", "doc.eps"}, {"necdrv", "port.out"}};
+    const off_t earlier = off_t(1) << 30;   // sparse: costs no disk
+    std::mt19937 rng(12);
+    for (const overcase& c : cases) {
+        std::string d = tempdir(), t = tempdir(), stream = d + "/" + c.stream;
+        writefile(d + "/doc.dvi", ruledoc(runpages));
+        runopts whole;
+        whole.args = {"-q", "doc"};
+        whole.cwd = d;
+        whole.env = {{"EPSBMAP", t + "/bmap"}, {"NECPRINTER", stream}};
+        ASSERT_EQ(runprog(c.prog, whole).status, 0) << c.prog;
+        std::string want = readfile(stream);
+        writefile(stream, std::string(want.size() / 2, 'Z'));
+        ASSERT_EQ(truncate(stream.c_str(), earlier), 0);
+        ttyopts o;
+        o.args = {"doc"};
+        o.cwd = d;
+        o.env = whole.env;
+        o.when = somepage(rng, signalbefore);
+        o.signal = SIGTERM;
+        ttyresult r = ttyrun(c.prog, o);
+        ASSERT_TRUE(r.triggered) << c.prog << "\n" << r.screen;
+        EXPECT_EQ(r.status, 128 + SIGTERM) << c.prog << "\n" << r.screen;
+        EXPECT_EQ(r.killed, std::string(c.prog) == "tshdrv") << c.prog;
+        struct stat st;
+        ASSERT_EQ(stat(stream.c_str(), &st), 0);
+        ASSERT_LT(st.st_size, (off_t)want.size()) << c.prog << ": not cut";
+        std::string got = readfile(stream);
+        EXPECT_TRUE(got == want.substr(0, got.size())) << c.prog << ": bytes not of this run";
+        EXPECT_EQ(listdir(t), std::vector<std::string>{}) << c.prog;
+    }
 }
 
 }   // namespace
