@@ -18,8 +18,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "backends/nec/necstate.h"
+#include "backends/nec/printbehind.h"
+#include "core/base/behind.h"
 #include "core/base/fileopen.h"
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
@@ -192,24 +195,20 @@ void allocbufs() {
     }
 }
 
-// Only the rows handed out for drawing since the last clear can hold ink, so
-// only they are cleared: a blank page costs nothing.
-// Rows lie one after the other, so each run of drawn rows (a line of
-// text, a rule) is cleared at once; undrawn marks are passed eight at a time.
-void clearpage() {
+}   // namespace
+
+void clearrows(uint32_t* page, bool* drawn) {
     for (int y = 0; y < NROWS; ++y) {
         uint64_t eight = 0;
-        while (y + 8 <= NROWS && (std::memcpy(&eight, nb.rowdrawn + y, 8), eight == 0)) y += 8;
+        while (y + 8 <= NROWS && (std::memcpy(&eight, drawn + y, 8), eight == 0)) y += 8;
         if (y >= NROWS) break;
-        if (!nb.rowdrawn[y]) continue;
+        if (!drawn[y]) continue;
         int end = y;
-        while (end < NROWS && nb.rowdrawn[end]) nb.rowdrawn[end++] = false;
-        std::memset(nb.page + y * ROWSTRIDE, 0, size_t(end - y) * ROWSTRIDE * sizeof(uint32_t));
+        while (end < NROWS && drawn[end]) drawn[end++] = false;
+        std::memset(page + y * ROWSTRIDE, 0, size_t(end - y) * ROWSTRIDE * sizeof(uint32_t));
         y = end;
     }
 }
-
-}   // namespace
 
 void getbmap() {
     if (nb.bmapopen) return;
@@ -219,9 +218,26 @@ void getbmap() {
     clearbmap();   // a valid, empty page even before the first bop
 }
 
+// A page still being printed behind the drawing stays with the printing:
+// the next is drawn in the second page, which the page before it left, as
+// rows to clear. Where there is no room for a second page, the printing is
+// waited for.
+void turnpage() {
+    if (nb.otherpage == nullptr)
+        nb.otherpage = static_cast<uint32_t*>(std::calloc(PAGEWORDS, sizeof(uint32_t)));
+    if (nb.otherpage == nullptr) return behindwait();
+    std::swap(nb.page, nb.otherpage);
+    bool drawn[NROWS];
+    std::memcpy(drawn, nb.rowdrawn, sizeof drawn);
+    std::memcpy(nb.rowdrawn, nb.otherdrawn, sizeof drawn);
+    std::memcpy(nb.otherdrawn, drawn, sizeof drawn);
+    releasepage();
+}
+
 void clearbmap() {
     if (!nb.bmapopen) return;
-    if (nb.page != nullptr) return clearpage();
+    if (nb.page != nullptr && nb.behind) turnpage();
+    if (nb.page != nullptr) return clearrows(nb.page, nb.rowdrawn);
     int n = nb.usedbufs;
     for (int i = 0; i < n; ++i) {
         nb.blkaddr[i] = nb.blkbuf[i];
@@ -283,6 +299,9 @@ void closebmap() {
     }
     std::free(nb.page);
     nb.page = nullptr;
+    std::free(nb.otherpage);
+    nb.otherpage = nullptr;
+    std::memset(nb.otherdrawn, 0, sizeof nb.otherdrawn);
     nb.usedbufs = 0;
     nb.bmapopen = false;
 }

@@ -21,6 +21,12 @@ const uint32_t* rd_prtrow(int16_t y, int16_t xw);
 // clear, so it is blank; false when that is not known (the moving window).
 bool rowuntouched(int16_t y);
 
+// Clears the rows of a resident page that `drawn` marks, and the marks. Only
+// the rows handed out for drawing since the last clear can hold ink, so a
+// blank page costs nothing; each run of drawn rows (a line of text, a rule)
+// is cleared at once, undrawn marks are passed eight at a time.
+void clearrows(uint32_t* page, bool* drawn);
+
 // Closes and (when it is a regular file) removes "bmap.tmp" and frees the
 // buffers; afterwards the next getbmap creates the store afresh.
 void closebmap();

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "backends/nec/blockbitmap.h"
+#include "backends/nec/printbehind.h"
 #include "backends/nec/printerport.h"
 #include "core/base/runend.h"
 #include "core/device/backend.h"
@@ -13,7 +14,8 @@ void devsetup() {
     openprinter();
 }
 
-void devend() {}
+// The last page is printed before the document's files close.
+void devend() { settlepage(); }
 
 void devclean(int16_t status) {
     // "bmap.tmp" goes first: a port that refuses the last bytes ends the run
@@ -21,6 +23,7 @@ void devclean(int16_t status) {
     // drained while the log can still take that message; after a fatal
     // error (status 1) the run has failed already and refused bytes are
     // simply lost; status 2 (fonts missing) printed every page.
+    droppage();
     closebmap();
     if (status != 1)
         prtflush();

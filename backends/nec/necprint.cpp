@@ -15,11 +15,26 @@
 #include "backends/nec/blockbitmap.h"
 #include "backends/nec/necstate.h"
 #include "backends/nec/pincolumns.h"
+#include "backends/nec/printbehind.h"
 #include "backends/nec/printerport.h"
 #include "core/base/switchstate.h"
 #include "core/device/backend.h"
 
 namespace {
+
+// The page that the stream is made from: the store, or a copy of its
+// resident page with the marks of the rows drawn (a page printed behind).
+struct pagesource {
+    const uint32_t* copy = nullptr;
+    const bool* drawn = nullptr;
+};
+pagesource src;
+
+const uint32_t* srcrow(int16_t y) {
+    return src.copy != nullptr ? src.copy + y * ROWSTRIDE : rd_prtrow(y, 0);
+}
+
+bool srcuntouched(int16_t y) { return src.copy != nullptr ? !src.drawn[y] : rowuntouched(y); }
 
 // Where each row holds ink, found once per page: the blank-row skips, the
 // band extents and the search for the lowest inked row all read it.
@@ -46,14 +61,25 @@ int firstword(const uint32_t* p, int last) {
     return i;
 }
 
+// Index of the last non-zero word of the row at p, or -1.
+int lastin(const uint32_t* p) {
+    int i = ROWW - 1;
+    // Four words at a time over the blank right end, then two, then one.
+    while (i >= 3 && blankwords(p + i - 3, 4)) i -= 4;
+    while (i >= 1 && blankwords(p + i - 1, 2)) i -= 2;
+    while (i >= 0 && p[i] == 0) --i;
+    return i;
+}
+
 void findextents(rowextents& ex) {
     for (int y = 0; y < NROWS; ++y) {
         ex.last[y] = -1;
-        if (rowuntouched(int16_t(y))) continue;
-        int last = lastword(int16_t(y));
+        if (srcuntouched(int16_t(y))) continue;
+        const uint32_t* p = srcrow(int16_t(y));
+        int last = lastin(p);
         if (last < 0) continue;
         ex.last[y] = int8_t(last);
-        ex.first[y] = int8_t(firstword(rd_prtrow(int16_t(y), 0), last));
+        ex.first[y] = int8_t(firstword(p, last));
     }
 }
 
@@ -99,6 +125,7 @@ int16_t skipblank(const rowextents& ex, int16_t y) {
 // cache of two buffers or more (a block the second reach replaced comes back
 // into another buffer), so that the row addresses taken next stay valid.
 void holdband(int16_t y) {
+    if (src.copy != nullptr) return;   // a copy is resident whole
     int16_t bottom = int16_t(y >= BANDROWS - 1 ? y - (BANDROWS - 1) : 0);
     rd_prtrow(y, 0);
     rd_prtrow(bottom, 0);
@@ -114,7 +141,7 @@ void bandextent(band& bd, const rowextents& ex, int16_t y) {
     for (int q = 0; q < BANDROWS; ++q) {
         int r = y - q;
         bd.inked[q] = !rowblank(ex, r);
-        bd.rows[q] = r >= 0 ? rd_prtrow(int16_t(r), 0) : blank;
+        bd.rows[q] = r >= 0 ? srcrow(int16_t(r)) : blank;
         if (!bd.inked[q]) continue;
         if (ex.last[r] > last) last = ex.last[r];
         if (ex.first[r] < first) first = ex.first[r];
@@ -197,21 +224,15 @@ int16_t lowestinked(const rowextents& ex) {
 
 int lastword(int16_t y) {
     if (y < 0 || y >= NROWS) return -1;
-    const uint32_t* p = rd_prtrow(y, 0);
-    int i = ROWW - 1;
-    // Four words at a time over the blank right end, then two, then one.
-    while (i >= 3 && blankwords(p + i - 3, 4)) i -= 4;
-    while (i >= 1 && blankwords(p + i - 1, 2)) i -= 2;
-    while (i >= 0 && p[i] == 0) --i;
-    return i;
+    return lastin(rd_prtrow(y, 0));
 }
 
-void prtbmap() {
-    if (!nb.bmapopen) return;
+void printpage(const uint32_t* copy, const bool* drawn) {
+    src = pagesource{copy, drawn};
     const unsigned char lq[] = {0x1B, 0x78, 0x01};                 // letter quality
     const unsigned char init[] = {0x1B, 0x40, 0x1B, 0x33, 0x18};   // reset; LF = 24/180 inch
     prtbytes(lq, sizeof lq);
-    flushbmap();
+    if (copy == nullptr) flushbmap();
     prtbytes(init, sizeof init);
     rowextents ex;
     band bd;
@@ -226,5 +247,15 @@ void prtbmap() {
         y = int16_t(y - BANDROWS);
     }
     prtbyte(0x0C);
+    src = pagesource{};
+}
+
+// The page before is printed first, or the run ends there; this page is
+// printed behind the drawing of the next where it can be.
+void prtbmap() {
+    if (!nb.bmapopen) return;
+    settlepage();
+    if (printbehind()) return;
+    printpage(nullptr, nullptr);
     prtflush();
 }

@@ -9,3 +9,8 @@ constexpr int BANDROWS = 24;   // one bitmap row per pin
 // Index of the last non-zero word of row y (89 down to 0), or -1 when the
 // row is blank or outside the page.
 int lastword(int16_t y);
+
+// The page's command stream into the port's buffer, made from the store, or
+// from `copy`, a copy of the resident page whose rows drawn since the clear
+// `drawn` marks; the stream is left in the buffer.
+void printpage(const uint32_t* copy, const bool* drawn);

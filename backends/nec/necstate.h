@@ -33,6 +33,11 @@ struct necstate {
     int nbufs = NBLOCKS;
     uint32_t* page = nullptr;        // the resident page (all blocks), or null
     bool rowdrawn[NROWS];            // resident page: row handed out for drawing since the clear
+    // The second resident page: while one is printed behind the drawing
+    // (behind), the next is drawn in the other. Its rows drawn when it was
+    // last the page are the ones to clear.
+    uint32_t* otherpage = nullptr;
+    bool otherdrawn[NROWS];
     uint32_t* blkaddr[NBLOCKS];      // buffer holding each block, or null
     int16_t blkzero[NBLOCKS];        // 1: block is all zero and not in the file
     uint32_t* blkbuf[NBLOCKS];       // the block buffers (nbufs of them)
@@ -49,6 +54,9 @@ struct necstate {
     bool prtopen;          // the sink was opened in this run
     bool prtfailed;        // a write failed; nothing more is sent
     bool prtstdout;        // the sink is standard output ("-")
+    bool prtisfile;        // the sink is a regular file, never waiting for a reader
+    bool behind;           // a page is being printed behind the drawing (printbehind.h)
+    bool refused;          // its bytes were refused: told when it is waited for
     std::string prtname;   // as NECPRINTER gave it, for messages
     unsigned char prtbuf[PRTBUFSIZE];
     size_t prtlen;   // bytes waiting in prtbuf

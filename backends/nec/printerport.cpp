@@ -116,6 +116,8 @@ void openprinter() {
     refuseclash(nb.prtfd);
     if (!nb.prtstdout && env != nullptr) overport(nb.prtfd);
     guardwrite(nb.prtfd, "the printer port [" + nb.prtname + "]");
+    struct stat st;
+    nb.prtisfile = !nb.prtstdout && fstat(nb.prtfd, &st) == 0 && S_ISREG(st.st_mode);
     nb.prtopen = true;
     nb.prtfailed = false;
     nb.prtlen = 0;
@@ -132,10 +134,16 @@ bool prtdrain() {
     return ok;
 }
 
+// A page printed behind the drawing cannot end the run itself: the refusal
+// waits for the main thread (settlepage).
 void prtflush() {
     bool wasok = !nb.prtfailed;
-    if (!prtdrain() && wasok)
-        fatalerr(strfmt("prtbmap():  Cannot write to printer port [%s]", nb.prtname.c_str()));
+    if (prtdrain() || !wasok) return;
+    if (nb.behind) {
+        nb.refused = true;
+        return;
+    }
+    fatalerr(strfmt("prtbmap():  Cannot write to printer port [%s]", nb.prtname.c_str()));
 }
 
 void prtbyte(int b) {

@@ -9,6 +9,7 @@
 namespace {
 const char* volatile temppath = nullptr;
 void (*volatile alsofn[4])() = {};
+void (*volatile firstfn)() = nullptr;
 bool caught = false;
 volatile bool ownstatus = false;   // catchsigs: 128 + the signal, else the signal's own end
 sigset_t unheld;   // the mask before holdsigs
@@ -25,6 +26,8 @@ sigset_t termsigs() {
 }
 
 extern "C" void onsignal(int sig) {
+    void (*first)() = firstfn;
+    if (first != nullptr) first();
     const char* p = temppath;
     if (p != nullptr) unlink(p);
     for (auto& slot : alsofn) {
@@ -56,6 +59,8 @@ void watchsigs() {
         sigaction(sig, &sa, nullptr);
     }
 }
+
+void sigfirst(void (*fn)()) { firstfn = fn; }
 
 void sigtemp(const char* path) { temppath = path; }
 

@@ -21,6 +21,11 @@ void sigtemp(const char* path);
 // keyrestore; cutallover). There is room for four.
 void sigalso(void (*fn)());
 
+// The call the handler makes before any other, so that the work in flight
+// ends before the clean-up starts (behind.h); it must be safe inside a
+// signal handler. Null: none.
+void sigfirst(void (*fn)());
+
 // The signals that end the run wait from holdsigs until letsigs, so that the file and
 // the handler's knowledge of it change together. Not nested.
 void holdsigs();

@@ -6,6 +6,7 @@
 
 #include "backends/nec/blockbitmap.h"
 #include "backends/nec/necstate.h"
+#include "backends/nec/printbehind.h"
 #include "backends/nec/printerport.h"
 #include "core/device/backend.h"
 #include "core/front/switches.h"
@@ -23,6 +24,7 @@ void necfixture::SetUp() {
 }
 
 void necfixture::TearDown() {
+    droppage();
     closeprinter();
     closebmap();
     unsetenv("NECPRINTER");
@@ -66,4 +68,9 @@ std::string rep(const std::string& unit, int n) {
     std::string out;
     for (int i = 0; i < n; ++i) out += unit;
     return out;
+}
+
+void printnow() {
+    prtbmap();
+    settlepage();
 }

@@ -16,6 +16,10 @@ struct necfixture : ::testing::Test {
     void TearDown() override;
 };
 
+// prtbmap, the page's bytes in the sink when it returns: a page printed
+// behind the drawing is waited for.
+void printnow();
+
 // Sets one pixel through the drawing access (row counted upward, column from
 // the left), as compositing does.
 void setpixel(int row, int col);

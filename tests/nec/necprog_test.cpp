@@ -409,6 +409,32 @@ INSTANTIATE_TEST_SUITE_P(
                       portclash{"log", "rule.err", "the log file [rule.err]"}),
     [](const ::testing::TestParamInfo<portclash>& i) { return std::string(i.param.name); });
 
+// A port that is a regular file is written behind the drawing of the next
+// page. One that cannot grow stops the run with the port's message wherever
+// the limit falls, on the first page, a middle one or the last, and keeps
+// exactly the bytes that fitted, the start of the whole stream.
+TEST(necport, file_that_cannot_grow_stops_the_run_at_any_page) {
+    std::string dir = ruledir(5);
+    ASSERT_EQ(necdrv(dir, {"-q", "rule.dvi"}).status, 0);
+    std::string whole = readfile(dir + "/" + SINK);
+    size_t page = whole.size() / 5;
+    for (size_t limit : {page / 2, 2 * page + page / 3, 4 * page + page / 2, whole.size() - 1}) {
+        runopts o;
+        o.args = {"-q", "rule.dvi"};
+        o.cwd = dir;
+        o.env["TEXFONTS"] = testdata("fonts") + "/";
+        o.env["NECPRINTER"] = SINK;
+        o.fsizelimit = long(limit);
+        runresult r = runprog("necdrv", o);
+        EXPECT_EQ(r.status, 1) << limit;
+        EXPECT_NE(r.err.find("FATAL--prtbmap():  Cannot write to printer port [printer.out]"),
+                  std::string::npos)
+            << limit << r.err;
+        EXPECT_TRUE(readfile(dir + "/" + SINK) == whole.substr(0, limit)) << limit;
+        EXPECT_FALSE(fileexists(dir + "/bmap.tmp")) << limit;
+    }
+}
+
 TEST(necport, refused_bytes_stop_the_run) {
     std::string dir = ruledir();
     runresult r = necdrv(dir, {"rule.dvi"}, "/dev/full");

@@ -138,7 +138,7 @@ TEST_F(necoutput, streams_byte_for_byte) {
         SCOPED_TRACE(c.name);
         restart(c.hires);
         draw(c.ink);
-        prtbmap();
+        printnow();
         std::string got = readfile(sink);   // flushed at the end of the page
         if (got.size() < 400 && c.want.size() < 400)
             EXPECT_EQ(hexdump(got), hexdump(c.want));
@@ -172,7 +172,7 @@ TEST_F(necoutput, scattered_page_prints_as_drawn) {
             setpixel(0, c);
             setpixel(page, 0, c);
         }
-        prtbmap();
+        printnow();
         necstream s = necdecode(readfile(sink));
         ASSERT_TRUE(s.error.empty()) << s.error;
         ASSERT_EQ(s.pages.size(), 1u);
@@ -188,7 +188,7 @@ TEST_F(necoutput, every_page_is_complete_in_the_sink) {
     for (int p = 0; p < 3; ++p) {
         clearbmap();
         setpixel(1979 - 100 * p, 10 * p);
-        prtbmap();
+        printnow();
         necstream s = necdecode(readfile(sink));
         ASSERT_TRUE(s.error.empty()) << s.error;
         ASSERT_EQ(s.pages.size(), size_t(p + 1));
@@ -204,11 +204,11 @@ TEST_F(necoutput, band_that_finds_the_buffer_full_follows_what_it_holds) {
         SCOPED_TRACE(hires ? "360 dpi" : "180 dpi");
         restart(hires);
         for (int c = 0; c < 2880; c += 5) setpixel(1979, c);
-        prtbmap();
+        printnow();
         std::string page = readfile(sink);
         std::string filler(PRTBUFSIZE - 2000, '\x55');
         prtbytes(reinterpret_cast<const unsigned char*>(filler.data()), filler.size());
-        prtbmap();
+        printnow();
         EXPECT_TRUE(readfile(sink) == page + filler + page);
     }
 }
@@ -223,7 +223,7 @@ TEST(necport, refused_write_is_fatal_and_names_the_port) {
             devsetup();
             clearbmap();
             setpixel(1979, 0);
-            prtbmap();
+            printnow();
         },
         ::testing::ExitedWithCode(1),
         "prtbmap\\(\\):  Cannot write to printer port \\[/dev/full\\]");

@@ -334,7 +334,7 @@ TEST_F(necresident, pages_move_no_byte_through_the_file) {
             for (int w = 0; w <= ROWW; ++w) *rd_bitmap(int16_t(y), int16_t(w)) = stamp(y, w);
         flushbmap();
         EXPECT_EQ(filesize(), 0);
-        prtbmap();
+        printnow();
         EXPECT_EQ(filesize(), 0);
         clearbmap();
         EXPECT_EQ(readstore(), blankpage());
@@ -360,7 +360,7 @@ void drawthreepages() {
             if (n % 50 == 0) *rd_bitmap(int16_t(row), ROWW) = 0xFFFFFFFFu;
             if (n % 70 == 0) *rd_bitmap(int16_t(NROWS + n % 9), int16_t(n % ROWW)) = 0xFFFFFFFFu;
         }
-        prtbmap();
+        printnow();
     }
 }
 
