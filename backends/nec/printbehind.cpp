@@ -31,7 +31,7 @@ void printjob() {
 }   // namespace
 
 bool printbehind() {
-    if (nb.page == nullptr || nb.prtfailed || !nb.prtisfile) return false;
+    if (!behindallowed() || nb.page == nullptr || nb.prtfailed || !nb.prtisfile) return false;
     printing = nb.page;
     std::memcpy(printdrawn, nb.rowdrawn, sizeof printdrawn);
     released.store(false, std::memory_order_relaxed);

@@ -8,12 +8,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "backends/toshiba/tosbehind.h"
 #include "core/base/runend.h"
 #include "core/base/switchstate.h"
 #include "core/device/backend.h"
 #include "core/dvi/dviopen.h"
 
 membitmap mb;
+pageview pv;
 
 void devsetup() {
     getbmap();
@@ -24,21 +26,36 @@ void devsetup() {
 // of it; they are given back with the process.
 void getbmap() {}
 
-// Only rows that were handed out for drawing can hold ink, so only those
-// are cleared: a blank page costs nothing, a page of text its own rows.
-void clearbmap() {
+void clearrows(uint32_t* page, bool* drawn) {
     for (int r = 0; r < TSHROWS; r++)
-        if (mb.drawn[r]) {
-            std::memset(tshrow(r), 0, TSHWORDS * sizeof(uint32_t));
-            mb.drawn[r] = false;
+        if (drawn[r]) {
+            std::memset(page + r * TSHWORDS, 0, TSHWORDS * sizeof(uint32_t));
+            drawn[r] = false;
         }
+}
+
+// A page still being printed behind the drawing stays with the printing:
+// the next is drawn in the other page, which the page before it left as
+// rows to clear (none, when the printing has cleared them already).
+static void turnpage() {
+    mb.page = mb.page == mb.pages[0] ? mb.pages[1] : mb.pages[0];
+    bool d[TSHROWS];
+    std::memcpy(d, mb.drawn, sizeof d);
+    std::memcpy(mb.drawn, mb.otherdrawn, sizeof d);
+    std::memcpy(mb.otherdrawn, d, sizeof d);
+    releasepage();
+}
+
+void clearbmap() {
+    if (pagebehind()) turnpage();
+    clearrows(mb.page, mb.drawn);
 }
 
 bool anydrawn(int lo, int hi) {
     if (lo < 0) lo = 0;
     if (hi > TSHROWS - 1) hi = TSHROWS - 1;
     for (int r = lo; r <= hi; r++)
-        if (mb.drawn[r]) return true;
+        if (prtdrawn(r)) return true;
     return false;
 }
 
@@ -52,9 +69,11 @@ uint32_t* rd_bitmap(int16_t y, int16_t xw) {
     return tshrow(y) + xw;
 }
 
-void devend() {}
+// The last page is printed before the document's files close.
+void devend() { settlepage(); }
 
 void devclean(int16_t status) {
+    droppage();
     closecorefiles();
     endrun(status);
 }

@@ -7,19 +7,40 @@ constexpr int TSHWORDS = 40;    // 32-bit words per row: 1280 columns
 
 // The rows lie in static storage (its pages cost memory only once drawn
 // into), so that an address is found from the row and word alone, with no
-// table to read and no store to test for.
+// table to read and no store to test for. There are two pages: while one is
+// printed behind the drawing (tosbehind.h), the next is drawn in the other.
 struct membitmap {
-    uint32_t rows[TSHROWS * TSHWORDS];   // row r from rows + r * TSHWORDS
-    uint32_t spill[2 * TSHWORDS];        // catches writes addressed outside the page
+    uint32_t pages[2][TSHROWS * TSHWORDS];   // row r of a page from its start + r * TSHWORDS
+    uint32_t* page = pages[0];               // the page being drawn
+    uint32_t spill[2 * TSHWORDS];            // catches writes addressed outside the page
     // Row r was handed out by rd_bitmap since the last clear: every row not
     // marked is known to be blank. bool, not a byte type: a store to it
     // cannot alias the core's data, which the drawing loops keep in registers.
     bool drawn[TSHROWS];
+    bool otherdrawn[TSHROWS];   // the other page's rows drawn when it was last the page
 };
 extern membitmap mb;
 
-// Row r (0..TSHROWS - 1) of the page.
-inline uint32_t* tshrow(int r) { return mb.rows + r * TSHWORDS; }
+// Row r (0..TSHROWS - 1) of the page being drawn.
+inline uint32_t* tshrow(int r) { return mb.page + r * TSHWORDS; }
 
-// Whether any of the rows lo..hi (clipped to the page) was drawn since the clear.
+// The page a stream is made from: the page being drawn, unless the second
+// thread prints another behind the drawing (tosbehind.h), which only it
+// then reads.
+struct pageview {
+    const uint32_t* rows = nullptr;   // null: the page being drawn
+    const bool* drawn = nullptr;
+};
+extern pageview pv;
+
+inline const uint32_t* prtrow(int r) { return (pv.rows ? pv.rows : mb.page) + r * TSHWORDS; }
+inline bool prtdrawn(int r) { return pv.rows ? pv.drawn[r] : mb.drawn[r]; }
+
+// Whether any of the rows lo..hi (clipped to the page) of the page printed
+// was drawn since its clear.
 bool anydrawn(int lo, int hi);
+
+// Clears the rows of a page that drawn marks, and the marks: only rows
+// that were handed out for drawing can hold ink, so a blank page costs
+// nothing, a page of text its own rows.
+void clearrows(uint32_t* page, bool* drawn);

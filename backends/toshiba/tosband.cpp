@@ -216,7 +216,7 @@ size_t buildband(int16_t top, uint8_t* dst, uint32_t* blank) {
     const uint32_t* rows[24];
     for (int j = 0; j < 24; j++) {
         int r = top - j;
-        rows[j] = r >= 0 && mb.drawn[r] ? tshrow(r) : blankrow;
+        rows[j] = r >= 0 && prtdrawn(r) ? prtrow(r) : blankrow;
     }
     return bandcolumns(rows, dst, blank);
 }

@@ -15,6 +15,7 @@
 
 #include "backends/toshiba/membitmap.h"
 #include "backends/toshiba/outgraph.h"
+#include "backends/toshiba/tosbehind.h"
 #include "backends/toshiba/tosout.h"
 #include "core/base/dvistate.h"
 #include "core/base/messages.h"
@@ -29,17 +30,15 @@ static const char pageend[] =
 // only its top band, as an empty page does. Rows never drawn are blank.
 int16_t lowink() {
     for (int r = 0; r < TSHROWS - 1; r++) {
-        if (!mb.drawn[r]) continue;
-        const uint32_t* row = tshrow(r);
+        if (!prtdrawn(r)) continue;
+        const uint32_t* row = prtrow(r);
         for (int w = TSHWORDS - 1; w >= 0; w--)
             if (row[w] != 0) return int16_t(r);
     }
     return TSHROWS - 2;
 }
 
-// Checks only this page: an error left from an earlier page (one that was
-// not a full disk) is kept, so that closing the file still reports it.
-void prtbmap() {
+bool printpage() {
     tos.outerrno = 0;
     errno = 0;
     int16_t low = lowink();
@@ -50,6 +49,15 @@ void prtbmap() {
     tosflush();
     if (std::fflush(dv.outstream) != 0 && tos.outerrno == 0)
         tos.outerrno = errno != 0 ? errno : EIO;
-    if (std::ferror(dv.outstream) && tos.outerrno == ENOSPC)
-        fatalerr("prtbmap(): Output error -- disk storage probably full");
+    return !(std::ferror(dv.outstream) && tos.outerrno == ENOSPC);
+}
+
+void diskfull() { fatalerr("prtbmap(): Output error -- disk storage probably full"); }
+
+// The page before is printed first, or the run ends there; this page is
+// printed behind the drawing of the next where it can be.
+void prtbmap() {
+    settlepage();
+    if (printbehind()) return;
+    if (!printpage()) diskfull();
 }

@@ -6,3 +6,12 @@
 #include "backends/toshiba/outgraph.h"
 
 int16_t lowink();   // lowest row with ink, 1618 if none
+
+// The page's stream to the output file, from the page that pv names. Checks
+// only this page: an error left from an earlier page (one that was not a
+// full disk) is kept, so that closing the file still reports it. False when
+// the disk is full.
+bool printpage();
+
+// The end of the run when the disk is full.
+[[noreturn]] void diskfull();

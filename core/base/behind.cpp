@@ -27,6 +27,7 @@ worker w;
 static_assert(std::atomic<bool>::is_always_lock_free, "read inside a signal handler");
 
 thread_local bool onworker = false;
+bool allowed = false;
 
 void* loop(void*) {
     onworker = true;
@@ -80,6 +81,7 @@ bool start() {
         pthread_atfork(beforefork, inparent, inchild);
         std::atexit(behindwait);
         sigfirst(waitinsignal);
+        watchsigs();   // so that a signal waits for the job even where nothing else is cleaned up
     }
     sigset_t all, old;
     sigfillset(&all);
@@ -97,6 +99,10 @@ bool start() {
 }
 
 }   // namespace
+
+void allowbehind() { allowed = true; }
+
+bool behindallowed() { return allowed; }
 
 void behindrun(void (*job)()) {
     if (!w.started && !start()) {

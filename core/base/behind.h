@@ -13,6 +13,12 @@
 
 constexpr int BEHINDWAIT = 5;
 
+// The programs print behind the drawing (drvmain allows it at the start of
+// the run); code that drives a back end itself, a test say, gets each page
+// printed before prtbmap returns unless it allows it too.
+void allowbehind();
+bool behindallowed();
+
 // Runs job on the second thread, started on the first call; where no thread
 // can be started, here and now. The job given before must have been waited
 // for. The job may not print a message or end the run.

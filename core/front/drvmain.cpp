@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 
+#include "core/base/behind.h"
 #include "core/base/buildconst.h"
 #include "core/base/finishrun.h"
 #include "core/base/messages.h"
@@ -63,6 +64,7 @@ int drvmain(int argc, char** argv) {
     // port) makes the write fail: a lost message, or the port's fatal error
     // with its clean-up, never a silent death that leaves the store behind.
     std::signal(SIGPIPE, SIG_IGN);
+    allowbehind();
     try {
         return runall(argc, argv);
     } catch (const std::bad_alloc&) {

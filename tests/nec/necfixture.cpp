@@ -8,6 +8,7 @@
 #include "backends/nec/necstate.h"
 #include "backends/nec/printbehind.h"
 #include "backends/nec/printerport.h"
+#include "core/base/behind.h"
 #include "core/device/backend.h"
 #include "core/front/switches.h"
 #include "tests/support/runprog.h"
@@ -21,6 +22,7 @@ void necfixture::SetUp() {
     sink = dir + "/printer.out";
     setenv("NECPRINTER", sink.c_str(), 1);
     sw.hires = true;
+    allowbehind();   // the sink is a file: pages print behind, as in the program
 }
 
 void necfixture::TearDown() {
