@@ -54,7 +54,7 @@ struct necstate {
     bool prtopen;          // the sink was opened in this run
     bool prtfailed;        // a write failed; nothing more is sent
     bool prtstdout;        // the sink is standard output ("-")
-    bool prtisfile;        // the sink is a regular file, never waiting for a reader
+    bool prtisfile;        // the sink may be written behind the drawing (behindfile)
     bool behind;           // a page is being printed behind the drawing (printbehind.h)
     bool refused;          // its bytes were refused: told when it is waited for
     std::string prtname;   // as NECPRINTER gave it, for messages

@@ -14,6 +14,7 @@
 
 #include "backends/nec/blockbitmap.h"
 #include "backends/nec/necstate.h"
+#include "core/base/behind.h"
 #include "core/base/dvistate.h"
 #include "core/base/fileopen.h"
 #include "core/base/messages.h"
@@ -116,8 +117,7 @@ void openprinter() {
     refuseclash(nb.prtfd);
     if (!nb.prtstdout && env != nullptr) overport(nb.prtfd);
     guardwrite(nb.prtfd, "the printer port [" + nb.prtname + "]");
-    struct stat st;
-    nb.prtisfile = !nb.prtstdout && fstat(nb.prtfd, &st) == 0 && S_ISREG(st.st_mode);
+    nb.prtisfile = behindfile(nb.prtfd);
     nb.prtopen = true;
     nb.prtfailed = false;
     nb.prtlen = 0;

@@ -1,8 +1,5 @@
 #include "backends/toshiba/tosbehind.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -23,19 +20,6 @@ bool drawnthen[TSHROWS];
 std::atomic<bool> released{false};
 uint32_t* printing = nullptr;
 
-// A regular file that is neither the screen's: the screen's messages and
-// the stream keep their order only when written by one thread.
-bool outputisfile() {
-    struct stat out, screen;
-    int fd = fileno(dv.outstream);
-    if (fstat(fd, &out) != 0 || !S_ISREG(out.st_mode)) return false;
-    for (int other : {STDOUT_FILENO, STDERR_FILENO}) {
-        if (other == fd || fstat(other, &screen) != 0) continue;
-        if (screen.st_dev == out.st_dev && screen.st_ino == out.st_ino) return false;
-    }
-    return true;
-}
-
 void printjob() {
     pv = pageview{printing, drawnthen};
     full = !printpage();
@@ -46,7 +30,7 @@ void printjob() {
 }   // namespace
 
 bool printbehind() {
-    if (!behindallowed() || !outputisfile()) return false;
+    if (!behindallowed() || !behindfile(fileno(dv.outstream))) return false;
     printing = mb.page;
     std::memcpy(drawnthen, mb.drawn, sizeof drawnthen);
     released.store(false, std::memory_order_relaxed);

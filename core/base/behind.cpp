@@ -1,11 +1,14 @@
 #include "core/base/behind.h"
 
 #include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <time.h>
 
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "core/base/sigclean.h"
 
@@ -99,6 +102,16 @@ bool start() {
 }
 
 }   // namespace
+
+bool behindfile(int fd) {
+    struct stat out, screen;
+    if (fd < 0 || fstat(fd, &out) != 0 || !S_ISREG(out.st_mode)) return false;
+    for (int other : {STDOUT_FILENO, STDERR_FILENO}) {
+        if (other == fd || fstat(other, &screen) != 0) continue;
+        if (screen.st_dev == out.st_dev && screen.st_ino == out.st_ino) return false;
+    }
+    return true;
+}
 
 void allowbehind() { allowed = true; }
 

@@ -19,6 +19,12 @@ constexpr int BEHINDWAIT = 5;
 void allowbehind();
 bool behindallowed();
 
+// Whether writes to fd may be made behind: a regular file (a device or a
+// pipe may wait for its reader indefinitely) that is not the screen's, since
+// the screen's messages and the stream keep their order only when one thread
+// writes both.
+bool behindfile(int fd);
+
 // Runs job on the second thread, started on the first call; where no thread
 // can be started, here and now. The job given before must have been waited
 // for. The job may not print a message or end the run.
