@@ -7,10 +7,12 @@
 #include <cstring>
 #include <fcntl.h>
 #include <new>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "backends/epson/keypoll.h"
+#include "core/base/behind.h"
 #include "core/base/dvistate.h"
 #include "core/base/fileopen.h"
 #include "core/base/messages.h"
@@ -94,8 +96,6 @@ uint32_t* newwindow(int rows) {
     return new (std::nothrow) uint32_t[(size_t)ROWWORDS * rows + SLACKWORDS]();
 }
 
-bool whole() { return bm.winrows >= FILEROWS; }
-
 void forget() {
     bm.drawlo = 5000;
     bm.drawhi = -1;
@@ -113,6 +113,8 @@ long getwords(uint32_t* words, long count, long offset) {
 }
 
 }   // namespace
+
+bool whole() { return bm.winrows >= FILEROWS; }
 
 void getbmap() {
     if (bm.bmapbuf != nullptr) {
@@ -157,8 +159,22 @@ static void zerowindow(int lo, int hi) {
 // The whole-page window stays in place, and only the rows drawn since the
 // clear, or read from the file, are zeroed; a narrower window is emptied,
 // and the next access places it anew.
+// A page still being printed behind the drawing keeps its window: the next
+// is drawn in the other, which the page before it left with its stretch of
+// rows to zero (none, when the printing has zeroed them already). Where
+// there is no room for a second window, the printing is waited for.
+static void turnpage() {
+    if (bm.otherbuf == nullptr) bm.otherbuf = newwindow(FILEROWS);
+    if (bm.otherbuf == nullptr) return behindwait();
+    std::swap(bm.bmapbuf, bm.otherbuf);
+    std::swap(bm.drawlo, bm.otherlo);
+    std::swap(bm.drawhi, bm.otherhi);
+    releasepage();
+}
+
 void clearbmap() {
     if (bm.bmapbuf == nullptr) getbmap();   // a page begun before any document set up the store
+    if (pageinflight() && whole()) turnpage();
     if (whole()) {
         zerowindow(bm.drawlo, bm.drawhi);
         zerowindow(bm.filelo, bm.filehi);

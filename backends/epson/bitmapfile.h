@@ -47,6 +47,11 @@ struct bmapstate {
     bool sized = false;                   // the whole file has been written once
     tempfile temp{};                      // the file as it was opened and locked
     int winrows = FILEROWS;               // rows the window holds, WINROWS to FILEROWS
+    // The second whole-page window: while one is printed behind the drawing
+    // (epsbehind.h), the next page is drawn in the other. Its stretch of
+    // rows drawn when it was last the window is what its clear must zero.
+    uint32_t* otherbuf = nullptr;
+    int16_t otherlo = 5000, otherhi = -1;
 };
 extern bmapstate bm;
 
@@ -59,6 +64,9 @@ void setwindow(int rows);
 // written back first if it was drawn into, and a new one holds y as its top
 // row, so that the rows below y follow without a move.
 const uint32_t* rd_prtrow(int16_t y);
+
+// Whether the whole page is in memory: no row moves through the file.
+bool whole();
 
 // Whether rows lo to hi are known to hold no ink: with the whole page in
 // memory, rows outside those counted as drawn, and those read from the

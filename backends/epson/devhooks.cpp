@@ -7,6 +7,7 @@
 #include "backends/epson/bitmapfile.h"
 #include "backends/epson/epsprint.h"
 #include "backends/epson/keypoll.h"
+#include "core/base/behind.h"
 #include "core/base/fileopen.h"
 #include "core/base/runend.h"
 #include "core/base/sigclean.h"
@@ -21,7 +22,10 @@ void devsetup() {
     if (sw.rleout && !sw.quiet) std::fputs("[Run-length encoding of output file]\r\n", stderr);
 }
 
-void devend() {}
+// The last page is printed before the document's files close.
+void devend() {
+    if (waitpage()) diskfull();
+}
 
 // Only a regular file is removed: a name that points at a device may be used
 // as the store, but the device itself must survive the run. The signals wait
@@ -38,11 +42,14 @@ static void dropbmap() {
 }
 
 void devclean(int16_t status) {
+    waitpage();   // the page in flight printed; the run is ending anyway
     flushpage();
     closecorefiles();
     dropbmap();
     delete[] bm.bmapbuf;
     bm.bmapbuf = nullptr;
+    delete[] bm.otherbuf;
+    bm.otherbuf = nullptr;
     keyrestore();
     endrun(status);
 }

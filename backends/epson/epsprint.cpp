@@ -15,8 +15,10 @@
 #include <unistd.h>
 
 #include "backends/epson/bitmapfile.h"
+#include "backends/epson/epsbehind.h"
 #include "backends/epson/keypoll.h"
 #include "backends/epson/passbytes.h"
+#include "core/base/behind.h"
 #include "core/base/dvistate.h"
 #include "core/base/messages.h"
 #include "core/device/backend.h"
@@ -24,6 +26,21 @@
 epsprint ep = {0};
 
 namespace {
+
+// The page that the stream is made from: the store, or (printing behind
+// the drawing) a whole-page window of its own with its stretch of rows
+// drawn, which no file rows add to.
+struct pagesource {
+    const uint32_t* buf = nullptr;
+    int lo = 5000, hi = -1;
+};
+pagesource src;
+
+bool srcblank(int lo, int hi) { return src.buf ? hi < src.lo || lo > src.hi : rowsblank(lo, hi); }
+
+const uint32_t* srcrows(int16_t t, int n) {
+    return src.buf ? src.buf + ROWWORDS * t : rd_prtrows(t, n);
+}
 
 int outerrno = 0;   // the system's code for the first failed write of the page
 
@@ -104,12 +121,12 @@ void bandpass(const uint32_t* top, int p) {
 }
 
 void printband(int16_t t) {
-    if (rowsblank(t - BANDROWS + 1, t)) {   // a margin: three blank passes
+    if (srcblank(t - BANDROWS + 1, t)) {   // a margin: three blank passes
         outfeed(BANDROWS);
         return;
     }
     // All 24 rows are resident together; row t - r lies r rows before row t.
-    const uint32_t* top = rd_prtrows(t, BANDROWS);
+    const uint32_t* top = srcrows(t, BANDROWS);
     bandpass(top, 0);
     outfeed(1);
     bandpass(top, 1);
@@ -148,9 +165,8 @@ void flushpage() {
     paging = false;
 }
 
-void prtbmap() {
-    std::fputc('p', stderr);
-    if (keywaiting()) fatalerr("prtbmap(): Operator abort");
+bool printpage(const uint32_t* buf, int lo, int hi) {
+    src = pagesource{buf, lo, hi};
     std::clearerr(dv.outstream);
     outerrno = 0;
     ep.pendfeed = 0;
@@ -165,8 +181,20 @@ void prtbmap() {
     putout(tail, 3);
     sendpage();
     paging = false;
+    src = pagesource{};
     errno = 0;
     if (std::fflush(dv.outstream) != 0 && outerrno == 0) outerrno = errno;
-    if (std::ferror(dv.outstream) && outerrno == ENOSPC)
-        fatalerr("prtbmap(): Output error -- disk storage probably full");
+    return !(std::ferror(dv.outstream) && outerrno == ENOSPC);
+}
+
+void diskfull() { fatalerr("prtbmap(): Output error -- disk storage probably full"); }
+
+// The page before is printed first, or the run ends there; this page is
+// printed behind the drawing of the next where it can be.
+void prtbmap() {
+    if (waitpage()) diskfull();
+    std::fputc('p', stderr);
+    if (keywaiting()) fatalerr("prtbmap(): Operator abort");
+    if (printbehind()) return;
+    if (!printpage(nullptr, 0, 0)) diskfull();
 }

@@ -18,3 +18,11 @@ void outfeed(int16_t n);             // n > 0: owe n/216 inch more; 0: send what
 // fatal error cuts short leaves what it gathered to the output stream, so the
 // file ends as it would have with the stream's own buffer.
 void flushpage();
+
+// The page's stream to the output file, from the store (buf null) or from
+// buf, a whole-page window whose rows lo to hi alone were drawn. False when
+// the disk is full.
+bool printpage(const uint32_t* buf, int lo, int hi);
+
+// The end of the run when the disk is full.
+[[noreturn]] void diskfull();

@@ -21,7 +21,6 @@
 #include <utility>
 
 #include "backends/nec/necstate.h"
-#include "backends/nec/printbehind.h"
 #include "core/base/behind.h"
 #include "core/base/fileopen.h"
 #include "core/base/messages.h"
@@ -236,7 +235,7 @@ void turnpage() {
 
 void clearbmap() {
     if (!nb.bmapopen) return;
-    if (nb.page != nullptr && nb.behind) turnpage();
+    if (nb.page != nullptr && pageinflight()) turnpage();
     if (nb.page != nullptr) return clearrows(nb.page, nb.rowdrawn);
     int n = nb.usedbufs;
     for (int i = 0; i < n; ++i) {

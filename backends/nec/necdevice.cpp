@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "backends/nec/blockbitmap.h"
-#include "backends/nec/printbehind.h"
 #include "backends/nec/printerport.h"
+#include "core/base/behind.h"
 #include "core/base/runend.h"
 #include "core/device/backend.h"
 #include "core/dvi/dviopen.h"
@@ -15,7 +15,9 @@ void devsetup() {
 }
 
 // The last page is printed before the document's files close.
-void devend() { settlepage(); }
+void devend() {
+    if (waitpage()) portrefused();
+}
 
 void devclean(int16_t status) {
     // "bmap.tmp" goes first: a port that refuses the last bytes ends the run
@@ -23,7 +25,7 @@ void devclean(int16_t status) {
     // drained while the log can still take that message; after a fatal
     // error (status 1) the run has failed already and refused bytes are
     // simply lost; status 2 (fonts missing) printed every page.
-    droppage();
+    waitpage();   // the page in flight printed; the run is ending anyway
     closebmap();
     if (status != 1)
         prtflush();

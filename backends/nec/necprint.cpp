@@ -17,6 +17,7 @@
 #include "backends/nec/pincolumns.h"
 #include "backends/nec/printbehind.h"
 #include "backends/nec/printerport.h"
+#include "core/base/behind.h"
 #include "core/base/switchstate.h"
 #include "core/device/backend.h"
 
@@ -254,7 +255,7 @@ void printpage(const uint32_t* copy, const bool* drawn) {
 // printed behind the drawing of the next where it can be.
 void prtbmap() {
     if (!nb.bmapopen) return;
-    settlepage();
+    if (waitpage()) portrefused();
     if (printbehind()) return;
     printpage(nullptr, nullptr);
     prtflush();

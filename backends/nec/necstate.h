@@ -55,8 +55,6 @@ struct necstate {
     bool prtfailed;        // a write failed; nothing more is sent
     bool prtstdout;        // the sink is standard output ("-")
     bool prtisfile;        // the sink may be written behind the drawing (behindfile)
-    bool behind;           // a page is being printed behind the drawing (printbehind.h)
-    bool refused;          // its bytes were refused: told when it is waited for
     std::string prtname;   // as NECPRINTER gave it, for messages
     unsigned char prtbuf[PRTBUFSIZE];
     size_t prtlen;   // bytes waiting in prtbuf

@@ -134,16 +134,17 @@ bool prtdrain() {
     return ok;
 }
 
-// A page printed behind the drawing cannot end the run itself: the refusal
-// waits for the main thread (settlepage).
+void portrefused() {
+    fatalerr(strfmt("prtbmap():  Cannot write to printer port [%s]", nb.prtname.c_str()));
+}
+
+// A page printed behind the drawing cannot end the run itself: its job
+// fails, and the main thread tells it once it has waited for the page.
 void prtflush() {
     bool wasok = !nb.prtfailed;
     if (prtdrain() || !wasok) return;
-    if (nb.behind) {
-        nb.refused = true;
-        return;
-    }
-    fatalerr(strfmt("prtbmap():  Cannot write to printer port [%s]", nb.prtname.c_str()));
+    if (pageinflight()) return failpage();
+    portrefused();
 }
 
 void prtbyte(int b) {

@@ -16,5 +16,6 @@ void prtbytes(const unsigned char* p, size_t n);
 unsigned char* prtroom(size_t n);
 void prtadvance(size_t k);
 void prtflush();       // fatal when the sink refuses the bytes
+[[noreturn]] void portrefused();   // the end of the run when it does
 bool prtdrain();       // the same without the fatal error
 void closeprinter();   // flushes what it can and closes

@@ -8,7 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "backends/toshiba/tosbehind.h"
+#include "backends/toshiba/tosprint.h"
+#include "core/base/behind.h"
 #include "core/base/runend.h"
 #include "core/base/switchstate.h"
 #include "core/device/backend.h"
@@ -47,7 +48,7 @@ static void turnpage() {
 }
 
 void clearbmap() {
-    if (pagebehind()) turnpage();
+    if (pageinflight()) turnpage();
     clearrows(mb.page, mb.drawn);
 }
 
@@ -70,10 +71,12 @@ uint32_t* rd_bitmap(int16_t y, int16_t xw) {
 }
 
 // The last page is printed before the document's files close.
-void devend() { settlepage(); }
+void devend() {
+    if (waitpage()) diskfull();
+}
 
 void devclean(int16_t status) {
-    droppage();
+    waitpage();   // the page in flight printed; the run is ending anyway
     closecorefiles();
     endrun(status);
 }

@@ -1,6 +1,5 @@
 #include "backends/toshiba/tosbehind.h"
 
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -11,20 +10,17 @@
 
 namespace {
 
-bool behind = false;   // a page was handed over and not yet waited for
-bool full = false;     // its write found the disk full
-bool drawnthen[TSHROWS];
-// The drawing has turned to the other page: the printing, which has just
-// read this one, clears it for the page after next, whose clear then finds
-// it blank (mb.otherdrawn holds its marks until then).
-std::atomic<bool> released{false};
+// The page in flight and its rows drawn. Once the drawing has turned to
+// the other page, the printing clears this one for the page after next,
+// whose clear then finds it blank (mb.otherdrawn holds its marks till then).
 uint32_t* printing = nullptr;
+bool drawnthen[TSHROWS];
 
 void printjob() {
     pv = pageview{printing, drawnthen};
-    full = !printpage();
+    if (!printpage()) failpage();
     pv = pageview{};
-    if (released.load(std::memory_order_acquire)) clearrows(printing, mb.otherdrawn);
+    if (pagereleased()) clearrows(printing, mb.otherdrawn);
 }
 
 }   // namespace
@@ -33,26 +29,6 @@ bool printbehind() {
     if (!behindallowed() || !behindfile(fileno(dv.outstream))) return false;
     printing = mb.page;
     std::memcpy(drawnthen, mb.drawn, sizeof drawnthen);
-    released.store(false, std::memory_order_relaxed);
-    behind = true;
-    behindrun(printjob);
+    behindpage(printjob);
     return true;
-}
-
-bool pagebehind() { return behind; }
-
-void releasepage() { released.store(true, std::memory_order_release); }
-
-void droppage() {
-    behindwait();
-    behind = false;
-}
-
-void settlepage() {
-    if (!behind) return;
-    droppage();
-    if (full) {
-        full = false;
-        diskfull();
-    }
 }

@@ -6,21 +6,5 @@
 #pragma once
 
 // Hands the page's printing over; false when this page is to be printed
-// here (an output that is a device or a pipe, where a write may wait for a
-// reader indefinitely, or one that shares its file with the screen).
+// here (an output that behindfile refuses, or code that did not allow it).
 bool printbehind();
-
-// Whether a page handed over may still be printing.
-bool pagebehind();
-
-// The drawing turns from the page being printed to the other (clearbmap):
-// the printing may clear it once it has read it.
-void releasepage();
-
-// Waits for the page handed over last; on a full disk the run ends here
-// with prtbmap's message. Every use of the output but the page's own goes
-// through here first.
-void settlepage();
-
-// The same wait where the run is ending already: a full disk is not told.
-void droppage();

@@ -17,6 +17,7 @@
 #include "backends/toshiba/outgraph.h"
 #include "backends/toshiba/tosbehind.h"
 #include "backends/toshiba/tosout.h"
+#include "core/base/behind.h"
 #include "core/base/dvistate.h"
 #include "core/base/messages.h"
 #include "core/device/backend.h"
@@ -57,7 +58,7 @@ void diskfull() { fatalerr("prtbmap(): Output error -- disk storage probably ful
 // The page before is printed first, or the run ends there; this page is
 // printed behind the drawing of the next where it can be.
 void prtbmap() {
-    settlepage();
+    if (waitpage()) diskfull();
     if (printbehind()) return;
     if (!printpage()) diskfull();
 }

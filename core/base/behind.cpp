@@ -135,3 +135,34 @@ void behindwait() {
     while (w.job != nullptr) pthread_cond_wait(&w.done, &w.lock);
     pthread_mutex_unlock(&w.lock);
 }
+
+namespace {
+bool inflight = false;             // the main thread's: a page was handed over
+bool failed = false;               // the job's, read once it has ended
+std::atomic<bool> released{false};   // set by the main thread while the job runs
+}   // namespace
+
+void behindpage(void (*job)()) {
+    inflight = true;
+    failed = false;
+    released.store(false, std::memory_order_relaxed);
+    behindrun(job);
+}
+
+bool pageinflight() { return inflight; }
+
+void releasepage() { released.store(true, std::memory_order_release); }
+
+bool pagereleased() { return released.load(std::memory_order_acquire); }
+
+void failpage() { failed = true; }
+
+bool waitpage() {
+    if (!inflight) return false;
+    behindwait();
+    inflight = false;
+    bool f = failed;
+    failed = false;
+    return f;
+}
+

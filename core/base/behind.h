@@ -32,3 +32,16 @@ void behindrun(void (*job)());
 
 // Returns once the job given last has ended (at once if there is none).
 void behindwait();
+
+// A back end's page printed behind: handed over with behindpage, it is in
+// flight until waitpage. Its job tells a failure with failpage. The drawing
+// tells with releasepage that it has turned to the back end's other page,
+// so that the job, having read its page, may clear it (pagereleased).
+void behindpage(void (*job)());
+bool pageinflight();
+void releasepage();
+bool pagereleased();
+void failpage();
+// Waits for the page in flight, if any; true when its job failed (said once).
+bool waitpage();
+

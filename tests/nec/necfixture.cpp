@@ -6,7 +6,6 @@
 
 #include "backends/nec/blockbitmap.h"
 #include "backends/nec/necstate.h"
-#include "backends/nec/printbehind.h"
 #include "backends/nec/printerport.h"
 #include "core/base/behind.h"
 #include "core/device/backend.h"
@@ -26,7 +25,7 @@ void necfixture::SetUp() {
 }
 
 void necfixture::TearDown() {
-    droppage();
+    waitpage();
     closeprinter();
     closebmap();
     unsetenv("NECPRINTER");
@@ -74,5 +73,5 @@ std::string rep(const std::string& unit, int n) {
 
 void printnow() {
     prtbmap();
-    settlepage();
+    if (waitpage()) portrefused();
 }

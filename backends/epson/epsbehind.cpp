@@ -1,0 +1,40 @@
+#include "backends/epson/epsbehind.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "backends/epson/bitmapfile.h"
+#include "backends/epson/epsprint.h"
+#include "core/base/behind.h"
+#include "core/base/dvistate.h"
+
+namespace {
+
+// The window in flight and its stretch of rows drawn. Once the drawing has
+// turned to the other window, the printing zeroes this one's stretch for the
+// page after next, whose clear then finds nothing to zero (bm.otherlo and
+// bm.otherhi hold the stretch till then).
+uint32_t* printing = nullptr;
+int printlo = 5000, printhi = -1;
+
+void printjob() {
+    if (!printpage(printing, printlo, printhi)) failpage();
+    if (!pagereleased() || bm.otherlo > bm.otherhi) return;
+    std::memset(printing + ROWWORDS * bm.otherlo, 0, size_t(ROWBYTES) * (bm.otherhi - bm.otherlo + 1));
+    bm.otherlo = 5000;
+    bm.otherhi = -1;
+}
+
+}   // namespace
+
+// Rows from the file would come back into the window as it is read: only a
+// page drawn wholly in memory is printed behind.
+bool printbehind() {
+    if (!behindallowed() || !whole() || bm.filelo <= bm.filehi) return false;
+    if (!behindfile(fileno(dv.outstream))) return false;
+    printing = bm.bmapbuf;
+    printlo = bm.drawlo;
+    printhi = bm.drawhi;
+    behindpage(printjob);
+    return true;
+}
