@@ -153,16 +153,10 @@ static void zerowindow(int lo, int hi) {
     std::memset(bm.bmapbuf + ROWWORDS * (lo - bm.blkrow), 0, (size_t)ROWBYTES * (hi - lo + 1));
 }
 
-// The first clear writes the whole file, so that it has its size and a disk
-// without room is found before the first page. After that only the rows
-// written since the last clear can hold ink: a blank page clears for free.
-// The whole-page window stays in place, and only the rows drawn since the
-// clear, or read from the file, are zeroed; a narrower window is emptied,
-// and the next access places it anew.
 // A page still being printed behind the drawing keeps its window: the next
 // is drawn in the other, which the page before it left with its stretch of
-// rows to zero (none, when the printing has zeroed them already). Where
-// there is no room for a second window, the printing is waited for.
+// rows to zero. Where there is no room for a second window, the printing
+// is waited for.
 static void turnpage() {
     if (bm.otherbuf == nullptr) bm.otherbuf = newwindow(FILEROWS);
     if (bm.otherbuf == nullptr) return behindwait();
@@ -172,9 +166,15 @@ static void turnpage() {
     releasepage();
 }
 
+// The first clear writes the whole file, so that it has its size and a disk
+// without room is found before the first page. After that only the rows
+// written since the last clear can hold ink: a blank page clears for free.
+// The whole-page window stays in place, and only the rows drawn since the
+// clear, or read from the file, are zeroed; a narrower window is emptied,
+// and the next access places it anew.
 void clearbmap() {
     if (bm.bmapbuf == nullptr) getbmap();   // a page begun before any document set up the store
-    if (pageinflight() && whole()) turnpage();
+    if (turnowed() && whole()) turnpage();
     if (whole()) {
         zerowindow(bm.drawlo, bm.drawhi);
         zerowindow(bm.filelo, bm.filehi);
@@ -272,6 +272,7 @@ static int16_t windowat(int c) {
 __attribute__((noinline)) static void drawmiss(int16_t y) { loadwindow(windowat(y - WINBELOW)); }
 
 void setwindow(int rows) {
+    behindwait();   // a page printed behind may still read the window given up here
     if (rows < WINROWS) rows = WINROWS;
     if (rows > FILEROWS) rows = FILEROWS;
     if (bm.bmapbuf == nullptr) {

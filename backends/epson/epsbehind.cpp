@@ -1,7 +1,6 @@
 #include "backends/epson/epsbehind.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "backends/epson/bitmapfile.h"
 #include "backends/epson/epsprint.h"
@@ -10,19 +9,14 @@
 
 namespace {
 
-// The window in flight and its stretch of rows drawn. Once the drawing has
-// turned to the other window, the printing zeroes this one's stretch for the
-// page after next, whose clear then finds nothing to zero (bm.otherlo and
-// bm.otherhi hold the stretch till then).
+// The window in flight and its stretch of rows drawn; the drawing zeroes it
+// again when it turns back to it, two pages on (bm.otherlo and bm.otherhi
+// hold the stretch till then).
 uint32_t* printing = nullptr;
 int printlo = 5000, printhi = -1;
 
 void printjob() {
     if (!printpage(printing, printlo, printhi)) failpage();
-    if (!pagereleased() || bm.otherlo > bm.otherhi) return;
-    std::memset(printing + ROWWORDS * bm.otherlo, 0, size_t(ROWBYTES) * (bm.otherhi - bm.otherlo + 1));
-    bm.otherlo = 5000;
-    bm.otherhi = -1;
 }
 
 }   // namespace

@@ -235,7 +235,7 @@ void turnpage() {
 
 void clearbmap() {
     if (!nb.bmapopen) return;
-    if (nb.page != nullptr && pageinflight()) turnpage();
+    if (nb.page != nullptr && turnowed()) turnpage();
     if (nb.page != nullptr) return clearrows(nb.page, nb.rowdrawn);
     int n = nb.usedbufs;
     for (int i = 0; i < n; ++i) {

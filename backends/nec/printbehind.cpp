@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "backends/nec/blockbitmap.h"
 #include "backends/nec/necprint.h"
 #include "backends/nec/necstate.h"
 #include "backends/nec/printerport.h"
@@ -19,7 +18,6 @@ bool printdrawn[NROWS];
 void printjob() {
     printpage(printing, printdrawn);
     prtflush();
-    if (pagereleased()) clearrows(printing, nb.otherdrawn);
 }
 
 }   // namespace

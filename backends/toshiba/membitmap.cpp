@@ -37,7 +37,7 @@ void clearrows(uint32_t* page, bool* drawn) {
 
 // A page still being printed behind the drawing stays with the printing:
 // the next is drawn in the other page, which the page before it left as
-// rows to clear (none, when the printing has cleared them already).
+// rows to clear.
 static void turnpage() {
     mb.page = mb.page == mb.pages[0] ? mb.pages[1] : mb.pages[0];
     bool d[TSHROWS];
@@ -48,7 +48,7 @@ static void turnpage() {
 }
 
 void clearbmap() {
-    if (pageinflight()) turnpage();
+    if (turnowed()) turnpage();
     clearrows(mb.page, mb.drawn);
 }
 

@@ -10,9 +10,8 @@
 
 namespace {
 
-// The page in flight and its rows drawn. Once the drawing has turned to
-// the other page, the printing clears this one for the page after next,
-// whose clear then finds it blank (mb.otherdrawn holds its marks till then).
+// The page in flight and its rows drawn; the drawing clears it again when
+// it turns back to it, two pages on (mb.otherdrawn holds its marks till then).
 uint32_t* printing = nullptr;
 bool drawnthen[TSHROWS];
 
@@ -20,7 +19,6 @@ void printjob() {
     pv = pageview{printing, drawnthen};
     if (!printpage()) failpage();
     pv = pageview{};
-    if (pagereleased()) clearrows(printing, mb.otherdrawn);
 }
 
 }   // namespace

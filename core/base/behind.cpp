@@ -139,21 +139,21 @@ void behindwait() {
 namespace {
 bool inflight = false;             // the main thread's: a page was handed over
 bool failed = false;               // the job's, read once it has ended
-std::atomic<bool> released{false};   // set by the main thread while the job runs
+bool released = false;             // the drawing has turned from the page in flight
 }   // namespace
 
 void behindpage(void (*job)()) {
     inflight = true;
     failed = false;
-    released.store(false, std::memory_order_relaxed);
+    released = false;
     behindrun(job);
 }
 
 bool pageinflight() { return inflight; }
 
-void releasepage() { released.store(true, std::memory_order_release); }
+bool turnowed() { return inflight && !released; }
 
-bool pagereleased() { return released.load(std::memory_order_acquire); }
+void releasepage() { released = true; }
 
 void failpage() { failed = true; }
 
