@@ -13,6 +13,7 @@
 
 #include "backends/epson/keypoll.h"
 #include "core/base/behind.h"
+#include "core/base/inflight.h"
 #include "core/base/dvistate.h"
 #include "core/base/fileopen.h"
 #include "core/base/messages.h"

@@ -7,7 +7,7 @@
 #include "backends/epson/bitmapfile.h"
 #include "backends/epson/epsprint.h"
 #include "backends/epson/keypoll.h"
-#include "core/base/behind.h"
+#include "core/base/inflight.h"
 #include "core/base/fileopen.h"
 #include "core/base/runend.h"
 #include "core/base/sigclean.h"

@@ -5,6 +5,7 @@
 #include "backends/epson/bitmapfile.h"
 #include "backends/epson/epsprint.h"
 #include "core/base/behind.h"
+#include "core/base/inflight.h"
 #include "core/base/dvistate.h"
 
 namespace {

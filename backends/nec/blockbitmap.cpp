@@ -22,6 +22,7 @@
 
 #include "backends/nec/necstate.h"
 #include "core/base/behind.h"
+#include "core/base/inflight.h"
 #include "core/base/fileopen.h"
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"

@@ -4,7 +4,7 @@
 
 #include "backends/nec/blockbitmap.h"
 #include "backends/nec/printerport.h"
-#include "core/base/behind.h"
+#include "core/base/inflight.h"
 #include "core/base/runend.h"
 #include "core/device/backend.h"
 #include "core/dvi/dviopen.h"

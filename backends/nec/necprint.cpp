@@ -17,7 +17,7 @@
 #include "backends/nec/pincolumns.h"
 #include "backends/nec/printbehind.h"
 #include "backends/nec/printerport.h"
-#include "core/base/behind.h"
+#include "core/base/inflight.h"
 #include "core/base/switchstate.h"
 #include "core/device/backend.h"
 

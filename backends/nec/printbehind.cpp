@@ -6,6 +6,7 @@
 #include "backends/nec/necstate.h"
 #include "backends/nec/printerport.h"
 #include "core/base/behind.h"
+#include "core/base/inflight.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "backends/nec/blockbitmap.h"
 #include "backends/nec/necstate.h"
 #include "core/base/behind.h"
+#include "core/base/inflight.h"
 #include "core/base/dvistate.h"
 #include "core/base/fileopen.h"
 #include "core/base/messages.h"

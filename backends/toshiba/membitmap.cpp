@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "backends/toshiba/tosprint.h"
-#include "core/base/behind.h"
+#include "core/base/inflight.h"
 #include "core/base/runend.h"
 #include "core/base/switchstate.h"
 #include "core/device/backend.h"

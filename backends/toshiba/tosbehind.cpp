@@ -6,6 +6,7 @@
 #include "backends/toshiba/membitmap.h"
 #include "backends/toshiba/tosprint.h"
 #include "core/base/behind.h"
+#include "core/base/inflight.h"
 #include "core/base/dvistate.h"
 
 namespace {

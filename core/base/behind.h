@@ -32,17 +32,3 @@ void behindrun(void (*job)());
 
 // Returns once the job given last has ended (at once if there is none).
 void behindwait();
-
-// A back end's page printed behind: handed over with behindpage, it is in
-// flight until waitpage. Its job tells a failure with failpage. The drawing
-// tells with releasepage that it has turned to the back end's other page.
-void behindpage(void (*job)());
-bool pageinflight();
-// A page in flight that the drawing has not turned from yet: the clear must
-// turn to the other page (once; a second clear clears that one).
-bool turnowed();
-void releasepage();
-void failpage();
-// Waits for the page in flight, if any; true when its job failed (said once).
-bool waitpage();
-

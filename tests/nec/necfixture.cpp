@@ -8,6 +8,7 @@
 #include "backends/nec/necstate.h"
 #include "backends/nec/printerport.h"
 #include "core/base/behind.h"
+#include "core/base/inflight.h"
 #include "core/device/backend.h"
 #include "core/front/switches.h"
 #include "tests/support/runprog.h"
