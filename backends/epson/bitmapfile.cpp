@@ -7,15 +7,15 @@
 #include <cstring>
 #include <fcntl.h>
 #include <new>
-#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include "backends/epson/keypoll.h"
 #include "core/base/behind.h"
-#include "core/base/inflight.h"
 #include "core/base/dvistate.h"
 #include "core/base/fileopen.h"
+#include "core/base/inflight.h"
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
 #include "core/base/sigclean.h"

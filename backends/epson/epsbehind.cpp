@@ -5,8 +5,8 @@
 #include "backends/epson/bitmapfile.h"
 #include "backends/epson/epsprint.h"
 #include "core/base/behind.h"
-#include "core/base/inflight.h"
 #include "core/base/dvistate.h"
+#include "core/base/inflight.h"
 
 namespace {
 

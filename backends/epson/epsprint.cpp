@@ -18,8 +18,8 @@
 #include "backends/epson/epsbehind.h"
 #include "backends/epson/keypoll.h"
 #include "backends/epson/passbytes.h"
-#include "core/base/inflight.h"
 #include "core/base/dvistate.h"
+#include "core/base/inflight.h"
 #include "core/base/messages.h"
 #include "core/device/backend.h"
 

@@ -22,8 +22,8 @@
 
 #include "backends/nec/necstate.h"
 #include "core/base/behind.h"
-#include "core/base/inflight.h"
 #include "core/base/fileopen.h"
+#include "core/base/inflight.h"
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
 #include "core/base/sigclean.h"

@@ -31,8 +31,8 @@ struct necstate {
     // in `page`, and no pixel goes through the file; with fewer, blocks move
     // between the buffers and the file, first in, first out.
     int nbufs = NBLOCKS;
-    uint32_t* page = nullptr;        // the resident page (all blocks), or null
-    bool rowdrawn[NROWS];            // resident page: row handed out for drawing since the clear
+    uint32_t* page = nullptr;   // the resident page (all blocks), or null
+    bool rowdrawn[NROWS];       // resident page: row handed out for drawing since the clear
     // The second resident page: while one is printed behind the drawing
     // (behind), the next is drawn in the other. Its rows drawn when it was
     // last the page are the ones to clear.

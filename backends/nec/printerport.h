@@ -15,7 +15,7 @@ void prtbytes(const unsigned char* p, size_t n);
 // lacks it; prtadvance(k) then makes the first k of them part of the stream.
 unsigned char* prtroom(size_t n);
 void prtadvance(size_t k);
-void prtflush();       // fatal when the sink refuses the bytes
+void prtflush();                   // fatal when the sink refuses the bytes
 [[noreturn]] void portrefused();   // the end of the run when it does
-bool prtdrain();       // the same without the fatal error
-void closeprinter();   // flushes what it can and closes
+bool prtdrain();                   // the same without the fatal error
+void closeprinter();               // flushes what it can and closes

@@ -6,9 +6,10 @@ constexpr int TSHROWS = 1620;   // rows 0 (bottom line) to 1619 (top line)
 constexpr int TSHWORDS = 40;    // 32-bit words per row: 1280 columns
 
 // The rows lie in static storage (its pages cost memory only once drawn
-// into), so that an address is found from the row and word alone, with no
-// table to read and no store to test for. There are two pages: while one is
-// printed behind the drawing (tosbehind.h), the next is drawn in the other.
+// into), so that an address is found from the page's start, the row and the
+// word alone, with no table to read and no store to test for. There are two
+// pages: while one is printed behind the drawing (tosbehind.h), the next is
+// drawn in the other.
 struct membitmap {
     uint32_t pages[2][TSHROWS * TSHWORDS];   // row r of a page from its start + r * TSHWORDS
     uint32_t* page = pages[0];               // the page being drawn

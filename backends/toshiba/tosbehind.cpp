@@ -6,8 +6,8 @@
 #include "backends/toshiba/membitmap.h"
 #include "backends/toshiba/tosprint.h"
 #include "core/base/behind.h"
-#include "core/base/inflight.h"
 #include "core/base/dvistate.h"
+#include "core/base/inflight.h"
 
 namespace {
 

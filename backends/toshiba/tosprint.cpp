@@ -17,8 +17,8 @@
 #include "backends/toshiba/outgraph.h"
 #include "backends/toshiba/tosbehind.h"
 #include "backends/toshiba/tosout.h"
-#include "core/base/inflight.h"
 #include "core/base/dvistate.h"
+#include "core/base/inflight.h"
 #include "core/base/messages.h"
 #include "core/device/backend.h"
 

@@ -2,8 +2,8 @@
 
 #include <pthread.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <csignal>

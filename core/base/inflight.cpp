@@ -3,9 +3,9 @@
 #include "core/base/behind.h"
 
 namespace {
-bool inflight = false;             // the main thread's: a page was handed over
-bool failed = false;               // the job's, read once it has ended
-bool released = false;             // the drawing has turned from the page in flight
+bool inflight = false;   // the main thread's: a page was handed over
+bool failed = false;     // the job's, read once it has ended
+bool released = false;   // the drawing has turned from the page in flight
 }   // namespace
 
 void behindpage(void (*job)()) {
@@ -31,4 +31,3 @@ bool waitpage() {
     failed = false;
     return f;
 }
-

@@ -12,7 +12,7 @@ void (*volatile alsofn[4])() = {};
 void (*volatile firstfn)() = nullptr;
 bool caught = false;
 volatile bool ownstatus = false;   // catchsigs: 128 + the signal, else the signal's own end
-sigset_t unheld;   // the mask before holdsigs
+sigset_t unheld;                   // the mask before holdsigs
 
 // The signals that end a run from outside: Ctrl-C, Ctrl-\, a hangup, a
 // termination, a file grown past its size limit.

@@ -16,7 +16,8 @@ const int32_t inch = 4736287;   // scaled points
 std::string twicebegun() {
     dviwriter d;
     d.bop({1});
-    for (int k = 0; k < 60; ++k) d.push().down(inch / 8 * k).right(k * 9000).setrule(inch / 30, 6 * inch).pop();
+    for (int k = 0; k < 60; ++k)
+        d.push().down(inch / 8 * k).right(k * 9000).setrule(inch / 30, 6 * inch).pop();
     d.eop();
     d.bop({2}).push().down(3 * inch).setrule(inch / 10, inch).pop();
     d.bop({3}).push().down(4 * inch).setrule(inch / 10, 2 * inch).pop().eop();
@@ -31,10 +32,11 @@ std::string streamname(const std::string& prog) {
 // The same run with the stream going to a FIFO that cat copies to a file.
 std::string piped(const std::string& prog, const std::string& dir) {
     std::string out = streamname(prog);
-    std::string cmd = "cd '" + dir + "' && rm -f " + out + " && mkfifo " + out +
-                      " && { cat " + out + " > piped.out & } && env -u DVIHELP -u TEXINPUTS" +
-                      " -u FONTLIST -u EPSBMAP TEXFONTS='" + testdata("fonts") + "/' NECPRINTER=" +
-                      out + " " + progpath(prog) + " -q doc >/dev/null 2>&1; echo $?; wait";
+    std::string cmd = "cd '" + dir + "' && rm -f " + out + " && mkfifo " + out + " && { cat " +
+                      out + " > piped.out & } && env -u DVIHELP -u TEXINPUTS" +
+                      " -u FONTLIST -u EPSBMAP TEXFONTS='" + testdata("fonts") +
+                      "/' NECPRINTER=" + out + " " + progpath(prog) +
+                      " -q doc >/dev/null 2>&1; echo $?; wait";
     std::string status = shellout(cmd);
     return status == "0\n" ? readfile(dir + "/piped.out") : "status " + status;
 }

@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <random>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/epson/epsrun.h"
 #include "tests/safety/safefix.h"
