@@ -25,17 +25,16 @@ extern membitmap mb;
 // Row r (0..TSHROWS - 1) of the page being drawn.
 inline uint32_t* tshrow(int r) { return mb.page + r * TSHWORDS; }
 
-// The page a stream is made from: the page being drawn, unless the second
-// thread prints another behind the drawing (tosbehind.h), which only it
-// then reads.
+// The page a stream is made from (printpage sets it): the page being drawn,
+// or the page the second thread prints behind the drawing (tosbehind.h).
 struct pageview {
-    const uint32_t* rows = nullptr;   // null: the page being drawn
+    const uint32_t* rows = nullptr;
     const bool* drawn = nullptr;
 };
 extern pageview pv;
 
-inline const uint32_t* prtrow(int r) { return (pv.rows ? pv.rows : mb.page) + r * TSHWORDS; }
-inline bool prtdrawn(int r) { return pv.rows ? pv.drawn[r] : mb.drawn[r]; }
+inline const uint32_t* prtrow(int r) { return pv.rows + r * TSHWORDS; }
+inline bool prtdrawn(int r) { return pv.drawn[r]; }
 
 // Whether any of the rows lo..hi (clipped to the page) of the page printed
 // was drawn since its clear.

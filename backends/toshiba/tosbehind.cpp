@@ -17,9 +17,7 @@ uint32_t* printing = nullptr;
 bool drawnthen[TSHROWS];
 
 void printjob() {
-    pv = pageview{printing, drawnthen};
-    if (!printpage()) failpage();
-    pv = pageview{};
+    if (!printpage(printing, drawnthen)) failpage();
 }
 
 }   // namespace

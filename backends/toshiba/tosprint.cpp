@@ -39,7 +39,8 @@ int16_t lowink() {
     return TSHROWS - 2;
 }
 
-bool printpage() {
+bool printpage(const uint32_t* rows, const bool* drawn) {
+    pv = pageview{rows, drawn};
     tos.outerrno = 0;
     errno = 0;
     int16_t low = lowink();
@@ -48,6 +49,7 @@ bool printpage() {
     for (int t = TSHROWS - 1; t >= bottom; t -= 24) outgraph(int16_t(t));
     tosput(pageend, sizeof pageend - 1);
     tosflush();
+    pv = pageview{};
     if (std::fflush(dv.outstream) != 0 && tos.outerrno == 0)
         tos.outerrno = errno != 0 ? errno : EIO;
     return !(std::ferror(dv.outstream) && tos.outerrno == ENOSPC);
@@ -60,5 +62,5 @@ void diskfull() { fatalerr("prtbmap(): Output error -- disk storage probably ful
 void prtbmap() {
     if (waitpage()) diskfull();
     if (printbehind()) return;
-    if (!printpage()) diskfull();
+    if (!printpage(mb.page, mb.drawn)) diskfull();
 }
