@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "tests/epson/epsrun.h"
+#include "tests/support/dviwriter.h"
 #include "tests/safety/safefix.h"
 
 namespace {
@@ -138,14 +140,19 @@ TEST(Signals, ReaderGoneIsAFailedWriteNotADeath) {
 
 // An output file that still holds an earlier run's longer stream is written
 // over in place; a signal midway leaves just what this run wrote, the start
-// of its own whole stream, and nothing of the earlier one. tshdrv, which has
-// no temporary file to remove, still ends by the signal itself.
+// of its own whole stream, and nothing of the earlier one. The pages go to
+// the file from a second thread, and the signal waits for the page in
+// flight: what is left ends where a page ends. tshdrv, which has no
+// temporary file to remove, still ends by the signal itself.
 TEST(Signals, AnOutputWrittenOverHoldsOnlyWhatThisRunWrote) {
     struct overcase {
         const char* prog;
-        const char* stream;   // in the document's directory
+        const char* stream;      // in the document's directory
+        std::string pagestart;   // the bytes every page of the stream begins with
     };
-    const overcase cases[] = {{"tshdrv", "doc.tos"}, {"epsdrv", "doc.eps"}, {"necdrv", "port.out"}};
+    const overcase cases[] = {{"tshdrv", "doc.tos", "\033\032I\033G\033L07"},
+                              {"epsdrv", "doc.eps", std::string("\0333\0", 3)},
+                              {"necdrv", "port.out", "\033x\001\033@"}};
     const off_t earlier = off_t(1) << 30;   // sparse: costs no disk
     std::mt19937 rng(12);
     for (const overcase& c : cases) {
@@ -174,7 +181,59 @@ TEST(Signals, AnOutputWrittenOverHoldsOnlyWhatThisRunWrote) {
         ASSERT_LT(st.st_size, (off_t)want.size()) << c.prog << ": not cut";
         std::string got = readfile(stream);
         EXPECT_TRUE(got == want.substr(0, got.size())) << c.prog << ": bytes not of this run";
+        EXPECT_EQ(want.compare(got.size(), c.pagestart.size(), c.pagestart), 0)
+            << c.prog << ": a page cut short at " << got.size();
         EXPECT_EQ(listdir(t), std::vector<std::string>{}) << c.prog;
+    }
+}
+
+// Pages black all over: each is a long stream and a long turn, so that a
+// signal mostly lands while a page is being printed behind the drawing.
+std::string blackpages(int pages) {
+    const int32_t inch = 4736287;   // scaled points
+    dviwriter w;
+    for (int p = 1; p <= pages; ++p) w.bop({p}).down(9 * inch).putrule(9 * inch, 7 * inch).eop();
+    return w.post().bytes();
+}
+
+// The signal waits for the page in flight: the stream it leaves is whole
+// pages, every one the same as the page printed alone.
+TEST(Signals, APagePrintedBehindIsWholeWhenASignalEndsTheRun) {
+    struct stream {
+        const char* prog;
+        const char* file;
+    };
+    std::mt19937 rng(13);
+    for (stream c : {stream{"tshdrv", "doc.tos"}, stream{"epsdrv", "doc.eps"},
+                     stream{"necdrv", "port.out"}}) {
+        std::string d = tempdir(), t = tempdir(), out = d + "/" + c.file;
+        runopts one;
+        one.args = {"-q", "doc"};
+        one.cwd = d;
+        one.env = {{"EPSBMAP", t + "/bmap"}, {"NECPRINTER", out}};
+        writefile(d + "/doc.dvi", blackpages(1));
+        ASSERT_EQ(runprog(c.prog, one).status, 0) << c.prog;
+        std::string page = readfile(out);
+        writefile(d + "/doc.dvi", blackpages(runpages));
+        for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+            std::remove(out.c_str());
+            ttyopts o;
+            o.args = {"doc"};
+            o.cwd = d;
+            o.env = one.env;
+            o.when = somepage(rng, signalbefore);
+            o.signal = sig;
+            ttyresult r = ttyrun(c.prog, o);
+            std::string label = std::string(c.prog) + " " + sigword(sig);
+            ASSERT_TRUE(r.triggered) << label << "\n" << r.screen;
+            EXPECT_EQ(r.status, 128 + sig) << label;
+            std::string got = readfile(out);
+            size_t n = got.size() / page.size();
+            std::string whole;
+            for (size_t k = 0; k < n; ++k) whole += page;
+            EXPECT_TRUE(got == whole) << label << ": " << got.size() << " bytes, pages of "
+                                      << page.size();
+        }
     }
 }
 
