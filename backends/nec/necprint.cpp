@@ -23,19 +23,19 @@
 
 namespace {
 
-// The page that the stream is made from: the store, or a copy of its
-// resident page with the marks of the rows drawn (a page printed behind).
+// The page that the stream is made from: the store, or one of its resident
+// pages given with the marks of its rows drawn (a page printed behind).
 struct pagesource {
-    const uint32_t* copy = nullptr;
+    const uint32_t* page = nullptr;
     const bool* drawn = nullptr;
 };
 pagesource src;
 
 const uint32_t* srcrow(int16_t y) {
-    return src.copy != nullptr ? src.copy + y * ROWSTRIDE : rd_prtrow(y, 0);
+    return src.page != nullptr ? src.page + y * ROWSTRIDE : rd_prtrow(y, 0);
 }
 
-bool srcuntouched(int16_t y) { return src.copy != nullptr ? !src.drawn[y] : rowuntouched(y); }
+bool srcuntouched(int16_t y) { return src.page != nullptr ? !src.drawn[y] : rowuntouched(y); }
 
 // Where each row holds ink, found once per page: the blank-row skips, the
 // band extents and the search for the lowest inked row all read it.
@@ -126,7 +126,7 @@ int16_t skipblank(const rowextents& ex, int16_t y) {
 // cache of two buffers or more (a block the second reach replaced comes back
 // into another buffer), so that the row addresses taken next stay valid.
 void holdband(int16_t y) {
-    if (src.copy != nullptr) return;   // a copy is resident whole
+    if (src.page != nullptr) return;   // a page given is resident whole
     int16_t bottom = int16_t(y >= BANDROWS - 1 ? y - (BANDROWS - 1) : 0);
     rd_prtrow(y, 0);
     rd_prtrow(bottom, 0);
@@ -228,12 +228,12 @@ int lastword(int16_t y) {
     return lastin(rd_prtrow(y, 0));
 }
 
-void printpage(const uint32_t* copy, const bool* drawn) {
-    src = pagesource{copy, drawn};
+void printpage(const uint32_t* page, const bool* drawn) {
+    src = pagesource{page, drawn};
     const unsigned char lq[] = {0x1B, 0x78, 0x01};                 // letter quality
     const unsigned char init[] = {0x1B, 0x40, 0x1B, 0x33, 0x18};   // reset; LF = 24/180 inch
     prtbytes(lq, sizeof lq);
-    if (copy == nullptr) flushbmap();
+    if (page == nullptr) flushbmap();
     prtbytes(init, sizeof init);
     rowextents ex;
     band bd;

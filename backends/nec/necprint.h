@@ -10,7 +10,7 @@ constexpr int BANDROWS = 24;   // one bitmap row per pin
 // row is blank or outside the page.
 int lastword(int16_t y);
 
-// The page's command stream into the port's buffer, made from the store, or
-// from `copy`, a copy of the resident page whose rows drawn since the clear
-// `drawn` marks; the stream is left in the buffer.
-void printpage(const uint32_t* copy, const bool* drawn);
+// The page's command stream into the port's buffer, made from the store
+// (page null), or from `page`, a resident page whose rows drawn since its
+// clear `drawn` marks; the stream is left in the buffer.
+void printpage(const uint32_t* page, const bool* drawn);
