@@ -8,14 +8,15 @@
 
 #include <csignal>
 #include <cstdio>
+#include <map>
 #include <random>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "tests/epson/epsrun.h"
-#include "tests/support/dviwriter.h"
 #include "tests/safety/safefix.h"
+#include "tests/support/dviwriter.h"
 
 namespace {
 
@@ -138,6 +139,18 @@ TEST(Signals, ReaderGoneIsAFailedWriteNotADeath) {
     EXPECT_FALSE(fileexists(d + "/bmap.tmp"));
 }
 
+// A run of "doc" in d, with env, that gets sig at one of its early pages.
+ttyresult signalled(const char* prog, const std::string& d,
+                    const std::map<std::string, std::string>& env, int sig, std::mt19937& rng) {
+    ttyopts o;
+    o.args = {"doc"};
+    o.cwd = d;
+    o.env = env;
+    o.when = somepage(rng, signalbefore);
+    o.signal = sig;
+    return ttyrun(prog, o);
+}
+
 // An output file that still holds an earlier run's longer stream is written
 // over in place; a signal midway leaves just what this run wrote, the start
 // of its own whole stream, and nothing of the earlier one. The pages go to
@@ -166,13 +179,7 @@ TEST(Signals, AnOutputWrittenOverHoldsOnlyWhatThisRunWrote) {
         std::string want = readfile(stream);
         writefile(stream, std::string(want.size() / 2, 'Z'));
         ASSERT_EQ(truncate(stream.c_str(), earlier), 0);
-        ttyopts o;
-        o.args = {"doc"};
-        o.cwd = d;
-        o.env = whole.env;
-        o.when = somepage(rng, signalbefore);
-        o.signal = SIGTERM;
-        ttyresult r = ttyrun(c.prog, o);
+        ttyresult r = signalled(c.prog, d, whole.env, SIGTERM, rng);
         ASSERT_TRUE(r.triggered) << c.prog << "\n" << r.screen;
         EXPECT_EQ(r.status, 128 + SIGTERM) << c.prog << "\n" << r.screen;
         EXPECT_EQ(r.killed, std::string(c.prog) == "tshdrv") << c.prog;
@@ -204,8 +211,8 @@ TEST(Signals, APagePrintedBehindIsWholeWhenASignalEndsTheRun) {
         const char* file;
     };
     std::mt19937 rng(13);
-    for (stream c : {stream{"tshdrv", "doc.tos"}, stream{"epsdrv", "doc.eps"},
-                     stream{"necdrv", "port.out"}}) {
+    for (stream c :
+         {stream{"tshdrv", "doc.tos"}, stream{"epsdrv", "doc.eps"}, stream{"necdrv", "port.out"}}) {
         std::string d = tempdir(), t = tempdir(), out = d + "/" + c.file;
         runopts one;
         one.args = {"-q", "doc"};
@@ -217,13 +224,7 @@ TEST(Signals, APagePrintedBehindIsWholeWhenASignalEndsTheRun) {
         writefile(d + "/doc.dvi", blackpages(runpages));
         for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
             std::remove(out.c_str());
-            ttyopts o;
-            o.args = {"doc"};
-            o.cwd = d;
-            o.env = one.env;
-            o.when = somepage(rng, signalbefore);
-            o.signal = sig;
-            ttyresult r = ttyrun(c.prog, o);
+            ttyresult r = signalled(c.prog, d, one.env, sig, rng);
             std::string label = std::string(c.prog) + " " + sigword(sig);
             ASSERT_TRUE(r.triggered) << label << "\n" << r.screen;
             EXPECT_EQ(r.status, 128 + sig) << label;
@@ -231,8 +232,8 @@ TEST(Signals, APagePrintedBehindIsWholeWhenASignalEndsTheRun) {
             size_t n = got.size() / page.size();
             std::string whole;
             for (size_t k = 0; k < n; ++k) whole += page;
-            EXPECT_TRUE(got == whole) << label << ": " << got.size() << " bytes, pages of "
-                                      << page.size();
+            EXPECT_TRUE(got == whole)
+                << label << ": " << got.size() << " bytes, pages of " << page.size();
         }
     }
 }
