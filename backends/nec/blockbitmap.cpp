@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -227,10 +228,7 @@ void turnpage() {
         nb.otherpage = static_cast<uint32_t*>(std::calloc(PAGEWORDS, sizeof(uint32_t)));
     if (nb.otherpage == nullptr) return behindwait();
     std::swap(nb.page, nb.otherpage);
-    bool drawn[NROWS];
-    std::memcpy(drawn, nb.rowdrawn, sizeof drawn);
-    std::memcpy(nb.rowdrawn, nb.otherdrawn, sizeof drawn);
-    std::memcpy(nb.otherdrawn, drawn, sizeof drawn);
+    std::swap_ranges(nb.rowdrawn, nb.rowdrawn + NROWS, nb.otherdrawn);
     releasepage();
 }
 

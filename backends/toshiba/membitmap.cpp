@@ -5,6 +5,7 @@
 // and never move, so an address from rd_bitmap stays good for the whole run.
 #include "backends/toshiba/membitmap.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -40,10 +41,7 @@ void clearrows(uint32_t* page, bool* drawn) {
 // rows to clear.
 static void turnpage() {
     mb.page = mb.page == mb.pages[0] ? mb.pages[1] : mb.pages[0];
-    bool d[TSHROWS];
-    std::memcpy(d, mb.drawn, sizeof d);
-    std::memcpy(mb.drawn, mb.otherdrawn, sizeof d);
-    std::memcpy(mb.otherdrawn, d, sizeof d);
+    std::swap_ranges(mb.drawn, mb.drawn + TSHROWS, mb.otherdrawn);
     releasepage();
 }
 

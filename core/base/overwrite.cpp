@@ -15,19 +15,18 @@ namespace {
 // them, so each is a whole int written at once.
 volatile int owed[4] = {-1, -1, -1, -1};
 
-void cutatexit() { cutallover(); }
-
-// False when there is no room to remember the handle.
+// False when there is no room to remember the handle. The first handle
+// remembered hooks the cuts to exit and to the ending signals.
 bool owe(int fd) {
     static bool hooked = false;
     for (volatile int& o : owed) {
         if (o != -1) continue;
         if (!hooked) {
             hooked = true;
-            std::atexit(cutatexit);
+            std::atexit(cutallover);
+            sigalso(cutallover);
+            watchsigs();
         }
-        sigalso(cutallover);
-        watchsigs();
         o = fd;
         return true;
     }
