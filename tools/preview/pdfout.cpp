@@ -1,113 +1,222 @@
 #include "tools/preview/pdfout.h"
 
-#include <cairo-pdf.h>
-#include <cairo.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
-cairo_status_t tostream(void* closure, const unsigned char* data, unsigned int length) {
-    FILE* f = static_cast<FILE*>(closure);
-    return std::fwrite(data, 1, length, f) == length ? CAIRO_STATUS_SUCCESS
-                                                     : CAIRO_STATUS_WRITE_ERROR;
-}
-
-bool check(pdfdoc& doc, cairo_status_t st) {
-    if (st == CAIRO_STATUS_SUCCESS) return true;
-    if (doc.error.empty()) doc.error = cairo_status_to_string(st);
-    return false;
-}
-
-// The part of the picture that holds ink; the rest of the page is the PDF
-// page's own white, which costs nothing to store or to draw.
-struct inkbox {
-    int x0, y0, x1, y1;
-};   // x1, y1 one past; empty when x0 >= x1
-
-inkbox inkof(const greyimage& img) {
-    inkbox b{img.w, img.h, 0, 0};
+// The part of the picture that holds ink.
+void inkof(const greyimage& img, pdfpicture& pic) {
+    int x0 = img.w, y0 = img.h, x1 = 0, y1 = 0;
     for (int y = 0; y < img.h; y++) {
         const uint8_t* row = img.row(y);
         int first = 0, last = img.w;
         while (first < img.w && row[first] == 255) first++;
         if (first == img.w) continue;
         while (row[last - 1] == 255) last--;
-        b.x0 = std::min(b.x0, first), b.x1 = std::max(b.x1, last);
-        b.y0 = std::min(b.y0, y), b.y1 = y + 1;
+        x0 = std::min(x0, first), x1 = std::max(x1, last);
+        y0 = std::min(y0, y), y1 = y + 1;
     }
-    return b;
+    if (x0 >= x1) return;
+    pic.x0 = x0, pic.y0 = y0, pic.w = x1 - x0, pic.h = y1 - y0;
 }
 
-// cairo has no grey format of its own: the picture goes in as RGB with
-// three equal parts, which cairo's PDF output stores as grey again (and a
-// bilevel picture as one bit a pixel).
-cairo_surface_t* rgbof(const greyimage& img, const inkbox& b) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, b.x1 - b.x0, b.y1 - b.y0);
-    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) return s;
-    unsigned char* data = cairo_image_surface_get_data(s);
-    int stride = cairo_image_surface_get_stride(s);
-    for (int y = b.y0; y < b.y1; y++) {
-        auto* out = reinterpret_cast<uint32_t*>(data + size_t(y - b.y0) * size_t(stride));
-        const uint8_t* in = img.row(y) + b.x0;
-        for (int x = 0; x < b.x1 - b.x0; x++) out[x] = uint32_t(in[x]) * 0x010101u;
+// One row of the inked part as the PDF stores it: a bilevel picture eight
+// pixels a byte, the leftmost in the high bit, 1 white.
+void rowof(const greyimage& img, const pdfpicture& pic, int y, std::vector<uint8_t>& out) {
+    const uint8_t* in = img.row(y) + pic.x0;
+    if (!pic.bilevel) {
+        out.assign(in, in + pic.w);
+        return;
     }
-    cairo_surface_mark_dirty(s);
-    return s;
+    out.assign(size_t(pic.w + 7) / 8, 0);
+    for (int x = 0; x < pic.w; x++)
+        if (in[x] >= 128) out[size_t(x / 8)] |= uint8_t(0x80 >> (x % 8));
 }
 
-// The inked part of the picture, in its place on the page.
-bool paintink(pdfdoc& doc, cairo_t* cr, const greyimage& img) {
-    inkbox b = inkof(img);
-    if (b.x0 >= b.x1) return true;
-    cairo_surface_t* pic = rgbof(img, b);
-    bool ok = check(doc, cairo_surface_status(pic));
-    if (ok) {
-        cairo_save(cr);
-        cairo_scale(cr, 72 / img.xdpi, 72 / img.ydpi);
-        cairo_set_source_surface(cr, pic, b.x0, b.y0);
-        if (img.bilevel) cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-        cairo_paint(cr);
-        cairo_restore(cr);
+// Level 1, as for the PNG files: pages are mostly white, and the deflater
+// should not hold up a 600-page document.
+bool deflaterows(const greyimage& img, pdfpicture& pic) {
+    z_stream z{};
+    if (deflateInit(&z, 1) != Z_OK) return false;
+    size_t rowbytes = pic.bilevel ? size_t(pic.w + 7) / 8 : size_t(pic.w);
+    pic.data.resize(deflateBound(&z, uLong(rowbytes * size_t(pic.h))));
+    z.next_out = reinterpret_cast<Bytef*>(&pic.data[0]);
+    z.avail_out = uInt(pic.data.size());
+    std::vector<uint8_t> row;
+    int rc = Z_OK;
+    for (int y = pic.y0; y < pic.y0 + pic.h && rc == Z_OK; y++) {
+        rowof(img, pic, y, row);
+        z.next_in = row.data();
+        z.avail_in = uInt(row.size());
+        rc = deflate(&z, y + 1 == pic.y0 + pic.h ? Z_FINISH : Z_NO_FLUSH);
     }
-    cairo_surface_destroy(pic);
-    return ok;
+    pic.data.resize(z.total_out);
+    deflateEnd(&z);
+    return rc == Z_STREAM_END;
+}
+
+std::string num(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.4f", v);
+    std::string s = buf;
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+    return s == "-0" ? "0" : s;
+}
+
+bool put(pdfdoc& doc, const void* p, size_t n) {
+    if (!doc.error.empty()) return false;
+    if (std::fwrite(p, 1, n, doc.out) != n) {
+        doc.error = std::strerror(errno ? errno : EIO);
+        return false;
+    }
+    doc.at += (long long)n;
+    return true;
+}
+
+bool put(pdfdoc& doc, const std::string& s) { return put(doc, s.data(), s.size()); }
+
+int newobj(pdfdoc& doc) {
+    doc.objat.push_back(-1);
+    return int(doc.objat.size()) - 1;
+}
+
+bool beginobj(pdfdoc& doc, int n) {
+    doc.objat[size_t(n)] = doc.at;
+    return put(doc, std::to_string(n) + " 0 obj\n");
+}
+
+bool streamobj(pdfdoc& doc, int n, const std::string& dict, const std::string& data) {
+    return beginobj(doc, n) &&
+           put(doc, "<< " + dict + " /Length " + std::to_string(data.size()) + " >>\nstream\n") &&
+           put(doc, data) && put(doc, "\nendstream\nendobj\n");
+}
+
+// A text string of the information dictionary: plain ASCII as it stands,
+// anything else as UTF-16 (bytes that are not UTF-8 taken as Latin-1).
+std::string textstring(const std::string& s) {
+    bool ascii = std::all_of(s.begin(), s.end(), [](char c) { return c >= 32 && c < 127; });
+    if (ascii) {
+        std::string out = "(";
+        for (char c : s) {
+            if (c == '(' || c == ')' || c == '\\') out += '\\';
+            out += c;
+        }
+        return out + ")";
+    }
+    std::string out = "<FEFF";
+    char buf[8];
+    for (size_t i = 0; i < s.size();) {
+        auto b = uint8_t(s[i]);
+        uint32_t cp = b;
+        size_t len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        bool utf8 = len > 1 && i + len <= s.size();
+        for (size_t k = 1; utf8 && k < len; k++) utf8 = (uint8_t(s[i + k]) & 0xC0) == 0x80;
+        if (utf8) {
+            cp = b & (0x7F >> len);
+            for (size_t k = 1; k < len; k++) cp = cp << 6 | (uint8_t(s[i + k]) & 0x3F);
+        } else
+            len = 1;
+        i += len;
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            std::snprintf(buf, sizeof buf, "%04X", unsigned(0xD800 + (cp >> 10)));
+            out += buf;
+            cp = 0xDC00 + (cp & 0x3FF);
+        }
+        std::snprintf(buf, sizeof buf, "%04X", unsigned(cp));
+        out += buf;
+    }
+    return out + ">";
 }
 
 }   // namespace
 
+pdfpicture pdfpack(const greyimage& img) {
+    pdfpicture pic;
+    pic.pageh = img.h;
+    pic.xdpi = img.xdpi, pic.ydpi = img.ydpi;
+    pic.bilevel = img.bilevel;
+    inkof(img, pic);
+    if (pic.w > 0 && !deflaterows(img, pic)) {
+        pic.w = 0;
+        pic.data = "out of memory";   // said when the page is written
+    }
+    return pic;
+}
+
 pdfdoc::~pdfdoc() {
-    if (surface) cairo_surface_destroy(surface);
+    if (out && !stdout_) std::fclose(out);
 }
 
 bool pdfopen(pdfdoc& doc, const std::string& path, const sheet& sh, const std::string& title) {
-    double w = sh.width * 72, h = sh.height * 72;
-    if (path == "-") {
-        doc.out = stdout;
-        doc.surface = cairo_pdf_surface_create_for_stream(tostream, stdout, w, h);
-    } else
-        doc.surface = cairo_pdf_surface_create(path.c_str(), w, h);
-    cairo_pdf_surface_set_metadata(doc.surface, CAIRO_PDF_METADATA_CREATOR, "dotpreview");
-    cairo_pdf_surface_set_metadata(doc.surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
-    return check(doc, cairo_surface_status(doc.surface));
+    doc.width = sh.width * 72, doc.height = sh.height * 72;
+    doc.stdout_ = path == "-";
+    doc.out = doc.stdout_ ? stdout : std::fopen(path.c_str(), "wb");
+    if (!doc.out) {
+        doc.error = std::strerror(errno);
+        return false;
+    }
+    doc.objat.assign(1, 0);
+    int catalog = newobj(doc), pages = newobj(doc), info = newobj(doc);
+    return put(doc, "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n") && beginobj(doc, catalog) &&
+           put(doc, "<< /Type /Catalog /Pages " + std::to_string(pages) + " 0 R >>\nendobj\n") &&
+           beginobj(doc, info) &&
+           put(doc, "<< /Creator (dotpreview) /Title " + textstring(title) + " >>\nendobj\n");
 }
 
-bool pdfpage(pdfdoc& doc, const greyimage& img) {
-    cairo_t* cr = cairo_create(doc.surface);
-    bool ok = paintink(doc, cr, img);
-    cairo_show_page(cr);
-    ok = check(doc, cairo_status(cr)) && ok;
-    cairo_destroy(cr);
-    return ok;
+bool pdfpage(pdfdoc& doc, const pdfpicture& pic) {
+    if (pic.w == 0 && !pic.data.empty()) {
+        doc.error = pic.data;
+        return false;
+    }
+    int page = newobj(doc), contents = newobj(doc), image = pic.w > 0 ? newobj(doc) : 0;
+    doc.pageobj.push_back(page);
+    std::string resources, draw;
+    if (image) {
+        double sx = 72 / pic.xdpi, sy = 72 / pic.ydpi;
+        draw = "q " + num(pic.w * sx) + " 0 0 " + num(pic.h * sy) + " " + num(pic.x0 * sx) + " " +
+               num((pic.pageh - pic.y0 - pic.h) * sy) + " cm /I0 Do Q\n";
+        resources = " /Resources << /XObject << /I0 " + std::to_string(image) + " 0 R >> >>";
+        std::string dict = "/Type /XObject /Subtype /Image /Width " + std::to_string(pic.w) +
+                           " /Height " + std::to_string(pic.h) +
+                           " /ColorSpace /DeviceGray /BitsPerComponent " +
+                           (pic.bilevel ? "1 /Interpolate false" : "8 /Interpolate true") +
+                           " /Filter /FlateDecode";
+        if (!streamobj(doc, image, dict, pic.data)) return false;
+    }
+    return streamobj(doc, contents, "", draw) && beginobj(doc, page) &&
+           put(doc, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + num(doc.width) + " " +
+                        num(doc.height) + "]" + resources + " /Contents " +
+                        std::to_string(contents) + " 0 R >>\nendobj\n");
 }
 
 bool pdfclose(pdfdoc& doc) {
-    cairo_surface_finish(doc.surface);
-    bool ok = check(doc, cairo_surface_status(doc.surface));
-    cairo_surface_destroy(doc.surface);
-    doc.surface = nullptr;
-    if (doc.out && std::fflush(doc.out) != 0 && ok) {
-        doc.error = "cannot write the standard output";
+    if (!doc.out) return false;
+    std::string kids;
+    for (int p : doc.pageobj) kids += (kids.empty() ? "" : " ") + std::to_string(p) + " 0 R";
+    bool ok =
+        beginobj(doc, 2) && put(doc, "<< /Type /Pages /Kids [" + kids + "] /Count " +
+                                         std::to_string(doc.pageobj.size()) + " >>\nendobj\n");
+    long long xref = doc.at;
+    std::string table = "xref\n0 " + std::to_string(doc.objat.size()) + "\n0000000000 65535 f \n";
+    char entry[24];
+    for (size_t i = 1; i < doc.objat.size(); i++) {
+        std::snprintf(entry, sizeof entry, "%010lld 00000 n \n", doc.objat[i]);
+        table += entry;
+    }
+    ok = ok && put(doc, table) &&
+         put(doc, "trailer\n<< /Size " + std::to_string(doc.objat.size()) +
+                      " /Root 1 0 R /Info 3 0 R >>\nstartxref\n" + std::to_string(xref) +
+                      "\n%%EOF\n");
+    int rc = doc.stdout_ ? std::fflush(doc.out) : std::fclose(doc.out);
+    if (!doc.stdout_) doc.out = nullptr;
+    if (rc != 0 && ok) {
+        doc.error = doc.stdout_ ? "cannot write the standard output" : std::strerror(errno);
         ok = false;
     }
     return ok;

@@ -79,11 +79,11 @@ void endprogress(run& r) {
 }
 
 // What becomes of one chosen page, worked out on a thread of its own: its
-// statistics line, its PNG file, and its picture while the PDF needs it.
+// statistics line, its PNG file, and its picture deflated for the PDF.
 struct pagejob {
     int n = 0;
     std::string stats, error;
-    greyimage img;
+    pdfpicture pdf;   // the page deflated for the PDF, on this thread
 };
 
 pagejob makepage(const run* r, int n, dotpage pg) {
@@ -92,14 +92,15 @@ pagejob makepage(const run* r, int n, dotpage pg) {
     j.n = n;
     if (o.stats) j.stats = statsline(n, statsof(pg, *o.pr));
     if (!o.wantpng() && o.pdf.empty()) return j;
+    greyimage img;
     if (o.dotsview)
-        dotsview(pg, *o.pr, *o.paper, j.img);
+        dotsview(pg, *o.pr, *o.paper, img);
     else
-        paperview(pg, *o.pr, *o.paper, o.dpi, r->st, j.img);
+        paperview(pg, *o.pr, *o.paper, o.dpi, r->st, img);
     std::string path = o.outdir + "/" + r->base + "-" + std::to_string(n) + ".png";
-    if (o.wantpng() && !writepng(path, j.img, j.error))
+    if (o.wantpng() && !writepng(path, img, j.error))
         j.error = "cannot write [" + path + "]: " + j.error;
-    if (o.pdf.empty()) j.img = greyimage();
+    if (!o.pdf.empty()) j.pdf = pdfpack(img);
     return j;
 }
 
@@ -119,7 +120,7 @@ bool finishpage(run& r, const pagejob& j, std::string& error) {
                 return false;
             }
         }
-        if (!pdfpage(*r.pdf, j.img)) {
+        if (!pdfpage(*r.pdf, j.pdf)) {
             error = "cannot write [" + o.pdf + "]: " + r.pdf->error;
             return false;
         }
