@@ -9,6 +9,7 @@
 #include "core/render/page.h"
 
 #include <cstdio>
+#include <string>
 
 #include "core/base/byteread.h"
 #include "core/base/dvicmds.h"
@@ -28,11 +29,13 @@
 #include "core/render/pagestate.h"
 #include "core/render/position.h"
 #include "core/render/setchar.h"
+#include "core/render/special.h"
 
 namespace {
 
 constexpr int STACKSIZE = 100;
-constexpr int SPECIALMAX = 500;
+// A \special up to 64 KiB is taken whole: PostScript cut short is broken.
+constexpr int32_t SPECIALMAX = 65536;
 
 struct optable {
     opinfo op[256];
@@ -87,7 +90,6 @@ struct pagecall {
     int depth = 0;
     bool bopseen = false;
     stackentry stack[STACKSIZE];
-    char specbuf[SPECIALMAX + 1];
 };
 
 // Returns false when this bop ends the page: a page that runs into the next
@@ -139,14 +141,16 @@ void doxxx(pagecall& pc, uint32_t len) {
         warnmsg(strfmt(
             "prtpage():  \\special{} string of %d characters longer than DVI driver limit of %d -- truncated.",
             (int)n, SPECIALMAX));
-    int32_t kept = 0;
+    // One buffer serves every special: a special is done with before the
+    // packet of a virtual character that could hold the next one runs.
+    static std::string specbuf;
+    specbuf.clear();
     for (int32_t i = 0; i < n; ++i) {
         int ch = srcbyte(pc.src);
         if (ch == EOF) break;
-        if (kept < SPECIALMAX) pc.specbuf[kept++] = (char)ch;
+        if (i < SPECIALMAX) specbuf.push_back((char)ch);
     }
-    pc.specbuf[kept] = '\0';
-    special(pc.specbuf);
+    special(specbuf);
 }
 
 void dofntdef(int32_t k) {

@@ -1,5 +1,5 @@
-// Characters, rules, font selection and specials: what the interpreter calls
-// for everything that puts ink on the page or changes the current font.
+// Characters, rules and font selection: what the interpreter calls for
+// everything that puts ink on the page from our fonts or changes the font.
 #include "core/render/setchar.h"
 
 #include <cstdio>
@@ -119,8 +119,4 @@ void skipfdef(int32_t) {
         readstr(dv.dvistream, scratch, n);
         left -= n;
     }
-}
-
-void special(const char* text) {
-    warnmsg(strfmt("special():  TeX \\special{%s} not implemented in this driver", text));
 }

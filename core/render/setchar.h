@@ -1,4 +1,4 @@
-// Characters, rules, font selection and specials.
+// Characters, rules and font selection.
 #pragma once
 #include <cstdint>
 
@@ -7,4 +7,3 @@ void dorule(int32_t a, int32_t b, bool advance);
 int16_t rulesize(int32_t d, double f);
 void setfntnm(int32_t k);
 void skipfdef(int32_t k);
-void special(const char* text);

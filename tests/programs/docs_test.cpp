@@ -18,7 +18,7 @@ int dvitypepages(const std::string& listing) {
 }
 
 // LaTeX puts its back end's header \special on the first page; dvitype
-// shows it as xxx 'text'.
+// shows it as xxx 'text'. It is taken up without a word.
 std::string firstspecial(const std::string& listing) {
     size_t at = listing.find("xxx '");
     if (at == std::string::npos) return "";
@@ -30,7 +30,7 @@ class article : public ::testing::TestWithParam<const char*> {
 protected:
     std::string dir = tempdir();
     std::string prog = GetParam();
-    std::string listing, warning;
+    std::string listing;
     runopts fonts() {
         runopts o;
         o.env["TEXFONTS"] = testdata("fonts") + "/";
@@ -39,10 +39,7 @@ protected:
     void SetUp() override {
         writefile(dir + "/front_article.dvi", readfile(testdata("docs/front_article.dvi")));
         listing = dvitype(dir + "/front_article.dvi");
-        std::string special = firstspecial(listing);
-        ASSERT_NE(special, "");
-        warning = "\r\nspecial():  TeX \\special{" + special +
-                  "} not implemented in this driver\r\nCurrent TeX page counters: [1]\r\n";
+        ASSERT_EQ(firstspecial(listing).rfind("header=", 0), 0u);
     }
 };
 
@@ -58,21 +55,21 @@ TEST_P(article, ReportsFilesPagesAndMagnification) {
                   outext(prog) + "]\r\n[" + std::to_string(npages) + " pages]\r\n[" +
                   std::to_string(basemag(prog)) + " magnification]\r\n" +
                   // Roman front pages, then arabic ones from 1.
-                  "[1{1}[Log file [front_article.err] created]\r\n" + warning + p + "] [2{2}" + p +
-                  "] [3{1}" + p + "] [4{2}" + p + "] [5{3}" + p + "]  [OK]\r\n");
+                  "[1{1}" + p + "] [2{2}" + p + "] [3{1}" + p + "] [4{2}" + p + "] [5{3}" + p +
+                  "]  [OK]\r\n");
     EXPECT_TRUE(fileexists(dir + "/front_article." + outext(prog)));
-    EXPECT_EQ(readfile(dir + "/front_article.err"), warning);
+    EXPECT_FALSE(fileexists(dir + "/front_article.err"));
     std::string printed =
         readfile(prog == "necdrv" ? dir + "/printer.out" : dir + "/front_article." + outext(prog));
     EXPECT_GT(printed.size(), 1000u);
 }
 
-// Warnings are shown whatever -q says; nothing else is.
-TEST_P(article, QuietShowsOnlyTheWarningAndStillPrints) {
+// Only warnings are shown with -q: this article has none.
+TEST_P(article, QuietShowsNothingAndStillPrints) {
     runresult r = rundrv(prog, {"-q", "front_article.dvi"}, dir, fonts());
     EXPECT_EQ(r.status, 0);
     std::string p = prog == "epsdrv" ? "p" : "";
-    EXPECT_EQ(r.err, "[Log file [front_article.err] created]\r\n" + warning + p + p + p + p + p);
+    EXPECT_EQ(r.err, p + p + p + p + p);
     EXPECT_TRUE(fileexists(dir + "/front_article." + outext(prog)));
 }
 

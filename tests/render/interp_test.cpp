@@ -152,29 +152,60 @@ TEST_F(Interp, HundredNestedPushesRun) {
     EXPECT_EQ(pg.h, 2);
 }
 
-TEST_F(Interp, SpecialsPassedWholeUpTo500Characters) {
-    std::string s500(500, 'a'), s501 = s500 + "b";
+TEST_F(Interp, SpecialsPassedWholeUpTo64KiB) {
+    std::string whole(65536, 'a'), over = whole + "b";
     testing::internal::CaptureStderr();
-    page([&](dviwriter& w) { w.xxx(s500, 2); });
+    page([&](dviwriter& w) { w.xxx(whole, 4); });
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(err,
-              "\r\nspecial():  TeX \\special{" + s500 + "} not implemented in this driver\r\n");
+              "\r\nspecial():  TeX \\special{" + whole + "} not implemented in this driver\r\n");
 
     testing::internal::CaptureStderr();
-    page([&](dviwriter& w) { w.xxx(s501, 4).right(7); });
+    page([&](dviwriter& w) { w.xxx(over, 4).right(7); });
     err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(
-        err,
-        "\r\nprtpage():  \\special{} string of 501 characters longer than DVI driver limit of 500 -- "
-        "truncated.\r\n"
-        "\r\nspecial():  TeX \\special{" +
-            s500 + "} not implemented in this driver\r\n");
+    EXPECT_EQ(err,
+              "\r\nprtpage():  \\special{} string of 65537 characters longer than DVI driver limit "
+              "of 65536 -- truncated.\r\n"
+              "\r\nspecial():  TeX \\special{" +
+                  whole + "} not implemented in this driver\r\n");
     EXPECT_EQ(pg.h, 7);   // every byte of the string was read
 
     testing::internal::CaptureStderr();
     page([&](dviwriter& w) { w.xxx("", 1); });
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "\r\nspecial():  TeX \\special{} not implemented in this driver\r\n");
+}
+
+// What LaTeX's dvips driver writes is taken up silently; the rest is warned
+// about, also where it begins with one of the keywords' letters.
+TEST_F(Interp, DvipsSpecialsTakenWithoutWarning) {
+    const char* silent[] = {"header=l3backend-dvips.pro",
+                            "!/x 1 def",
+                            " ps: 0 0 moveto",
+                            "ps::[begin]",
+                            "\" newpath",
+                            "PSfile=a.eps llx=0 lly=0 urx=1 ury=1",
+                            "psfile=a.eps",
+                            "color push rgb 1 0 0",
+                            "color pop",
+                            "color Black",
+                            "background gray 0.5",
+                            "papersize=614.295pt,794.96999pt",
+                            "landscape",
+                            "ps:SDict begin [/Count -1 /Dest (a) cvn /Title (A) /OUT pdfmark end",
+                            "ps:SDict begin H.S end"};
+    for (const char* s : silent) {
+        testing::internal::CaptureStderr();
+        page([&](dviwriter& w) { w.xxx(s, 1); });
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << s;
+    }
+    const char* warned[] = {"em:line 1,2", "colorful", "headers=x", "pdf:dest (a)", "landscapes"};
+    for (const char* s : warned) {
+        testing::internal::CaptureStderr();
+        page([&](dviwriter& w) { w.xxx(s, 1); });
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("not implemented"), std::string::npos)
+            << s;
+    }
 }
 
 TEST_F(Interp, FontDefinitionSkippedWithPreload) {
@@ -280,7 +311,7 @@ TEST_F(Interp, SpecialPastTheEndOfTheFileStops) {
     w.bop().xxxlen(0x7fffffff, 4, "short");
     opendvi(w.bytes());
     EXPECT_EXIT(prtpage(at), ExitedWithCode(1),
-                "2147483647 characters longer than DVI driver limit of 500(.|\r|\n)*"
+                "2147483647 characters longer than DVI driver limit of 65536(.|\r|\n)*"
                 "special\\{short\\}(.|\r|\n)*255 is an undefined command");
 }
 
