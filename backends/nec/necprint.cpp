@@ -1,7 +1,10 @@
 // Printing one page on the NEC P-2200.
 //
-// Page:  ESC x 1 (1B 78 01), ESC @ (1B 40), ESC 3 24 (1B 33 18), the bands
-//        from the top down, FF (0C).
+// Page:  ESC @ (1B 40), ESC x 1 (1B 78 01), ESC 3 24 (1B 33 18), the bands
+//        from the top down, FF (0C). The reset comes first: it returns the
+//        printer to the quality set on its panel, and in draft quality the
+//        head moves of ESC \ count 1/120 inch instead of 1/180, so letter
+//        quality is chosen after it, whatever the panel says.
 // Blank rows above a band: ESC J n (1B 4A n), n <= 255 rows of 1/180 inch.
 // Band:  CR (0D), ESC \ nL nH (1B 5C: head right by n/180 inch),
 //        ESC * m nL nH (1B 2A, m = 28 at 360 dpi or 27 at 180 dpi), then
@@ -230,9 +233,8 @@ int lastword(int16_t y) {
 
 void printpage(const uint32_t* page, const bool* drawn) {
     src = pagesource{page, drawn};
-    const unsigned char lq[] = {0x1B, 0x78, 0x01};                 // letter quality
-    const unsigned char init[] = {0x1B, 0x40, 0x1B, 0x33, 0x18};   // reset; LF = 24/180 inch
-    prtbytes(lq, sizeof lq);
+    // Reset, then letter quality, then LF = 24/180 inch.
+    const unsigned char init[] = {0x1B, 0x40, 0x1B, 0x78, 0x01, 0x1B, 0x33, 0x18};
     if (page == nullptr) flushbmap();
     prtbytes(init, sizeof init);
     rowextents ex;

@@ -27,7 +27,7 @@
 namespace {
 
 const std::string SINK = "printer.out";
-const std::string PAGESTART = "\x1B\x78\x01\x1B\x40\x1B\x33\x18";
+const std::string PAGESTART = "\x1B\x40\x1B\x78\x01\x1B\x33\x18";
 
 std::string stagedoc(const std::string& base) {
     std::string dir = tempdir();

@@ -32,7 +32,7 @@ struct streamcase {
     std::string want;
 };
 
-const std::string START = hex("1B 78 01 1B 40 1B 33 18");
+const std::string START = hex("1B 40 1B 78 01 1B 33 18");
 const std::string FF = hex("0C");
 const std::string Z3 = hex("00 00 00");
 

@@ -165,7 +165,7 @@ TEST(Signals, AnOutputWrittenOverHoldsOnlyWhatThisRunWrote) {
     };
     const overcase cases[] = {{"tshdrv", "doc.tos", "\033\032I\033G\033L07"},
                               {"epsdrv", "doc.eps", std::string("\0333\0", 3)},
-                              {"necdrv", "port.out", "\033x\001\033@"}};
+                              {"necdrv", "port.out", "\033@\033x\001"}};
     const off_t earlier = off_t(1) << 30;   // sparse: costs no disk
     std::mt19937 rng(12);
     for (const overcase& c : cases) {
