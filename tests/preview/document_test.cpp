@@ -6,11 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "tests/preview/previewfix.h"
+#include "tools/decode/epsdecode.h"
+#include "tools/decode/necdecode.h"
+#include "tools/decode/tosdecode.h"
 
 namespace {
 
@@ -153,6 +157,60 @@ TEST(Documents, PdfHasOnePageOfTheSheetPerPage) {
     EXPECT_EQ(squeeze(pdfinfo(out + "/a4.pdf", "Page    1 size:")), "595.276x841.89pts(A4)|");
     EXPECT_EQ(readpng(out + "/" + DOC + "-2.png").w, 2480);
     EXPECT_FALSE(fileexists(out + "/" + DOC + "-1.png"));
+}
+
+// Every dot each page of the stream sends, struck or not.
+std::vector<long> sentdots(const printerrun& p, const std::string& stream) {
+    std::vector<long> sent;
+    auto inlines = [](const std::vector<std::string>& lines) {
+        long k = 0;
+        for (const std::string& l : lines) k += long(std::count(l.begin(), l.end(), '#'));
+        return k;
+    };
+    if (p.name == std::string("tos")) {
+        tosreader rd(stream);
+        for (tospage pg; rd.next(pg);) sent.push_back(inlines(pg.lines));
+    } else if (p.name == std::string("eps")) {
+        epsreader rd(stream);
+        for (epspage pg; rd.next(pg);) sent.push_back(inlines(pg.lines));
+    } else {
+        necreader rd(stream, p.xdpi);
+        for (necpage pg; rd.next(pg);) {
+            long k = 0;
+            for (const auto& l : pg.dots) k += long(std::count(l.begin(), l.end(), 1));
+            sent.push_back(k);
+        }
+    }
+    return sent;
+}
+
+// epsdrv sends its dots in ESC * 3, where the printer cannot fire a pin in
+// neighbouring columns: the preview strikes fewer dots than the stream sends,
+// and --stats counts the rest. tshdrv and necdrv leave such dots out of the
+// stream themselves: every dot they send is struck.
+TEST(Documents, StatsCountTheDotsThePrinterCannotStrike) {
+    for (const printerrun& p : printerruns) {
+        SCOPED_TRACE(p.name);
+        std::string stream = printdoc(p, DOC);
+        std::vector<long> sent = sentdots(p, readfile(stream));
+        runresult r = dotpreview({"-q", "--stats", "--printer", p.name, stream});
+        ASSERT_EQ(r.status, 0) << r.err;
+        size_t at = 0;
+        for (size_t n = 0; n < sent.size(); n++) {
+            long dots = -1, unstruck = -1;
+            int page = 0;
+            ASSERT_EQ(std::sscanf(r.out.c_str() + at, "page %d: %ld dots, %ld not struck", &page,
+                                  &dots, &unstruck),
+                      3)
+                << r.out;
+            EXPECT_EQ(page, int(n + 1));
+            EXPECT_EQ(dots + unstruck, sent[n]) << "page " << n + 1;
+            bool eps = p.name == std::string("eps");
+            EXPECT_EQ(unstruck > 0, eps && sent[n] > 0) << "page " << n + 1 << ": " << unstruck;
+            at = r.out.find('\n', at) + 1;
+        }
+        EXPECT_EQ(at, r.out.size()) << r.out;
+    }
 }
 
 // A byte of page 2 changed, or the stream cut inside page 2: page 1 is

@@ -1,5 +1,5 @@
 // The paper view: what each program prints comes out as it looks on paper.
-// A rule, which tshdrv and necdrv fire as dot, gap, dot, gap, is a solid
+// A rule, which the printers fire as dot, gap, dot, gap, is a solid
 // black bar of its size in inches; a character of cmr10 lands where
 // dvipng's rendering of the same DVI page at the same resolution has it.
 #include <gtest/gtest.h>
@@ -46,8 +46,11 @@ TEST(PaperView, RuleOfEachProgramIsASolidBarOfItsSize) {
         std::string stream = printdoc(p, "preview_marks");
         std::string dir = tempdir();
         double along = dotsalong(dir, stream, p);
-        if (p.name == std::string("tos") || p.name == std::string("nec"))
-            EXPECT_NEAR(along, 0.5, 0.02) << "the adjacent-dot suppression is not in the stream";
+        // tshdrv and necdrv leave every other dot out of the stream; epsdrv
+        // sends them all and the printer strikes every other one; necdrv -h
+        // at 180 dpi strikes them all.
+        if (p.name != std::string("nec180"))
+            EXPECT_NEAR(along, 0.5, 0.02) << "a pin fired in neighbouring columns";
         else
             EXPECT_GT(along, 0.99);
         runresult r = dotpreview({"-q", "--printer", p.name, "--pages", "1", stream, dir});

@@ -12,6 +12,7 @@ struct reader {
     const std::string& s;
     size_t& at;
     std::string& error;
+    bool strike;
 
     int peek(size_t ahead = 0) const {
         return at + ahead < s.size() ? (unsigned char)s[at + ahead] : -1;
@@ -29,13 +30,32 @@ struct head {
     int y = 0;          // paper position of the top pin
     int col = 0;        // column of the print head
     int spacing = 36;   // LF advance, 1/216 inch (1/6 inch at power on)
+    headpass pass;
 };
 
-bool setdot(reader& rd, epspage& pg, int line, int col) {
+// Pin pin fires at column col of the pass; a dot the printer drops is
+// counted, and left off the page when only struck dots are wanted.
+bool setdot(reader& rd, epspage& pg, head& hd, int pin, int col) {
+    int line = hd.y + 3 * pin;
     if (line >= EPSLINES)
         return rd.fail("dot below the end of the page, line " + std::to_string(line));
+    bool struck = hd.pass.strike(pin, col, headmode::eps_quad);
+    pg.count.unstruck += !struck;
+    if (!struck && rd.strike) return true;
     if ((int)pg.lines.size() <= line) pg.lines.resize(line + 1, std::string(EPSCOLS, '.'));
     pg.lines[line][col] = '#';
+    return true;
+}
+
+// The head goes back, or the paper moves: a new pass begins.
+void newpass(epspage& pg, head& hd) { pg.count.endpass(hd.pass); }
+
+bool advance(reader& rd, epspage& pg, head& hd, int n) {
+    if (hd.y + n > EPSLINES) return rd.fail("paper advance past the end of the page");
+    hd.y += n;
+    pg.advance += n;
+    pg.count.advances += n > 0;
+    newpass(pg, hd);
     return true;
 }
 
@@ -50,11 +70,12 @@ bool graphics(reader& rd, epspage& pg, head& hd) {
                        std::to_string(hd.col));
     if (rd.at + 5 + n > rd.s.size()) return rd.fail("stream truncated in graphics data");
     rd.at += 5;
+    hd.pass.graphics = true;
     for (int c = 0; c < n; c++, rd.at++) {
         int b = rd.peek();
         if (b == 0) continue;
         for (int pin = 0; pin < 8; pin++)
-            if ((b & (0x80 >> pin)) && !setdot(rd, pg, hd.y + 3 * pin, hd.col + c)) return false;
+            if ((b & (0x80 >> pin)) && !setdot(rd, pg, hd, pin, hd.col + c)) return false;
     }
     hd.col += n;
     return true;
@@ -71,12 +92,8 @@ bool escape(reader& rd, epspage& pg, head& hd) {
             hd.spacing = n;
         else if (n == 0)
             return rd.fail("ESC J 0 moves nothing");
-        else if (hd.y + n > EPSLINES)
-            return rd.fail("paper advance past the end of the page");
-        else {
-            hd.y += n;
-            pg.advance += n;
-        }
+        else if (!advance(rd, pg, hd, n))
+            return false;
         rd.at += 3;
         return true;
     }
@@ -98,7 +115,7 @@ bool epspage::dot(int col, int line) const {
 bool epsreader::next(epspage& pg) {
     pg = epspage();
     if (!error.empty() || at >= s.size()) return false;
-    reader rd{s, at, error};
+    reader rd{s, at, error, strike};
     head hd;
     pg.begin = at;
     while (rd.error.empty()) {
@@ -108,14 +125,13 @@ bool epsreader::next(epspage& pg) {
             escape(rd, pg, hd);
         else if (b == '\r') {
             hd.col = 0;
+            newpass(pg, hd);
             rd.at++;
         } else if (b == '\n') {
-            if (hd.y + hd.spacing > EPSLINES)
-                return rd.fail("paper advance past the end of the page");
-            hd.y += hd.spacing;
-            pg.advance += hd.spacing;
+            if (!advance(rd, pg, hd, hd.spacing)) return false;
             rd.at++;
         } else if (b == '\f') {
+            newpass(pg, hd);
             pg.end = ++rd.at;
             return true;
         } else

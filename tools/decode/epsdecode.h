@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/decode/strikes.h"
+
 constexpr int EPSCOLS = 1920;
 constexpr int EPSLINES = 2376;   // the 11-inch page of epsdrv, in 1/216 inch
 
@@ -16,6 +18,7 @@ struct epspage {
     int advance = 0;    // paper advance sent on this page, 1/216 inch
     size_t begin = 0;   // stream offset of the page's first byte
     size_t end = 0;     // stream offset just past the page's FF
+    headcount count;    // passes, advances, and the dots the printer drops
     bool dot(int col, int line) const;
 };
 
@@ -28,11 +31,13 @@ epsdoc epsdecode(const std::string& stream);
 
 // The same, one page at a time, so that a long document needs the dots of
 // one page only. next() is false at the end of the stream and after an
-// error (then error says what and where).
+// error (then error says what and where). With strike set a page holds
+// only the dots the printer strikes (see strikes.h), else every dot sent.
 struct epsreader {
     const std::string& s;
     size_t at = 0;
     std::string error;
+    bool strike = false;
 
     explicit epsreader(const std::string& stream) : s(stream) {}
     bool next(epspage& pg);

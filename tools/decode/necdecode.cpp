@@ -1,5 +1,5 @@
 // Decoder of the NEC P-2200 stream as necdrv sends it:
-//   page   ESC x 1  ESC @  ESC 3 24  { ESC J n | CR | ESC \ nL nH | ESC * m nL nH data | LF }  FF
+//   page   ESC @  ESC x 1  ESC 3 24  { ESC J n | CR | ESC \ nL nH | ESC * m nL nH data | LF }  FF
 // A graphics column is three bytes, top pins first, bit 7 the top pin of
 // each; mode 40 columns are 1/360 inch wide, mode 39 columns 1/180 inch.
 // Anything else is reported with its offset.
@@ -15,6 +15,7 @@ struct decoder {
     necpage& page;
     size_t cmd = 0;   // where the command being read starts
     int line = 0, x = 0, spacing = 30;
+    headpass pass;
 
     int byte() { return rd.at < rd.s.size() ? static_cast<unsigned char>(rd.s[rd.at++]) : -1; }
     bool fail(const std::string& why) {
@@ -24,8 +25,12 @@ struct decoder {
     bool cut(int b, const char* what) {
         return b >= 0 || fail(std::string("stream truncated in ") + what);
     }
+    // The head goes back, or the paper moves: a new pass begins.
+    void newpass() { page.count.endpass(pass); }
     bool advance(int n) {
         line += n;
+        page.count.advances += n > 0;
+        newpass();
         return line <= 2 * PAGELINES || fail("paper advance past the end of the page");
     }
     bool graphics(int mode);
@@ -47,6 +52,8 @@ bool decoder::graphics(int mode) {
     if (!cut(lo, "a bit-image count") || !cut(hi, "a bit-image count")) return false;
     int cols = lo + 256 * hi;
     if (rd.at + 3 * size_t(cols) > rd.s.size()) return fail("stream truncated in bit-image data");
+    headmode hm = width == 1 ? headmode::nec_40 : headmode::nec_39;
+    pass.graphics = pass.graphics || cols > 0;
     for (int c = 0; c < cols; ++c, x += width) {
         for (int k = 0; k < 3; ++k) {
             int b = byte();
@@ -55,7 +62,9 @@ bool decoder::graphics(int mode) {
                 if (!(b & (0x80 >> p))) continue;
                 int l = line + 8 * k + p;
                 if (l >= PAGELINES || x >= PAGECOLS) return fail("dot outside the page");
-                page.dots[size_t(l)][size_t(x)] = 1;
+                bool struck = pass.strike(8 * k + p, x / width, hm);
+                page.count.unstruck += !struck;
+                if (struck || !rd.strike) page.dots[size_t(l)][size_t(x)] = 1;
             }
         }
     }
@@ -90,9 +99,15 @@ bool decoder::step(bool& pageend) {
     switch (c) {
     case -1: return fail("stream truncated: page without its form feed");
     case 0x1B: return escape();
-    case 0x0D: x = 0; return true;
+    case 0x0D:
+        x = 0;
+        newpass();
+        return true;
     case 0x0A: return advance(spacing);
-    case 0x0C: pageend = true; return true;
+    case 0x0C:
+        newpass();
+        pageend = true;
+        return true;
     default: return fail("unknown byte " + std::to_string(c));
     }
 }
@@ -103,7 +118,7 @@ bool necreader::next(necpage& pg) {
     pg = necpage();
     if (!error.empty() || at >= s.size()) return false;
     pg.begin = at;
-    decoder d{*this, pg};
+    decoder d{*this, pg, 0, 0, 0, 30, {}};
     bool pageend = false;
     while (!pageend)
         if (!d.step(pageend)) return false;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/decode/strikes.h"
+
 constexpr int PAGELINES = 1980;   // lines of 1/180 inch from the top of the page
 constexpr int PAGECOLS = 2880;    // columns of 1/360 inch from the left margin
 
@@ -13,6 +15,7 @@ struct necpage {
     int hres = 0;                             // 360 or 180; 0: no graphics
     std::vector<std::vector<uint8_t>> dots;   // PAGELINES x PAGECOLS
     size_t begin = 0, end = 0;                // the page's bytes in the stream
+    headcount count;                          // passes, advances, and the dots the printer drops
     necpage();
 };
 
@@ -27,12 +30,14 @@ necstream necdecode(const std::string& bytes);
 // one page only. hres 360 or 180 refuses graphics of the other resolution
 // (necdrv sends one kind for a whole run); 0 takes either. next() is false
 // at the end of the stream and after an error (then error says what and
-// where).
+// where). With strike set a page holds only the dots the printer strikes
+// (see strikes.h), else every dot sent.
 struct necreader {
     const std::string& s;
     int hres = 0;
     size_t at = 0;
     std::string error;
+    bool strike = false;
 
     explicit necreader(const std::string& bytes, int wanthres = 0) : s(bytes), hres(wanthres) {}
     bool next(necpage& pg);

@@ -19,6 +19,8 @@ struct reader {
     const std::string& s;
     size_t& at;
     std::string& error;
+    bool strike;
+    headpass pass;   // the band being read is one pass of the head
 
     bool more() const { return at < s.size(); }
     int peek(size_t ahead = 0) const {
@@ -44,6 +46,14 @@ struct reader {
     }
 };
 
+// Pin pin fires at column col: a dot the printer drops is counted, and
+// left off the page when only struck dots are wanted.
+void strike(reader& rd, tospage& pg, int pin, int col, int top) {
+    bool struck = rd.pass.strike(pin, col, headmode::tos_graphics);
+    pg.count.unstruck += !struck;
+    if (struck || !rd.strike) pg.lines[size_t(top + pin)][size_t(col)] = '#';
+}
+
 bool graphics(reader& rd, tospage& pg, int& col) {
     if (!rd.cut(6, "a graphics count")) return false;
     int n = 0;
@@ -55,6 +65,7 @@ bool graphics(reader& rd, tospage& pg, int& col) {
     if (n == 0 || col + n > TOSCOLS)
         return rd.fail("graphics count " + std::to_string(n) + " at column " + std::to_string(col));
     rd.at += 6;
+    rd.pass.graphics = true;
     int top = 24 * pg.bands;
     for (int c = col; c < col + n; c++) {
         for (int g = 0; g < 4; g++) {
@@ -62,7 +73,7 @@ bool graphics(reader& rd, tospage& pg, int& col) {
             if (b < 0) return rd.fail("stream truncated in graphics data");
             if (b < 0x40 || b > 0x7F) return rd.fail("graphics byte out of 0x40-0x7F");
             for (int k = 0; k < 6 && b != 0x40; k++)
-                if (b & (0x20 >> k)) pg.lines[top + 6 * g + k][c] = '#';
+                if (b & (0x20 >> k)) strike(rd, pg, 6 * g + k, c, top);
             rd.at++;
         }
     }
@@ -99,6 +110,8 @@ bool band(reader& rd, tospage& pg) {
     }
     rd.at++;
     pg.bands++;
+    pg.count.advances++;
+    pg.count.endpass(rd.pass);
     return true;
 }
 
@@ -125,7 +138,7 @@ bool tospage::dot(int col, int line) const {
 bool tosreader::next(tospage& pg) {
     pg = tospage();
     if (!error.empty() || at >= s.size()) return false;
-    reader rd{s, at, error};
+    reader rd{s, at, error, strike, {}};
     return page(rd, pg);
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/decode/strikes.h"
+
 constexpr int TOSCOLS = 1280;
 constexpr int TOSBANDS = 68;   // tshdrv's band tops 1619 down to 11: 68 print lines at most
 
@@ -14,6 +16,7 @@ struct tospage {
     int bands = 0;
     std::vector<std::string> lines;
     size_t begin = 0, end = 0;           // the page's bytes in the stream
+    headcount count;                     // passes, advances, and the dots the printer drops
     bool dot(int col, int line) const;   // false outside what was printed
 };
 
@@ -26,11 +29,13 @@ tosdoc tosdecode(const std::string& stream);
 
 // The same, one page at a time, so that a long document needs the dots of
 // one page only. next() is false at the end of the stream and after an
-// error (then error says what and where).
+// error (then error says what and where). With strike set a page holds
+// only the dots the printer strikes (see strikes.h), else every dot sent.
 struct tosreader {
     const std::string& s;
     size_t at = 0;
     std::string error;
+    bool strike = false;
 
     explicit tosreader(const std::string& stream) : s(stream) {}
     bool next(tospage& pg);

@@ -37,24 +37,26 @@ void dotpage::resize(int c, int l) {
 }
 
 pagesource::pagesource(const printer& p, const std::string& stream)
-    : pr(p), tos(stream), eps(stream), nec(stream, p.xdpi == 360 ? 360 : 180) {}
+    : pr(p), tos(stream), eps(stream), nec(stream, p.xdpi == 360 ? 360 : 180) {
+    tos.strike = eps.strike = nec.strike = true;   // the paper shows what the pins strike
+}
 
 bool pagesource::next(dotpage& pg, bool dots) {
     if (pr.kind == family::toshiba) {
         tospage tp;
         if (!tos.next(tp)) return false;
         if (dots) fromlines(tp.lines, TOSCOLS, pg);
-        pg.begin = tp.begin, pg.end = tp.end;
+        pg.begin = tp.begin, pg.end = tp.end, pg.count = tp.count;
     } else if (pr.kind == family::epson) {
         epspage ep;
         if (!eps.next(ep)) return false;
         if (dots) fromlines(ep.lines, EPSCOLS, pg);
-        pg.begin = ep.begin, pg.end = ep.end;
+        pg.begin = ep.begin, pg.end = ep.end, pg.count = ep.count;
     } else {
         necpage np;
         if (!nec.next(np)) return false;
         if (dots) fromnec(np, pr.xdpi, pg);
-        pg.begin = np.begin, pg.end = np.end;
+        pg.begin = np.begin, pg.end = np.end, pg.count = np.count;
     }
     return true;
 }

@@ -1,5 +1,6 @@
 // The pages of a printer stream, read one at a time through the decoder of
-// its printer, each turned into the dots it puts on paper.
+// its printer, each turned into the dots it puts on paper: a dot the
+// printer cannot strike (strikes.h) is left off and counted.
 #pragma once
 #include <string>
 

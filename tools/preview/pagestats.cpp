@@ -20,17 +20,25 @@ pagestats statsof(const dotpage& pg, const printer& pr) {
         st.left = double(c0) / pr.xdpi, st.right = double(c1 + 1) / pr.xdpi;
         st.top = double(l0) / pr.ydpi, st.bottom = double(l1 + 1) / pr.ydpi;
     }
+    st.unstruck = pg.count.unstruck;
+    st.passes = pg.count.passes;
+    st.advances = pg.count.advances;
     st.bytes = pg.end - pg.begin;
     return st;
 }
 
 std::string statsline(int page, const pagestats& st) {
-    char line[160];
+    char ink[96], cost[96];
     if (st.dots == 0)
-        std::snprintf(line, sizeof line, "page %d: 0 dots, no ink, %zu bytes", page, st.bytes);
+        std::snprintf(ink, sizeof ink, "no ink");
     else
-        std::snprintf(line, sizeof line,
-                      "page %d: %ld dots, ink %.3f-%.3f in across, %.3f-%.3f in down, %zu bytes",
-                      page, st.dots, st.left, st.right, st.top, st.bottom, st.bytes);
+        std::snprintf(ink, sizeof ink, "ink %.3f-%.3f in across, %.3f-%.3f in down", st.left,
+                      st.right, st.top, st.bottom);
+    std::snprintf(cost, sizeof cost, "%d %s, %d paper %s", st.passes,
+                  st.passes == 1 ? "pass" : "passes", st.advances,
+                  st.advances == 1 ? "advance" : "advances");
+    char line[256];
+    std::snprintf(line, sizeof line, "page %d: %ld dots, %ld not struck, %s, %s, %zu bytes", page,
+                  st.dots, st.unstruck, ink, cost, st.bytes);
     return line;
 }
