@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/progversion.h"
 #include "filter/jobdir.h"
 #include "filter/jobsetup.h"
 #include "filter/progenv.h"
@@ -162,6 +163,46 @@ std::string printjob(job& j, const char* file) {
     return sendwhole(j, whole);
 }
 
+const char* const helptext =
+    "Usage: dotfilter job user title copies options [file]\n"
+    "The CUPS filter of DVI jobs (application/x-dvi) for the queues set up with\n"
+    "the PPD files toshiba.ppd, epson.ppd and nec.ppd: CUPS runs it, with the\n"
+    "queue's PPD file in PPD. It copies the job (file, else standard input) into\n"
+    "a private directory below TMPDIR, prints it there with the queue's program\n"
+    "(tshdrv, epsdrv or necdrv, found beside the filter or in the bin directory\n"
+    "of its installation, never through PATH) and writes the printer stream, or\n"
+    "with DotOutput=PDF the preview's PDF file, to standard output only when\n"
+    "every page is printed.\n"
+    "\n"
+    "Job options: page-ranges, outputorder=reverse, copies and collate,\n"
+    "DotXOffset, DotYOffset, Resolution (necdrv's draft), DotOutput.\n"
+    "\n"
+    "  --help        this text\n"
+    "  --version     the version and the library it was built with\n"
+    "\n"
+    "Environment: PPD (the queue's PPD file), TMPDIR (set by CUPS), TEXMFVAR\n"
+    "(the font cache; by default the one of the installation), TEXFONTS.\n"
+    "\n"
+    "Exit status: 0 the job printed (fonts may be missing: WARNING: lines); 1 it\n"
+    "failed, with an ERROR: line, and nothing reached the printer.\n"
+    "\n"
+    "Example: PPD=/usr/share/ppd/dotmatrix/epson.ppd dotfilter 1 me paper 1 \"\" paper.dvi > paper.eps\n"
+    "\n"
+    "The manual: man dotfilter\n";
+
+// dotfilter --help or --version: what a person asks, not CUPS, which
+// always gives five words or six.
+int infoword(int argc, char** argv) {
+    if (argc != 2) return -1;
+    std::string a = argv[1];
+    if (a != "--help" && a != "--version") return -1;
+    std::string t = a == "--help" ? helptext : versiontext("dotfilter", DRV_BUILTWITH);
+    std::fputs(t.c_str(), stdout);
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    std::fputs("dotfilter: cannot write to standard output\n", stderr);
+    return 1;
+}
+
 int filterjob(int argc, char** argv) {
     if (argc < 6 || argc > 7) {
         std::fputs("Usage: dotfilter job user title copies options [file]\n", stderr);
@@ -184,6 +225,7 @@ int filterjob(int argc, char** argv) {
 }   // namespace
 
 int main(int argc, char** argv) {
+    if (int status = infoword(argc, argv); status >= 0) return status;
     catchstops();
     int status = filterjob(argc, argv);
     if (stopsignal) {

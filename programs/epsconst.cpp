@@ -23,7 +23,7 @@ const buildconst epstable = {
     false,
     "fseek()",
     "Usage: %s {-a} {-b} {-c#} {-d#} {-eENVNAME=value} {-ffontsubfile} {-l} {-m#} {-o#:#:#} {-o#:#} {-o#} {-p} {-r} {-t} {-x#{units}} {-y#{units}} {-z} dvifile(s)",
-    "type \\tex\\dvi.hlp",
+    "man epsdrv",
     "\\TEX\\INPUTS\\",
     "\\TEX\\FONTS\\",
     "PK-GF-PXL",

@@ -23,7 +23,7 @@ const buildconst nectable = {
     true,
     "FSEEK()",
     "Usage: %s {-a} {-b} {-c#} {-d#} {-eENVNAME=value} {-ffontsubfile} {-l} {-m#} {-o#:#:#} {-o#:#} {-o#} {-p} {-r} {-x#{units}} {-y#{units}} dvifile(s)",
-    "type d:\\tex\\dvi.hlp",
+    "man necdrv",
     "d:\\tex\\inputs\\",
     "d:\\tex\\fonts\\",
     "PK-GF-PXL",

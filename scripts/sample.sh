@@ -2,7 +2,7 @@
 # Builds the three programs and prints the repository's sample document with
 # tshdrv, using the PK fonts that samples/fonts holds. The printer stream
 # lands in build-sample/sample/sample.tos, a preview of each page as it will
-# look on paper in build-sample/sample/sample-N.png, all pages in
+# look on paper in build-sample/sample/sample-tos-N.png, all pages in
 # build-sample/sample/sample.pdf.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)

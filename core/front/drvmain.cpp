@@ -14,6 +14,7 @@
 #include "core/base/msgfmt.h"
 #include "core/front/defaults.h"
 #include "core/front/dvifile.h"
+#include "core/front/progabout.h"
 #include "core/front/switches.h"
 
 static bool isswitch(const char* word) { return word != nullptr && word[0] == '-'; }
@@ -34,6 +35,7 @@ void settlepages() {
 static int runall(int argc, char** argv) {
     run.pgmname = (argc > 0 && argv[0] != nullptr) ? argv[0] : "";
     setdefs();
+    if (int status = infoswitch(argc, argv); status >= 0) return status;
     if (argc < 2) {
         prusage(stderr);
         return 1;

@@ -15,6 +15,7 @@
 
 #include "core/base/buildconst.h"
 #include "core/base/msgfmt.h"
+#include "core/base/progversion.h"
 #include "core/base/runend.h"
 #include "core/base/runstate.h"
 #include "core/base/switchstate.h"
@@ -41,6 +42,46 @@ struct command {
         "Usage: dotfonts --for tshdrv|epsdrv|necdrv [-m#] [-eNAME=value] [--make DIR] DVIFILE...\n",
         stderr);
     endrun(1);
+}
+
+const char* const helptext =
+    "Usage: dotfonts --for tshdrv|epsdrv|necdrv [-m#] [-eNAME=value] [--make DIR] DVIFILE...\n"
+    "Lists the fonts of DVI files as the program named by --for will look for them,\n"
+    "with the same font source (kpathsea, or the TEXFONTS layout when TEXFONTS is\n"
+    "given), one line per font and resolution on standard output: the file the\n"
+    "program will use, a font mktexpk will make, a neighbouring magnification's\n"
+    "file, refused or missing. Nothing is made and no substitution file is read.\n"
+    "\n"
+    "  --for PROG    the printer program: tshdrv, epsdrv or necdrv\n"
+    "  -m#, -eNAME=value  the program's magnification and -e switches\n"
+    "  --make DIR    make every font with mf (in the program's mode) and gftopk,\n"
+    "                found through PATH, into DIR/<dpi>/<name>.pk; the program\n"
+    "                then prints with -eTEXFONTS=DIR/\n"
+    "  --help        this text\n"
+    "  --version     the version and the libraries it was built with\n"
+    "\n"
+    "Environment: TEXFONTS, FONTLIST and MKTEXPK as the program reads them.\n"
+    "\n"
+    "Exit status: 0 every font found (or made); 2 a font missing or refused\n"
+    "(listing); 1 a font could not be made, a bad command line or a damaged DVI file.\n"
+    "\n"
+    "Example: dotfonts --for epsdrv --make fonts paper && epsdrv -eTEXFONTS=fonts/ paper\n"
+    "\n"
+    "The manual: man dotfonts\n";
+
+// --help or --version anywhere on the command line (the first counts):
+// its text on standard output, and the status; -1 when neither is there.
+int infoword(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a != "--help" && a != "--version") continue;
+        std::string t = a == "--help" ? helptext : versiontext("dotfonts", DRV_BUILTWITH);
+        std::fwrite(t.data(), 1, t.size(), stdout);
+        if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+        std::fputs("dotfonts: cannot write to standard output\n", stderr);
+        return 1;
+    }
+    return -1;
 }
 
 command readline(int argc, char** argv) {
@@ -110,6 +151,7 @@ const buildconst& bc = chosen;
 
 int main(int argc, char** argv) {
     run.pgmname = "dotfonts";
+    if (int status = infoword(argc, argv); status >= 0) return status;
     command c = readline(argc, argv);
     choose(c.prog);
     setdefs();

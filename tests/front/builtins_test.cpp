@@ -18,8 +18,8 @@ struct builtins {
 };
 
 const builtins cases[] = {
-    {"eps", "type \\tex\\dvi.hlp", "\\TEX\\INPUTS\\", "\\TEX\\FONTS\\", 1200, true, false},
-    {"nec", "type d:\\tex\\dvi.hlp", "d:\\tex\\inputs\\", "d:\\tex\\fonts\\", 1800, false, true},
+    {"eps", "man epsdrv", "\\TEX\\INPUTS\\", "\\TEX\\FONTS\\", 1200, true, false},
+    {"nec", "man necdrv", "d:\\tex\\inputs\\", "d:\\tex\\fonts\\", 1800, false, true},
 };
 
 const builtins& thisprog() {

@@ -14,7 +14,7 @@ namespace {
 using setdefs_ = frontest;
 
 TEST_F(setdefs_, BuiltInValuesOfTshdrv) {
-    EXPECT_EQ(sw.helpline, "type d:\\tex\\dvi.hlp");
+    EXPECT_EQ(sw.helpline, "man tshdrv");
     EXPECT_EQ(sw.inputdir, "d:\\tex\\inputs\\");
     EXPECT_EQ(sw.fontdir, "d:\\tex\\fonts\\");
     EXPECT_EQ(sw.fmtorder, "PK-GF-PXL");
@@ -36,7 +36,7 @@ TEST_F(setdefs_, EnvironmentReplacesEvenWhenEmpty) {
     EXPECT_EQ(sw.fmtorder, "GF");
     EXPECT_EQ(sw.fontdir, "");
     EXPECT_EQ(sw.inputdir, "c:\\in");
-    EXPECT_EQ(sw.helpline, "type d:\\tex\\dvi.hlp");
+    EXPECT_EQ(sw.helpline, "man tshdrv");
     freshrun();
 }
 

@@ -51,20 +51,35 @@ TEST(Documents, EveryPageOfEachProgramWrittenAndTheEmptyOneWhite) {
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_NE(r.err.find("[1] [2] [3]"), std::string::npos) << "progress: " << r.err;
         for (int n = 1; n <= 3; n++) {
-            pngpicture pic = readpng(out + "/" + DOC + "-" + std::to_string(n) + ".png");
+            pngpicture pic = readpng(out + "/" + pngname(DOC, p.name, n));
             EXPECT_EQ(pic.w, 2550);
             EXPECT_EQ(pic.h, 3300);
             EXPECT_EQ(allwhite(pic), n == 2) << "page " << n;
         }
-        EXPECT_FALSE(fileexists(out + "/" + DOC + "-4.png"));
+        EXPECT_FALSE(fileexists(out + "/" + pngname(DOC, p.name, 4)));
         // The dots view of the empty page is a white sheet too.
         r = dotpreview({"-q", "--printer", p.name, "--view", "dots", "--pages", "2", stream, out});
         ASSERT_EQ(r.status, 0) << r.err;
-        pngpicture dots = readpng(out + "/" + DOC + "-2.png");
+        pngpicture dots = readpng(out + "/" + pngname(DOC, p.name, 2));
         EXPECT_EQ(dots.w, int(8.5 * p.xdpi + 0.5));
         EXPECT_EQ(dots.h, 11 * p.ydpi);
         EXPECT_TRUE(allwhite(dots));
     }
+}
+
+// The streams of one document for the three printers, previewed into one
+// folder, keep their pages apart: each file is named by its printer.
+TEST(Documents, PreviewsOfTheThreePrintersStandSideBySide) {
+    std::string out = tempdir();
+    for (const char* name : {"tos", "eps", "nec"}) {
+        const printerrun& p =
+            *std::find_if(printerruns.begin(), printerruns.end(),
+                          [&](const printerrun& r) { return r.name == std::string(name); });
+        runresult r = dotpreview({"-q", "--printer", name, "--pages", "1", printdoc(p, DOC), out});
+        ASSERT_EQ(r.status, 0) << r.err;
+    }
+    EXPECT_EQ(listdir(out), (std::vector<std::string>{DOC + "-eps-1.png", DOC + "-nec-1.png",
+                                                      DOC + "-tos-1.png"}));
 }
 
 // Pages drawn on several threads at once come out as they do one by one.
@@ -76,7 +91,7 @@ TEST(Documents, SameFilesWhateverTheJobs) {
     ASSERT_EQ(r4.status, 0) << r4.err;
     EXPECT_EQ(r.out, r4.out);
     for (int n = 1; n <= 3; n++) {
-        std::string name = "/" + DOC + "-" + std::to_string(n) + ".png";
+        std::string name = "/" + pngname(DOC, "nec", n);
         EXPECT_TRUE(readfile(one + name) == readfile(four + name)) << name;
     }
 }
@@ -95,7 +110,7 @@ TEST(Documents, PagesPicksAndNamesByThePagesOfTheStream) {
         ASSERT_EQ(r.status, 0) << k.list << ": " << r.err;
         for (int n = 1; n <= 3; n++) {
             bool want = std::find(k.pages.begin(), k.pages.end(), n) != k.pages.end();
-            EXPECT_EQ(fileexists(out + "/" + DOC + "-" + std::to_string(n) + ".png"), want)
+            EXPECT_EQ(fileexists(out + "/" + pngname(DOC, "tos", n)), want)
                 << k.list << " page " << n;
         }
     }
@@ -104,7 +119,7 @@ TEST(Documents, PagesPicksAndNamesByThePagesOfTheStream) {
     runresult r = dotpreview({"-q", "--pages", "2,4", stream, out});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("holds 3 pages"), std::string::npos) << r.err;
-    EXPECT_TRUE(fileexists(out + "/" + DOC + "-2.png"));
+    EXPECT_TRUE(fileexists(out + "/" + pngname(DOC, "tos", 2)));
     r = dotpreview({"-q", "--pages", "4", stream, out});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("holds 3 pages"), std::string::npos) << r.err;
@@ -120,7 +135,8 @@ TEST(Documents, PdfHasOnePageOfTheSheetPerPage) {
         EXPECT_EQ(squeeze(pdfinfo(out + "/all.pdf", "Page    1 size:") +
                           pdfinfo(out + "/all.pdf", "Page    3 size:")),
                   "612x792pts(letter)|612x792pts(letter)|");
-        EXPECT_FALSE(fileexists(out + "/" + DOC + "-1.png")) << "--pdf alone writes no PNG file";
+        EXPECT_FALSE(fileexists(out + "/" + pngname(DOC, p.name, 1)))
+            << "--pdf alone writes no PNG file";
         EXPECT_NE(pdfinfo(out + "/all.pdf", "Title:").find(stream + "|"), std::string::npos)
             << "the title";
     }
@@ -133,7 +149,7 @@ TEST(Documents, PdfHasOnePageOfTheSheetPerPage) {
     shellout("cd '" + both + "' && pdftoppm -r 300 -gray -png all.pdf pdf 2>&1");
     for (int n = 1; n <= 3; n++) {
         SCOPED_TRACE("page " + std::to_string(n));
-        pngpicture png = readpng(both + "/" + DOC + "-" + std::to_string(n) + ".png");
+        pngpicture png = readpng(both + "/" + pngname(DOC, "tos", n));
         pngpicture pdf = readpng(both + "/pdf-" + std::to_string(n) + ".png");
         ASSERT_EQ(pdf.w, png.w);
         ASSERT_EQ(pdf.h, png.h);
@@ -155,8 +171,8 @@ TEST(Documents, PdfHasOnePageOfTheSheetPerPage) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(squeeze(pdfinfo(out + "/a4.pdf", "Pages:")), "2|");
     EXPECT_EQ(squeeze(pdfinfo(out + "/a4.pdf", "Page    1 size:")), "595.276x841.89pts(A4)|");
-    EXPECT_EQ(readpng(out + "/" + DOC + "-2.png").w, 2480);
-    EXPECT_FALSE(fileexists(out + "/" + DOC + "-1.png"));
+    EXPECT_EQ(readpng(out + "/" + pngname(DOC, "eps", 2)).w, 2480);
+    EXPECT_FALSE(fileexists(out + "/" + pngname(DOC, "eps", 1)));
 }
 
 // Every dot each page of the stream sends, struck or not.
@@ -243,8 +259,8 @@ TEST(Documents, DamagedStreamOfEachPrinterStopsAtItsOffset) {
             EXPECT_EQ(r.status, 1) << r.err;
             EXPECT_NE(r.err.find("dotpreview: [bad.bin] page 2: "), std::string::npos) << r.err;
             EXPECT_NE(r.err.find(d.says), std::string::npos) << r.err;
-            EXPECT_TRUE(fileexists(dir + "/bad-1.png"));
-            EXPECT_FALSE(fileexists(dir + "/bad-2.png"));
+            EXPECT_TRUE(fileexists(dir + "/" + pngname("bad", p.name, 1)));
+            EXPECT_FALSE(fileexists(dir + "/" + pngname("bad", p.name, 2)));
         }
     }
 }
@@ -252,11 +268,29 @@ TEST(Documents, DamagedStreamOfEachPrinterStopsAtItsOffset) {
 TEST(CommandLine, HelpDescribesEveryOptionAndPrinter) {
     runresult r = dotpreview({"--help"});
     EXPECT_EQ(r.status, 0);
-    for (const char* word :
-         {"--printer",      "--view",  "--dpi",   "--dot",       "--paper",    "--pages",
-          "--pdf",          "--stats", "--jobs",  "--quiet",     "--help",     "OUTDIR",
-          "<base>-<n>.png", "letter",  "a4",      "legal",       "tos",        "eps",
-          "nec180",         "0.30 mm", "0.35 mm", "top of form", "Exit status"})
+    for (const char* word : {"--printer",
+                             "--view",
+                             "--dpi",
+                             "--dot",
+                             "--paper",
+                             "--pages",
+                             "--pdf",
+                             "--stats",
+                             "--jobs",
+                             "--quiet",
+                             "--help",
+                             "OUTDIR",
+                             "<base>-<ext>-<n>.png",
+                             "letter",
+                             "a4",
+                             "legal",
+                             "tos",
+                             "eps",
+                             "nec180",
+                             "0.30 mm",
+                             "0.35 mm",
+                             "top of form",
+                             "Exit status"})
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
 }
 
@@ -299,7 +333,7 @@ TEST(CommandLine, MistakesSayWhatAndExit1) {
     std::string stream = printdoc(printerruns[0], DOC);
     runresult r = dotpreview({"-q", stream, dir + "/nofolder"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("cannot write [" + dir + "/nofolder/" + DOC + "-1.png]"),
+    EXPECT_NE(r.err.find("cannot write [" + dir + "/nofolder/" + pngname(DOC, "tos", 1) + "]"),
               std::string::npos)
         << r.err;
 }
@@ -318,7 +352,7 @@ TEST(CommandLine, FullDiskIsAnError) {
         runresult r = runprog(DOTPREVIEW, o);
         EXPECT_EQ(r.status, 1) << out[0];
         EXPECT_NE(r.err.find("dotpreview: cannot write ["), std::string::npos) << r.err;
-        EXPECT_FALSE(fileexists(dir + "/" + DOC + "-1.png")) << "a half picture left";
+        EXPECT_FALSE(fileexists(dir + "/" + pngname(DOC, "tos", 1))) << "a half picture left";
         EXPECT_FALSE(fileexists(dir + "/all.pdf")) << "a half PDF left";
     }
 }
@@ -336,7 +370,7 @@ TEST(CommandLine, StreamFromStandardInputPdfToStandardOutput) {
     o.args = {"-q", "--printer", "tos", "--pages", "1", "-", "."};
     r = runprog(DOTPREVIEW, o);
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(fileexists(dir + "/stdin-1.png"));
+    EXPECT_TRUE(fileexists(dir + "/stdin-tos-1.png"));
 }
 
 }   // namespace

@@ -70,7 +70,7 @@ TEST(DotsView, KnownDotsOfEachPrinterExactlyWithTheirResolution) {
         runresult r =
             dotpreview({"-q", "--printer", c.printer, "--view", "dots", "known.bin"}, dir);
         ASSERT_EQ(r.status, 0) << r.err;
-        pngpicture p = readpng(dir + "/known-1.png");
+        pngpicture p = readpng(dir + "/" + pngname("known", c.printer, 1));
         EXPECT_EQ(p.w, c.w);
         EXPECT_EQ(p.h, c.h);
         EXPECT_EQ(p.depth, 1);
@@ -78,7 +78,7 @@ TEST(DotsView, KnownDotsOfEachPrinterExactlyWithTheirResolution) {
         ASSERT_TRUE(p.phys);
         EXPECT_EQ(p.xppm, uint32_t(std::lround(c.xdpi / 0.0254)));
         EXPECT_EQ(p.yppm, uint32_t(std::lround(c.ydpi / 0.0254)));
-        EXPECT_FALSE(fileexists(dir + "/known-2.png"));
+        EXPECT_FALSE(fileexists(dir + "/" + pngname("known", c.printer, 2)));
     }
 }
 
@@ -111,7 +111,8 @@ TEST(DotsView, StatsCountAndPlaceTheDots) {
         runresult r = dotpreview({"--stats", "--printer", cases[i].printer, "known.bin"}, dir);
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, wants[i].line + std::to_string(cases[i].stream.size()) + " bytes\n");
-        EXPECT_FALSE(fileexists(dir + "/known-1.png")) << "--stats alone draws nothing";
+        EXPECT_FALSE(fileexists(dir + "/" + pngname("known", cases[i].printer, 1)))
+            << "--stats alone draws nothing";
     }
 }
 

@@ -32,7 +32,7 @@ double dotsalong(const std::string& dir, const std::string& stream, const printe
     runresult r =
         dotpreview({"-q", "--printer", p.name, "--view", "dots", "--pages", "1", stream, dir});
     EXPECT_EQ(r.status, 0) << r.err;
-    pngpicture d = readpng(dir + "/preview_marks-1.png");
+    pngpicture d = readpng(dir + "/" + pngname("preview_marks", p.name, 1));
     box b = ruleonpaper(p);
     int y = int((b.top + b.bottom) / 2 * p.ydpi);
     int x0 = int(b.left * p.xdpi) + 2, x1 = int(b.right * p.xdpi) - 2, set = 0;
@@ -55,7 +55,7 @@ TEST(PaperView, RuleOfEachProgramIsASolidBarOfItsSize) {
             EXPECT_GT(along, 0.99);
         runresult r = dotpreview({"-q", "--printer", p.name, "--pages", "1", stream, dir});
         ASSERT_EQ(r.status, 0) << r.err;
-        pngpicture pic = readpng(dir + "/preview_marks-1.png");
+        pngpicture pic = readpng(dir + "/" + pngname("preview_marks", p.name, 1));
         ASSERT_EQ(pic.w, 2550);
         ASSERT_EQ(pic.h, 3300);
         EXPECT_EQ(pic.depth, 8);
@@ -121,7 +121,7 @@ TEST(PaperView, Cmr10CharacterLandsWhereDvipngPutsIt) {
         std::string stream = printdoc(p, "preview_marks"), out = tempdir();
         runresult r = dotpreview({"-q", "--printer", p.name, "--pages", "3", stream, out});
         ASSERT_EQ(r.status, 0) << r.err;
-        pngpicture pic = readpng(out + "/preview_marks-3.png");
+        pngpicture pic = readpng(out + "/" + pngname("preview_marks", p.name, 3));
         for (const auto& c : chars) {
             inkspot want = charnear(ref, 1 + c[0], 1 + c[1]);
             ASSERT_GT(want.ink, 100) << "no character in dvipng's picture";

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "tools/preview/printers.h"
+
 // tshdrv draws at 166.6 pixels per inch (its base magnification 833) on the
 // printer's 180-dpi grid, so its pages come out at 166.6/180 of their size;
 // epsdrv and necdrv draw at their grids' own resolution.
@@ -38,6 +40,10 @@ runresult dotpreview(const std::vector<std::string>& args, const std::string& cw
     o.args = args;
     o.cwd = cwd;
     return runprog(DOTPREVIEW, o);
+}
+
+std::string pngname(const std::string& base, const std::string& printer, int n) {
+    return base + "-" + progext(findprinter(printer)->kind) + "-" + std::to_string(n) + ".png";
 }
 
 double originx(const printerrun&) { return 1.0; }

@@ -24,6 +24,10 @@ std::string printdoc(const printerrun& p, const std::string& doc);
 
 runresult dotpreview(const std::vector<std::string>& args, const std::string& cwd = "");
 
+// The name of page n's PNG file of a stream named base.* for the printer
+// named (by --printer): base-tos-n.png, base-eps-n.png, base-nec-n.png.
+std::string pngname(const std::string& base, const std::string& printer, int n);
+
 // Where the DVI origin lands on the paper, in inches from the left edge and
 // from the top of form: the programs put it 1 inch (xdpi, ydpi dots) in,
 // and print the page's line 1 (the dot just below the top edge) at the top

@@ -19,9 +19,7 @@ std::string usage(const std::string& prog, const std::string& argv0, const std::
                        "{-o#:#:#} {-o#:#} {-o#} {-p} {-r} ";
     line += prog == "epsdrv" ? "{-t} {-x#{units}} {-y#{units}} {-z} dvifile(s)"
                              : "{-x#{units}} {-y#{units}} dvifile(s)";
-    std::string helpline = !help.empty()      ? help
-                           : prog == "epsdrv" ? "type \\tex\\dvi.hlp"
-                                              : "type d:\\tex\\dvi.hlp";
+    std::string helpline = !help.empty() ? help : "man " + prog;
     return banner(prog) + line +
            "\r\nFor documentation on this program, try the operating command(s):\r\n" + helpline +
            "\r\n\r\n";

@@ -58,6 +58,8 @@ bool setflag(options& opt, const std::string& name, std::string& error) {
         opt.quiet = true;
     else if (name == "--help" || name == "-h")
         opt.help = true;
+    else if (name == "--version")
+        opt.version = true;
     else {
         error = "unknown option " + name;
         return false;
@@ -94,7 +96,7 @@ bool parseoptions(int argc, char** argv, options& opt, std::string& error) {
     }
     if (opt.jobs == 0)
         opt.jobs = int(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
-    if (opt.help) return true;
+    if (opt.help || opt.version) return true;
     if (files.empty() || files.size() > 2) {
         error = files.empty() ? "no stream file named"
                               : "more than a stream file and an output folder named";
@@ -120,9 +122,11 @@ std::string helptext() {
         "the programs write it; a damaged page stops the run with the byte offset.\n"
         "STREAM - reads the standard input.\n"
         "\n"
-        "Writes OUTDIR/<base>-<n>.png (OUTDIR defaults to the current folder, <base> is\n"
-        "the stream's file name without its extension, \"stdin\" for -, and <n> counts\n"
-        "the pages of the stream from 1).\n"
+        "Writes OUTDIR/<base>-<ext>-<n>.png (OUTDIR defaults to the current folder,\n"
+        "<base> is the stream's file name without its extension, \"stdin\" for -,\n"
+        "<ext> the printer's: tos, eps or nec, and <n> counts the pages of the stream\n"
+        "from 1), so that the previews of one document's streams for the three\n"
+        "printers stand side by side.\n"
         "\n"
         "Options (a value follows as the next word or after =):\n"
         "  --printer P   the printer the stream is for (below); without it the\n"
@@ -148,6 +152,7 @@ std::string helptext() {
         "                processors, at most 8)\n"
         "  -q, --quiet   no progress on the standard error\n"
         "  -h, --help    this text\n"
+        "  --version     the version and the libraries it was built with\n"
         "\n"
         "Printers (column 0 is where a carriage return puts the head, at the sheet's\n"
         "left edge; line 0 is the top pin at the top of form, the sheet's top edge):\n";
@@ -170,6 +175,8 @@ std::string helptext() {
          "dot, dot, dot lands as dot, gap, dot. nec180's ESC * 39 strikes every dot.\n"
          "\n"
          "Exit status 0, or 1 with a message: bad command line, unreadable stream,\n"
-         "damaged stream (the pages before the damage are written), unwritable output.\n";
+         "damaged stream (the pages before the damage are written), unwritable output.\n"
+         "\n"
+         "Example: dotpreview --pdf paper.pdf paper.eps previews  (previews/paper-eps-1.png...)\n";
     return t;
 }

@@ -15,7 +15,7 @@ struct options {
     pagelist pages;
     std::string pdf;   // --pdf FILE
     int jobs = 0;      // pages drawn at once (--jobs; 0 until parsed)
-    bool stats = false, quiet = false, help = false;
+    bool stats = false, quiet = false, help = false, version = false;
     std::string stream;   // "-": the standard input
     std::string outdir;   // empty: see wantpng()
     bool outdirgiven = false;

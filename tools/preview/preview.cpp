@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "core/base/progversion.h"
 #include "tools/preview/options.h"
 #include "tools/preview/pagesource.h"
 #include "tools/preview/pagestats.h"
@@ -97,7 +98,8 @@ pagejob makepage(const run* r, int n, dotpage pg) {
         dotsview(pg, *o.pr, *o.paper, img);
     else
         paperview(pg, *o.pr, *o.paper, o.dpi, r->st, img);
-    std::string path = o.outdir + "/" + r->base + "-" + std::to_string(n) + ".png";
+    std::string path =
+        o.outdir + "/" + r->base + "-" + progext(o.pr->kind) + "-" + std::to_string(n) + ".png";
     if (o.wantpng() && !writepng(path, img, j.error))
         j.error = "cannot write [" + path + "]: " + j.error;
     if (!o.pdf.empty()) j.pdf = pdfpack(img);
@@ -184,9 +186,11 @@ int main(int argc, char** argv) {
     std::string error;
     if (!parseoptions(argc, argv, opt, error))
         return failed(error + " (dotpreview --help tells more)");
-    if (opt.help) {
-        std::fputs(helptext().c_str(), stdout);
-        return 0;
+    if (opt.help || opt.version) {
+        std::string t = opt.help ? helptext() : versiontext("dotpreview", DRV_BUILTWITH);
+        std::fputs(t.c_str(), stdout);
+        if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+        return failed("cannot write to standard output");
     }
     std::string stream;
     if (!readstream(opt.stream, stream))

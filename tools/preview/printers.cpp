@@ -28,3 +28,7 @@ const printer* printerfor(const std::string& path) {
         if (*p.ext && ext == p.ext) return &p;
     return nullptr;
 }
+
+const char* progext(family kind) {
+    return kind == family::toshiba ? "tos" : kind == family::epson ? "eps" : "nec";
+}

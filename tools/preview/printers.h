@@ -20,3 +20,6 @@ extern const int nprinters;
 
 const printer* findprinter(const std::string& name);   // by --printer name
 const printer* printerfor(const std::string& path);    // by the file's extension
+// The extension of the printer's program's output (tos, eps, nec): the
+// previews of one document's streams for two printers are named apart by it.
+const char* progext(family kind);
