@@ -201,7 +201,7 @@ TEST(DotsView, NeighbouringDotsOfOnePassAreNotStruck) {
         runresult r = dotpreview(
             {"-q", "--stats", "--printer", c.printer, "--view", "dots", "rule.bin", "."}, dir);
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(blackof(readpng(dir + "/rule-1.png")), c.dots);
+        EXPECT_EQ(blackof(readpng(dir + "/" + pngname("rule", c.printer, 1))), c.dots);
         std::string head = "page 1: " + std::to_string(c.dots.size()) + " dots, " +
                            std::to_string(c.unstruck) + " not struck, ";
         EXPECT_EQ(r.out.rfind(head, 0), 0u) << r.out;
