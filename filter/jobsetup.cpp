@@ -77,6 +77,18 @@ void copies(ppd_file_t* ppd, const options& o, const char* arg, jobsetup& js) {
                  (mdh && !strcmp(mdh, "separate-documents-collated-copies"));
 }
 
+// DotDensity=All: every dot of the page, in two passes a band.
+void dotdensity(ppd_file_t* ppd, const options& o, jobsetup& js) {
+    std::string v = choice(ppd, o, "DotDensity");
+    if (v != "All" && v != "Printer" && !v.empty()) {
+        js.warnings.push_back("DotDensity=" + v + " is not Printer or All; the queue's " +
+                              "default is used");
+        ppd_option_t* opt = ppdFindOption(ppd, "DotDensity");
+        v = opt ? opt->defchoice : "";
+    }
+    if (v == "All") js.switches.push_back("-eDOTS=all");
+}
+
 std::string program(ppd_file_t* ppd, jobsetup& js) {
     ppd_attr_t* a = ppdFindAttr(ppd, "dotmatrixProgram", nullptr);
     if (!a || !a->value) return "the PPD file names no printer program (*dotmatrixProgram)";
@@ -113,6 +125,7 @@ std::string readsetup(const char* ppdpath, const char* copiesarg, const char* op
     offsets(ppd.get(), o, js);
     js.draft = js.prog == "necdrv" && choice(ppd.get(), o, "Resolution") == "180x180dpi";
     if (js.draft) js.switches.push_back("-h");
+    dotdensity(ppd.get(), o, js);
     js.pdf = choice(ppd.get(), o, "DotOutput") == "PDF";
     copies(ppd.get(), o, copiesarg, js);
     return "";

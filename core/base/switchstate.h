@@ -29,6 +29,7 @@ struct switches {
     std::string inputdir;        // TEXINPUTS
     std::string subname;         // -f, else derived from the first DVI file
     bool hires = true;           // necdrv; -h clears it
+    bool alldots = false;        // DOTS=all: every dot, each band in an even and an odd pass
     bool logging = true;         // -l clears it
     int32_t usermag = 0;         // -m; setdefs starts it at the base magnification
     int16_t rangefirst[MAXRANGE] = {};

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "core/base/buildconst.h"
+#include "core/base/messages.h"
 #include "core/base/msgfmt.h"
 #include "core/base/runstate.h"
 #include "core/front/resetstate.h"
@@ -32,6 +33,10 @@ void setdefs() {
     sw.fontdirgiven = fromenv("TEXFONTS", sw.fontdir);
     sw.mktexpk.clear();
     fromenv("FONTLIST", sw.fmtorder);
+    std::string dots;
+    if (fromenv("DOTS", dots) && !dotsvalue(dots.c_str()))
+        fatalerr(strfmt("setdefs():  DOTS=%s in the environment--expected DOTS=printer or DOTS=all",
+                        dots.c_str()));
 }
 
 void prusage(FILE* stream) {

@@ -20,16 +20,33 @@ static int upper(int c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
     fatalerr(msg);
 }
 
+bool dotsvalue(const char* value) {
+    if (casecmp(value, "all") == 0)
+        sw.alldots = true;
+    else if (casecmp(value, "printer") == 0)
+        sw.alldots = false;
+    else
+        return false;
+    return true;
+}
+
 // -eNAME=value: the cut is at the last '=', so an earlier one belongs to NAME.
 static void envswitch(const char* word) {
-    static const char* const names[5] = {"DVIHELP", "FONTLIST", "MKTEXPK", "TEXFONTS", "TEXINPUTS"};
-    std::string* const targets[5] = {&sw.helpline, &sw.fmtorder, &sw.mktexpk, &sw.fontdir,
-                                     &sw.inputdir};
+    static const char* const names[6] = {"DOTS",    "DVIHELP",  "FONTLIST",
+                                         "MKTEXPK", "TEXFONTS", "TEXINPUTS"};
+    std::string* const targets[6] = {nullptr,     &sw.helpline, &sw.fmtorder,
+                                     &sw.mktexpk, &sw.fontdir,  &sw.inputdir};
     const char* eq = std::strrchr(word, '=');
     if (eq == nullptr)
         badswitch(strfmt("option():  Bad switch [%s]--expected -eENVNAME=value", word));
     std::string name(word + 2, eq);
-    for (int i = 0; i < 5; ++i)
+    if (casecmp(name.c_str(), "DOTS") == 0) {
+        if (!dotsvalue(eq + 1))
+            badswitch(
+                strfmt("option():  Bad switch [%s]--expected -eDOTS=printer or -eDOTS=all", word));
+        return;
+    }
+    for (int i = 1; i < 6; ++i)
         if (casecmp(name.c_str(), names[i]) == 0) {
             *targets[i] = eq + 1;
             if (targets[i] == &sw.fontdir) sw.fontdirgiven = true;

@@ -74,6 +74,8 @@ TEST_P(filteralone, JobOptionsBecomeTheProgramsSwitches) {
         {"page-ranges=2-3,1 outputorder=reverse", "1", {{"-o1:3", "-b"}}, {3, 2, 1}, 1},
         {"DotXOffset=0.5in DotYOffset=20mm", "1", {{"-x0.5in", "-y20mm"}}, {1, 2, 3, 4}, 1},
         {"DotXOffset=13.5mm", "1", {{"-x13.5mm"}}, {1, 2, 3, 4}, 1},   // not a choice, but a length
+        {"DotDensity=All", "1", {{"-eDOTS=all"}}, {1, 2, 3, 4}, 1},
+        {"DotDensity=Printer", "1", {{}}, {1, 2, 3, 4}, 1},
         {"foo=bar nothing-known", "1", {{}}, {1, 2, 3, 4}, 1},
         {"page-ranges=3-2", "1", {{"-o0"}}, {}, 1},
         // Uncollated copies: each page twice before the next.
@@ -118,13 +120,14 @@ TEST_P(filteralone, CopiesAreTheFiltersOnlyWithManualCopies) {
 }
 
 TEST_P(filteralone, OptionsItCannotUseAreWarnedAboutAndLeftOut) {
-    runresult r = runjob("DotXOffset=2cm page-ranges=two");
+    runresult r = runjob("DotXOffset=2cm page-ranges=two DotDensity=half");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(r.out == direct(prog, {}, job()));
     EXPECT_EQ(lineswith(r.err, "WARNING: "),
               (std::vector<std::string>{
                   "WARNING: page-ranges=two is not a list of page ranges; every page is printed",
-                  "WARNING: DotXOffset=2cm is not a length in in or mm; the default 1in is used"}));
+                  "WARNING: DotXOffset=2cm is not a length in in or mm; the default 1in is used",
+                  "WARNING: DotDensity=half is not Printer or All; the queue's default is used"}));
 }
 
 TEST_P(filteralone, DamagedJobPrintsNothingAndSaysWhy) {

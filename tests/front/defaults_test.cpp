@@ -40,6 +40,21 @@ TEST_F(setdefs_, EnvironmentReplacesEvenWhenEmpty) {
     freshrun();
 }
 
+TEST_F(setdefs_, DotsFromTheEnvironment) {
+    setenv("DOTS", "all", 1);
+    setdefs();
+    EXPECT_TRUE(sw.alldots);
+    setenv("DOTS", "printer", 1);
+    setdefs();
+    EXPECT_FALSE(sw.alldots);
+    setenv("DOTS", "every", 1);
+    EXPECT_EXIT(setdefs(), ::testing::ExitedWithCode(1),
+                "FATAL--setdefs\\(\\):  DOTS=every in the environment--expected DOTS=printer or "
+                "DOTS=all");
+    unsetenv("DOTS");
+    freshrun();
+}
+
 TEST_F(setdefs_, BitTables) {
     EXPECT_EQ(mask.tailmask[0], 0xFFFFFFFFu);
     EXPECT_EQ(mask.tailmask[1], 0x7FFFFFFFu);

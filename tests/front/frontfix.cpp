@@ -6,7 +6,7 @@
 #include "core/front/drvmain.h"
 
 void freshrun() {
-    for (const char* v : {"DVIHELP", "TEXINPUTS", "TEXFONTS", "FONTLIST"}) unsetenv(v);
+    for (const char* v : {"DVIHELP", "TEXINPUTS", "TEXFONTS", "FONTLIST", "DOTS"}) unsetenv(v);
     run.pgmname = "tshdrv";
     for (auto& c : run.texcount) c = 0;
     setdefs();

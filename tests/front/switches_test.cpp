@@ -104,6 +104,19 @@ TEST_F(option_, EnvironmentNamesAreCaseBlindValuesAsTyped) {
     EXPECT_EQ(sw.helpline, "man x");
 }
 
+TEST_F(option_, DotsIsPrinterOrAllInAnyCase) {
+    EXPECT_FALSE(sw.alldots);
+    option("-eDOTS=all");
+    EXPECT_TRUE(sw.alldots);
+    option("-edots=Printer");
+    EXPECT_FALSE(sw.alldots);
+    option("-eDots=ALL");
+    EXPECT_TRUE(sw.alldots);
+    EXPECT_EXIT(option("-eDOTS=half"), ::testing::ExitedWithCode(1),
+                "Usage: tshdrv (.|\n)*FATAL--option\\(\\):  Bad switch \\[-eDOTS=half\\]--expected "
+                "-eDOTS=printer or -eDOTS=all");
+}
+
 TEST_F(option_, LongValuesAreKeptWhole) {
     std::string dir(20000, 'd');
     option(("-eTEXFONTS=" + dir).c_str());
