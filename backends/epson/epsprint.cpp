@@ -7,6 +7,9 @@
 // A graphics byte is one pixel column of eight pins 3/216 inch apart, bit 7
 // the top pin. Band row r (0 = top of the band) is printed by pass r mod 3 on
 // pin r div 3; the passes are 1/216 inch apart, the bands 24/216 inch.
+// In ESC * 3 the printer cannot fire a pin in two neighbouring columns; with
+// DOTS=all each pass goes as two, its even columns and then its odd, so that
+// every dot lands.
 #include "backends/epson/epsprint.h"
 
 #include <cerrno>
@@ -18,9 +21,11 @@
 #include "backends/epson/epsbehind.h"
 #include "backends/epson/keypoll.h"
 #include "backends/epson/passbytes.h"
+#include "core/base/dotpasses.h"
 #include "core/base/dvistate.h"
 #include "core/base/inflight.h"
 #include "core/base/messages.h"
+#include "core/base/switchstate.h"
 #include "core/device/backend.h"
 
 epsprint ep = {0};
@@ -102,13 +107,9 @@ void putcr() {
     putout(&cr, 1);
 }
 
-// One pass of the band whose top row is t (pass p takes band rows p, p + 3,
-// ..., p + 21, one pin each, top pin first), its bytes made where they are
-// sent: behind the owed advance and the header that they need if they have
-// ink.
-void bandpass(const uint32_t* top, int p) {
-    const uint32_t* rows[8];
-    for (int q = 0; q < 8; ++q) rows[q] = top - ROWWORDS * (p + 3 * q);
+// One pass of eight pin rows, its bytes made where they are sent: behind
+// the owed advance and the header that they need if they have ink.
+void sendpass(const uint32_t* const rows[8]) {
     size_t before = feedbytes(ep.pendfeed) + 5;
     if (pagelen + before + PAGECOLS + 1 > PAGEBYTES) sendpage();
     uint8_t* data = page + pagelen + before;
@@ -118,6 +119,20 @@ void bandpass(const uint32_t* top, int p) {
     putheader(n);
     pagelen += (size_t)n;   // the data, already in place
     putcr();
+}
+
+// Pass p of the band whose top row is t (band rows p, p + 3, ..., p + 21,
+// one pin each, top pin first). With DOTS=all it goes as two passes, the
+// even columns and then the odd, the head returned between them on the
+// same paper line; a pass without a dot is not sent.
+void bandpass(const uint32_t* top, int p) {
+    const uint32_t* rows[8];
+    for (int q = 0; q < 8; ++q) rows[q] = top - ROWWORDS * (p + 3 * q);
+    if (!sw.alldots) return sendpass(rows);
+    alignas(32) uint32_t buf[8 * ROWWORDS];
+    const uint32_t* half[8];
+    for (uint32_t mask : PASSMASK)
+        if (passrows(rows, 8, ROWWORDS, mask, buf, half)) sendpass(half);
 }
 
 void printband(int16_t t) {

@@ -9,6 +9,8 @@
 // Band:  CR (0D), ESC \ nL nH (1B 5C: head right by n/180 inch),
 //        ESC * m nL nH (1B 2A, m = 28 at 360 dpi or 27 at 180 dpi), then
 //        3 bytes per dot column, top pin = bit 0x80 of the first, LF (0A).
+// With DOTS=all a band goes as two such passes, its even dot columns and
+// then its odd (each from its own CR and ESC \), before the LF.
 // A band starts at an inked row and covers it and the 23 rows below;
 // bitmap rows count upward, so band row q is bitmap row y - q.
 #include "backends/nec/necprint.h"
@@ -20,6 +22,7 @@
 #include "backends/nec/pincolumns.h"
 #include "backends/nec/printbehind.h"
 #include "backends/nec/printerport.h"
+#include "core/base/dotpasses.h"
 #include "core/base/inflight.h"
 #include "core/base/switchstate.h"
 #include "core/device/backend.h"
@@ -190,19 +193,22 @@ void dotrows(band& bd, bool hires) {
     }
 }
 
-// The graphics bytes of words first to last - 1, 32 dot columns at a time,
-// written at out; at 360 dpi without adjacent dots on a pin.
-void transpose(band& bd, bool hires, unsigned char* out) {
+// The dot words of a band's graphics: nk words of 32 dot columns per row.
+int dotwords(const band& bd, bool hires) {
     int words = bd.last - bd.first;
-    int nk = hires ? words : (words + 1) / 2;
-    dotrows(bd, hires);
-    uint32_t fired = 0;
-    pinwords(bd.dots, 0, nk, hires, fired, out);
+    return hires ? words : (words + 1) / 2;
 }
 
-// One band: head to its first inked word, then its graphics, turned into
-// print-head bytes in the port's own buffer.
-void outband(band& bd, bool hires) {
+// The graphics bytes of the dot words at rows, 32 dot columns at a time,
+// written at out; at 360 dpi without adjacent dots on a pin.
+void transpose(const uint32_t* const rows[BANDROWS], int nk, bool hires, unsigned char* out) {
+    uint32_t fired = 0;
+    pinwords(rows, 0, nk, hires, fired, out);
+}
+
+// One pass over a band: head to its first inked word, then its graphics,
+// turned into print-head bytes in the port's own buffer.
+void sendpass(const band& bd, const uint32_t* const rows[BANDROWS], bool hires) {
     int cols = (bd.last - bd.first) * (hires ? 32 : 16);
     int skip = bd.first * 16;   // one word is 32/360 = 16/180 inch
     const unsigned char head[] = {0x0D, 0x1B, 0x5C, static_cast<unsigned char>(skip & 0xFF),
@@ -214,8 +220,22 @@ void outband(band& bd, bool hires) {
                                  static_cast<unsigned char>(cols >> 8)};
     prtbytes(gfx, sizeof gfx);
     size_t n = size_t(3) * size_t(cols);
-    transpose(bd, hires, prtroom(n + BANDSLACK));
+    transpose(rows, dotwords(bd, hires), hires, prtroom(n + BANDSLACK));
     prtadvance(n);
+}
+
+// One band, in one pass; with DOTS=all in two, its even dot columns and
+// then its odd, on the same paper line, so that no pass fires a pin in
+// neighbouring columns and the suppression leaves every dot in place. A
+// pass without a dot is not sent.
+void outband(band& bd, bool hires) {
+    dotrows(bd, hires);
+    if (!sw.alldots) return sendpass(bd, bd.dots, hires);
+    int nk = dotwords(bd, hires);
+    uint32_t buf[BANDROWS * ROWW];
+    const uint32_t* half[BANDROWS];
+    for (uint32_t mask : PASSMASK)
+        if (passrows(bd.dots, BANDROWS, nk, mask, buf, half)) sendpass(bd, half, hires);
 }
 
 int16_t lowestinked(const rowextents& ex) {

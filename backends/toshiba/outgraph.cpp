@@ -6,13 +6,17 @@
 //
 // A band runs to its last column with ink (at least one column). Without -r
 // it is one graphics command; with -r runs of blank columns (3 or more, in
-// multiples of 3) become blank skips between graphics commands.
+// multiples of 3) become blank skips between graphics commands. With
+// DOTS=all the band is two such passes, its even columns and then its odd,
+// a CR between them.
 #include "backends/toshiba/outgraph.h"
 
 #include <cstring>
 
 #include "backends/toshiba/membitmap.h"
+#include "backends/toshiba/tosband.h"
 #include "backends/toshiba/tosout.h"
+#include "core/base/dotpasses.h"
 #include "core/base/switchstate.h"
 
 // Every column count a band can have as its four decimal digits.
@@ -96,18 +100,45 @@ static size_t rlepass(uint8_t* out, size_t ncols, const uint32_t* blank) {
     return o;
 }
 
+// The commands of one pass whose ncols columns are at out + 6, written
+// from out on; returns their bytes.
+static size_t graphpass(uint8_t* out, size_t ncols, const uint32_t* blank) {
+    if (sw.rleout && ncols > 3) return rlepass(out, ncols, blank);
+    graphhead(out, ncols);
+    return 6 + 4 * ncols;
+}
+
+// DOTS=all: the band's even columns, CR, then its odd columns, on the same
+// line, so that no pass fires a pin in neighbouring columns and the filter
+// leaves every dot in place; a pass without a dot is not sent, and a band
+// without one is its LF alone.
+static void outpasses(int16_t top) {
+    const uint32_t* rows[24];
+    const uint32_t* half[24];
+    alignas(32) uint32_t buf[24 * TSHWORDS];
+    bandrows(top, rows);
+    bool sent = false;
+    for (uint32_t mask : PASSMASK) {
+        if (!passrows(rows, 24, TSHWORDS, mask, buf, half)) continue;
+        uint8_t* out = tosroom(1 + 6 + 4 * TSHCOLS);
+        size_t o = sent ? 1 : 0;
+        out[0] = '\r';
+        uint32_t blank[TSHWORDS];
+        size_t ncols = bandcolumns(half, out + o + 6, sw.rleout ? blank : nullptr);
+        tosadd(o + graphpass(out + o, ncols, blank));
+        sent = true;
+    }
+    *tosroom(1) = '\n';
+    tosadd(1);
+}
+
 // The band is built where it goes out, behind its command head.
 void outgraph(int16_t top) {
+    if (sw.alldots) return outpasses(top);
     uint8_t* out = tosroom(6 + 4 * TSHCOLS + 1);
     uint32_t blank[TSHWORDS];
     size_t ncols = buildband(top, out + 6, sw.rleout ? blank : nullptr);
-    size_t n;
-    if (sw.rleout && ncols > 3) {
-        n = rlepass(out, ncols, blank);
-    } else {
-        graphhead(out, ncols);
-        n = 6 + 4 * ncols;
-    }
+    size_t n = graphpass(out, ncols, blank);
     out[n] = '\n';
     tosadd(n + 1);
 }

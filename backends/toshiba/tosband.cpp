@@ -207,6 +207,13 @@ size_t bandcolumns(const uint32_t* const rows[24], uint8_t* dst, uint32_t* blank
 
 // Rows below row 0 (the lowest band reaches down to row -12) are blank, and
 // so are rows never drawn since the clear.
+void bandrows(int16_t top, const uint32_t* rows[24]) {
+    for (int j = 0; j < 24; j++) {
+        int r = top - j;
+        rows[j] = r >= 0 && prtdrawn(r) ? prtrow(r) : blankrow;
+    }
+}
+
 size_t buildband(int16_t top, uint8_t* dst, uint32_t* blank) {
     if (!anydrawn(top - 23, top)) {
         putword(dst, MARKS);
@@ -214,9 +221,6 @@ size_t buildband(int16_t top, uint8_t* dst, uint32_t* blank) {
         return 1;
     }
     const uint32_t* rows[24];
-    for (int j = 0; j < 24; j++) {
-        int r = top - j;
-        rows[j] = r >= 0 && prtdrawn(r) ? prtrow(r) : blankrow;
-    }
+    bandrows(top, rows);
     return bandcolumns(rows, dst, blank);
 }

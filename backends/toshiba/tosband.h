@@ -17,6 +17,10 @@ constexpr int TSHCOLS = 1280;   // dot columns across a band
 // word up to the one of the last column at least; blank may be null.
 size_t buildband(int16_t top, uint8_t* dst, uint32_t* blank);
 
+// The rows top down to top - 23 (rows below row 0 and rows never drawn
+// blank), as buildband reads them.
+void bandrows(int16_t top, const uint32_t* rows[24]);
+
 // The same from the 24 rows themselves (rows[j] is band row j, TSHWORDS
 // words), by the fastest form this machine runs.
 size_t bandcolumns(const uint32_t* const rows[24], uint8_t* dst, uint32_t* blank);

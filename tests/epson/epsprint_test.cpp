@@ -14,6 +14,7 @@
 #include "backends/epson/bitmapfile.h"
 #include "backends/epson/epsprint.h"
 #include "core/base/dvistate.h"
+#include "core/base/switchstate.h"
 #include "core/device/backend.h"
 #include "tests/epson/epsfix.h"
 #include "tests/support/runprog.h"
@@ -226,6 +227,53 @@ TEST(EpsPrint, RulesAndPatternsReadBackDotForDot) {
         clearbmap();
         EXPECT_EQ(printpage(), start + end);
     }
+}
+
+// DOTS=all: each of the three passes of a band goes as two, its even
+// columns and then its odd, the head returned between them and no paper
+// moved; a pass without a dot is not sent. The dots of all passes are the
+// bitmap, and the printer strikes every one.
+TEST(EpsPrint, AllDotsInTwoPassesEachAreTheBitmap) {
+    sw.alldots = true;
+    std::string evens = line(0, bytes({0x80, 0, 0x80})), odds = line(1, bytes({0x80, 0, 0x80}));
+    struct {
+        const char* what;
+        std::vector<std::pair<int, int>> pixels;   // (row, column)
+        std::string want;
+    } cases[] = {
+        {"empty page", {}, start + end},
+        {"a run of four", {{2375, 0}, {2375, 1}, {2375, 2}, {2375, 3}}, start + evens + odds + end},
+        {"odd columns alone", {{2374, 1}, {2374, 3}}, start + feed(1) + odds + end},
+        {"both passes of pass 1",
+         {{2375, 0}, {2374, 0}, {2374, 1}},
+         start + line(0, "\x80") + feed(1) + line(0, "\x80") + line(1, "\x80") + end},
+    };
+    for (auto& c : cases) {
+        std::string got = drawn(c.pixels);
+        EXPECT_EQ(hex(got, 200), hex(c.want, 200)) << c.what;
+    }
+    for (int w : windows) {
+        SCOPED_TRACE("window " + std::to_string(w));
+        std::vector<std::pair<int, int>> pixels;
+        for (int row = 1000; row < 1300; row++)
+            for (int col = 60; col < 68; col++) pixels.push_back({row, col});
+        for (int row = 2000; row < 2010; row++)
+            for (int col = 0; col < 1920; col++) pixels.push_back({row, col});
+        for (int row = 400; row < 440; row++)
+            for (int col = 100; col < 164; col++)
+                if ((row + col) % 3 != 0) pixels.push_back({row, col});
+        std::string stream = drawn(pixels, w);
+        for (bool strike : {false, true}) {
+            epsreader rd(stream);
+            rd.strike = strike;
+            epspage pg;
+            ASSERT_TRUE(rd.next(pg)) << rd.error;
+            EXPECT_EQ(epsdiff(expectlines(pixels), pg.lines), "") << "strike " << strike;
+            EXPECT_EQ(pg.count.unstruck, 0);
+        }
+    }
+    sw.alldots = false;
+    clearbmap();
 }
 
 // A fatal error in the middle of a page: what the page had sent before it

@@ -22,6 +22,7 @@ void necfixture::SetUp() {
     sink = dir + "/printer.out";
     setenv("NECPRINTER", sink.c_str(), 1);
     sw.hires = true;
+    sw.alldots = false;
     allowbehind();   // the sink is a file: pages print behind, as in the program
 }
 

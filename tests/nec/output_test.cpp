@@ -183,6 +183,73 @@ TEST_F(necoutput, scattered_page_prints_as_drawn) {
     }
 }
 
+// DOTS=all: each band in two passes, its even dot columns and then its odd,
+// each from its own CR and head move, one LF after both; a pass without a
+// dot is not sent. Read back striking only what the printer can, the page
+// is every dot of the bitmap (at 180 dpi every pair of pixels), and no dot
+// is dropped.
+TEST_F(necoutput, all_dots_in_two_passes_are_the_bitmap) {
+    const std::string dot = hex("80 00 00");
+    const std::string head360 = hex("0D 1B 5C 00 00 1B 2A 28 20 00");
+    struct {
+        const char* name;
+        std::vector<span> ink;
+        std::string want;
+    } small[] = {
+        {"run_of_4",
+         {{1979, 0, 4}},
+         START + head360 + dot + Z3 + dot + rep(Z3, 29) + head360 + Z3 + dot + Z3 + dot +
+             rep(Z3, 28) + hex("0A") + FF},
+        {"odd_column_alone",
+         {{1979, 1, 1}},
+         START + head360 + Z3 + dot + rep(Z3, 30) + hex("0A") + FF},
+        {"no_ink", {}, START + FF},
+    };
+    for (auto& c : small) {
+        SCOPED_TRACE(c.name);
+        restart(true);
+        sw.alldots = true;
+        draw(c.ink);
+        printnow();
+        EXPECT_EQ(hexdump(readfile(sink)), hexdump(c.want));
+    }
+    for (bool hires : {true, false}) {
+        SCOPED_TRACE(hires ? "360 dpi" : "180 dpi");
+        restart(hires);
+        sw.alldots = true;
+        pagemodel page = blankpage();
+        uint32_t seed = 7;
+        auto next = [&] {
+            seed = seed * 1103515245u + 12345u;
+            return int(seed >> 9);
+        };
+        for (int n = 0; n < 300; ++n) {
+            int row = next() % NROWS, col = next() % 2880, len = 1 + next() % 90;
+            for (int c = col; c < col + len && c < 2880; ++c) {
+                setpixel(row, c);
+                setpixel(page, row, c);
+            }
+        }
+        printnow();
+        necpage want = expectpage(page, hires);
+        if (hires)   // every pixel, none left out
+            for (int r = 0; r < NROWS; ++r)
+                for (int c = 0; c < 2880; ++c)
+                    want.dots[size_t(NROWS - 1 - r)][size_t(c)] =
+                        (page[size_t(r)][size_t(c / 32)] >> (31 - c % 32)) & 1u;
+        std::string stream = readfile(sink);
+        necreader rd(stream);
+        rd.strike = true;
+        necpage got;
+        ASSERT_TRUE(rd.next(got)) << rd.error;
+        std::string d = diffpages(want, got);
+        EXPECT_TRUE(d.empty()) << d;
+        EXPECT_EQ(got.count.unstruck, 0);
+        EXPECT_EQ(readstore(), page);
+    }
+    sw.alldots = false;
+}
+
 TEST_F(necoutput, every_page_is_complete_in_the_sink) {
     devsetup();
     for (int p = 0; p < 3; ++p) {

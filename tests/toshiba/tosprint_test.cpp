@@ -44,7 +44,10 @@ protected:
         clearbmap();
         sw.rleout = false;
     }
-    void TearDown() override { sw.rleout = false; }
+    void TearDown() override {
+        sw.rleout = false;
+        sw.alldots = false;
+    }
 
     static std::string print(bool rle) {
         sw.rleout = rle;
@@ -197,9 +200,8 @@ TEST_F(TosPrint, BandsStopBelowTheLowestInk) {
     }
 }
 
-// Rectangles, lone dots and stripes all over the page, edges included: the
-// decoded page is the bitmap less the dots the head cannot fire.
-TEST_F(TosPrint, DecodedPageIsTheBitmapLessNeighbouringDots) {
+// Rectangles, lone dots and stripes all over the page, edges included.
+void scatter() {
     uint32_t seed = 12345;
     auto rnd = [&seed](int n) {
         seed = seed * 1103515245u + 12345u;
@@ -218,6 +220,11 @@ TEST_F(TosPrint, DecodedPageIsTheBitmapLessNeighbouringDots) {
     for (int k = 0; k < 60; k++) rect(rnd(1280), rnd(1620), 1 + rnd(90), 1 + rnd(40));
     for (int k = 0; k < 400; k++) setdot(rnd(1280), rnd(1620));
     for (int c = 100; c < 1200; c += 5) rect(c, 200, 1 + c % 4, 30);
+}
+
+// The decoded page is the bitmap less the dots the head cannot fire.
+TEST_F(TosPrint, DecodedPageIsTheBitmapLessNeighbouringDots) {
+    scatter();
     std::vector<std::string> want = printeddots(bitmaplines());
     std::vector<uint32_t> before(tshrow(800), tshrow(800) + TSHWORDS);
     for (bool rle : {false, true}) {
@@ -229,6 +236,40 @@ TEST_F(TosPrint, DecodedPageIsTheBitmapLessNeighbouringDots) {
     }
     EXPECT_EQ(std::vector<uint32_t>(tshrow(800), tshrow(800) + TSHWORDS), before)
         << "printing changed the bitmap";
+}
+
+// DOTS=all: each band in two passes, even columns, CR, odd columns; the
+// dots of both are the bitmap itself, and the printer strikes every one
+// (no pass fires a pin in neighbouring columns). The empty band below the
+// lowest ink is its LF alone.
+TEST_F(TosPrint, AllDotsInTwoPassesAreTheBitmap) {
+    scatter();
+    std::vector<std::string> want = bitmaplines();
+    sw.alldots = true;
+    for (bool rle : {false, true}) {
+        std::string stream = print(rle);
+        for (bool strike : {false, true}) {
+            tosreader rd(stream);
+            rd.strike = strike;
+            tospage pg;
+            ASSERT_TRUE(rd.next(pg)) << rd.error;
+            EXPECT_EQ(pg.bands, 68);
+            EXPECT_EQ(dotdiff(want, pg.lines), "") << "rle " << rle << " strike " << strike;
+            EXPECT_EQ(pg.count.unstruck, 0) << "rle " << rle;
+            EXPECT_EQ(pg.count.passes, 2 * 68) << "rle " << rle;
+            EXPECT_EQ(pg.count.advances, 68) << "rle " << rle;
+        }
+    }
+    clearbmap();
+    setdot(0, 1619);
+    EXPECT_EQ(print(false), PS + "\033;0001\x60@@@\n" + PE);
+    setdot(1, 1619);
+    EXPECT_EQ(print(false), PS + "\033;0001\x60@@@\r\033;0002@@@@\x60@@@\n" + PE);
+    clearbmap();
+    setdot(1, 1619 - 23);
+    EXPECT_EQ(print(false), PS + "\033;0002@@@@@@@\x41\n\n" + PE);
+    clearbmap();
+    EXPECT_EQ(print(false), PS + "\n" + PE);
 }
 
 // Runs of dots in one pin that start on either side of a word boundary and

@@ -1,6 +1,6 @@
 // Decoder of the Toshiba P-1351 stream as tshdrv writes it:
 //   page      ESC SUB "I" ESC "G" ESC "L" "07"  band*  page end
-//   band      (ESC ";" dddd  4 x dddd bytes 0x40-0x7F | ESC "H" m1 m2 m3)*  LF
+//   band      (ESC ";" dddd  4 x dddd bytes 0x40-0x7F | ESC "H" m1 m2 m3 | CR)*  LF
 //   page end  ESC "4" FF ESC SUB "I" LF ESC "2" ESC "(" "09,17,...,F3."
 // Byte g of a column carries band rows 6g (0x20) to 6g + 5 (0x01).
 #include "tools/decode/tosdecode.h"
@@ -101,6 +101,12 @@ bool band(reader& rd, tospage& pg) {
     int col = 0;
     while (rd.peek() != '\n') {
         if (!rd.more()) return rd.fail("stream truncated in a band");
+        if (rd.peek() == '\r') {   // the head back for another pass on the same line
+            col = 0;
+            pg.count.endpass(rd.pass);
+            rd.at++;
+            continue;
+        }
         if (rd.peek() != 0x1B) return rd.fail("expected ESC or LF in a band");
         if (!rd.cut(2, "a band")) return false;
         bool ok = rd.peek(1) == ';'   ? graphics(rd, pg, col)
