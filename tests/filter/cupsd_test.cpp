@@ -95,6 +95,7 @@ TEST_P(cupsqueue, JobOptionsReachTheProgram) {
         {{"-n", "2"}, {{"-o1"}, {"-o1"}, {"-o2"}, {"-o2"}, {"-o3"}, {"-o3"}, {"-o4"}, {"-o4"}}, 8},
         {{"-n", "2", "-o", "collate=true", "-o", "page-ranges=3-"}, {{"-o3:4"}, {"-o3:4"}}, 4},
         {{"-o", "DotXOffset=0.5in", "-o", "DotYOffset=20mm"}, {{"-x0.5in", "-y20mm"}}, 4},
+        {{"-o", "DotDensity=All"}, {{"-eDOTS=all"}}, 4},
     };
     if (printer == "nec") cases.push_back({{"-o", "Resolution=180x180dpi"}, {{"-h"}}, 4});
     for (const auto& c : cases) {

@@ -29,6 +29,7 @@ std::string printdoc(const printerrun& p, const std::string& doc) {
     o.env["TEXMFVAR"] = dir + "/texmfvar";
     o.env["TEXMFCACHE"] = dir + "/texmfvar";
     o.env["HOME"] = dir;
+    o.unset.push_back("DOTS");   // the mode is the switches' alone
     runresult r = runprog(p.prog, o);
     if (r.status != 0) throw std::runtime_error(std::string(p.prog) + " failed: " + r.err);
     std::string ext = p.prog == std::string("necdrv") ? ".prn" : std::string(".") + p.name;

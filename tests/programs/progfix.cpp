@@ -44,7 +44,7 @@ runresult rundrv(const std::string& prog, const std::vector<std::string>& args,
     o.argv0 = prog;
     o.cwd = dir;
     if (!o.env.count("NECPRINTER")) o.env["NECPRINTER"] = dir + "/printer.out";
-    for (const char* v : {"DVIHELP", "TEXINPUTS", "FONTLIST", "EPSBMAP"})
+    for (const char* v : {"DVIHELP", "TEXINPUTS", "FONTLIST", "EPSBMAP", "DOTS"})
         if (!o.env.count(v)) o.unset.push_back(v);
     if (!o.env.count("TEXFONTS")) o.env["TEXFONTS"] = dir + "/nofonts/";
     return runprog(prog, o);
