@@ -9,6 +9,7 @@
 // printer. The directory is removed on every way out, also after SIGTERM.
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -213,8 +214,13 @@ int filterjob(int argc, char** argv) {
         return failjob(why);
     for (const auto& w : j.setup.warnings) say("WARNING: ", w);
     j.program = findprogram(j.setup.prog);
-    if (j.program.empty())
-        return failjob(j.setup.prog + " is not installed beside dotfilter or in " DRV_PROGDIR);
+    if (j.program.empty()) {
+        std::string bin = installedbin();
+        return failjob(j.setup.prog + " is not installed beside dotfilter" +
+                       (bin.empty() ? std::string() : " or in " + bin));
+    }
+    if (std::string cache = fontcache(); !cache.empty() && !std::getenv("TEXMFVAR"))
+        say("DEBUG: ", "font cache (TEXMFVAR): " + cache);
     jobdir d;
     if (std::string why = makejobdir(d); !why.empty()) return failjob(why);
     j.dir = d.path;

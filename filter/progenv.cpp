@@ -24,12 +24,38 @@ bool named(const char* entry, const char* name) {
     return std::strncmp(entry, name, n) == 0 && entry[n] == '=';
 }
 
+// The filter's place in an installation, <prefix>/lib/cups/filter: true
+// with the prefix ("" for the root) when the filter's own file is there.
+bool installprefix(std::string& prefix) {
+    const std::string tail = "/lib/cups/filter";
+    std::string dir = selfdir();
+    if (dir.size() < tail.size() || dir.compare(dir.size() - tail.size(), tail.size(), tail) != 0)
+        return false;
+    prefix = dir.substr(0, dir.size() - tail.size());
+    return true;
+}
+
 }   // namespace
+
+std::string installedbin() {
+    std::string bin = DRV_BINSUB, prefix;
+    if (!bin.empty() && bin[0] == '/') return bin;   // the build named a directory of its own
+    return installprefix(prefix) ? prefix + "/" + bin : "";
+}
+
+std::string fontcache() {
+    if (*DRV_FONTCACHE) return DRV_FONTCACHE;   // the build named one
+    std::string prefix;
+    if (!installprefix(prefix)) return "";
+    return prefix == "/usr" ? "/var/cache/dotmatrix" : prefix + "/var/cache/dotmatrix";
+}
 
 std::string findprogram(const std::string& name) {
     std::string beside = selfdir() + "/" + name;
     if (runnable(beside)) return beside;
-    std::string installed = std::string(DRV_PROGDIR) + "/" + name;
+    std::string bin = installedbin();
+    if (bin.empty()) return "";
+    std::string installed = bin + "/" + name;
     return runnable(installed) ? installed : "";
 }
 
@@ -44,6 +70,7 @@ std::vector<std::string> progenv(const std::string& dir) {
     }
     env.push_back("TMPDIR=" + dir);
     env.push_back("NECPRINTER=-");
-    if (!texmfvar) env.push_back(std::string("TEXMFVAR=") + DRV_FONTCACHE);
+    std::string cache = fontcache();
+    if (!texmfvar && !cache.empty()) env.push_back("TEXMFVAR=" + cache);
     return env;
 }

@@ -36,6 +36,12 @@ TEST(ppdfiles, TypesFileRecognisesDviByItsFirstTwoBytes) {
 
 namespace {
 
+// The font cache an installation under prefix makes and its filter uses.
+std::string cachefor(const std::string& prefix) {
+    if (*DRV_FONTCACHE) return DRV_FONTCACHE;
+    return prefix == "/usr" ? "/var/cache/dotmatrix" : prefix + "/var/cache/dotmatrix";
+}
+
 // cmake --install into a staging root (DESTDIR): the filter, the PPD files
 // and the types file where CUPS looks with the prefix given, and the font
 // cache made and, when installing as root, given to lp.
@@ -54,11 +60,44 @@ TEST(install, PutsTheFilterPpdFilesTypesAndFontCacheInPlace) {
     EXPECT_EQ(readfile(prefix + "/share/cups/mime/dotmatrix.types"),
               readfile(std::string(DRV_FILTERSRC) + "/dotmatrix.types"));
     struct stat st;
-    ASSERT_EQ(stat((root + DRV_FONTCACHE).c_str(), &st), 0);
+    ASSERT_EQ(stat((root + cachefor(DRV_PREFIX)).c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     if (geteuid() == 0) {
         EXPECT_EQ(st.st_uid, getpwnam("lp")->pw_uid);
     }
+}
+
+// cmake --install --prefix of another directory than the build's: the
+// filter installed there runs the programs installed beside it, in
+// <prefix>/bin, and gives them the font cache of that prefix; the manual
+// pages are in <prefix>/share/man/man1.
+TEST(install, AFilterUnderASecondPrefixRunsItsOwnProgramsAndCache) {
+    std::string prefix = tempdir() + "/opt/dots";
+    runopts o;
+    o.args = {"--install", DRV_BUILDDIR, "--prefix", prefix};
+    runresult r = runprog(DRV_CMAKE, o);
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    for (const char* prog : {"tshdrv", "epsdrv", "necdrv", "dotfonts", "dotpreview", "dotfilter"})
+        EXPECT_TRUE(fileexists(prefix + "/share/man/man1/" + prog + ".1")) << prog;
+    struct stat st;
+    ASSERT_EQ(stat((cachefor(prefix)).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+
+    std::string tmp = tempdir();
+    runopts f;
+    f.args = {"7", "alice", "title", "1", "", testdata("docs/filter_job.dvi")};
+    f.argv0 = "dotfilter";
+    f.env = {{"PPD", prefix + "/share/ppd/dotmatrix/epson.ppd"},
+             {"TMPDIR", tmp},
+             {"TEXFONTS", testdata("fonts") + "/"}};
+    f.unset = {"TEXMFVAR", "EPSBMAP", "NECPRINTER", "FONTLIST"};
+    runresult job = runprog(prefix + "/lib/cups/filter/dotfilter", f);
+    ASSERT_EQ(job.status, 0) << job.err;
+    EXPECT_EQ(job.out, direct("epsdrv", {"-l"}, testdata("docs/filter_job.dvi")));
+    EXPECT_NE(job.err.find(": " + prefix + "/bin/epsdrv -l"), std::string::npos) << job.err;
+    EXPECT_NE(job.err.find("DEBUG: font cache (TEXMFVAR): " + cachefor(prefix) + "\n"),
+              std::string::npos)
+        << job.err;
 }
 
 }   // namespace
