@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Whole-program benchmark of tshdrv, epsdrv and necdrv against the pipelines
 a user would run instead (dvips and Ghostscript, dvipng) and against the
-floor: the same output bytes written in 1 MB blocks to the same file system.
+floor: the same output bytes written in 1 MB blocks to the same file system;
+and what each program's stream costs the printer in head passes and paper
+advances, with DOTS=printer and with DOTS=all.
 
 bench.py BUILDDIR [--runs N] [--docs a,b] [--competitor-docs a,b] [--no-competitors]
          [--no-strace] [--strace-competitors] [--fresh]
@@ -236,6 +238,60 @@ def previewtools(tools, build, work):
     return out
 
 
+STATSLINE = re.compile(r"^page \d+: (\d+) dots, (\d+) not struck, .*?, (\d+) pass(?:es)?, "
+                       r"(\d+) paper advances?, (\d+) bytes$")
+
+
+def pagecosts(preview, stream, printer):
+    """What a stream costs the printer, summed over its pages (dotpreview
+    --stats): dots struck and not struck, head passes, paper advances."""
+    out = subprocess.run([preview, "-q", "--stats", "--printer", printer, stream],
+                         stdout=subprocess.PIPE, text=True, check=True).stdout
+    total = {"pages": 0, "dots": 0, "unstruck": 0, "passes": 0, "advances": 0, "bytes": 0}
+    for line in out.splitlines():
+        m = STATSLINE.match(line)
+        if not m:
+            sys.exit(f"bench: dotpreview --stats said {line!r} of {stream}")
+        total["pages"] += 1
+        for k, v in zip(("dots", "unstruck", "passes", "advances", "bytes"), m.groups()):
+            total[k] += int(v)
+    return total
+
+
+# dotpreview's printer of each program's stream.
+PRINTERS = {"tshdrv": "tos", "epsdrv": "eps", "necdrv": "nec"}
+
+
+def headcosts(tools, build):
+    """Both modes of each program on each document: the stream of the timed
+    runs (DOTS=printer) and one DOTS=all run beside it, each read by the
+    virtual printer. The printer's time, which a user waits for, goes with
+    its head passes, not with the program's seconds."""
+    preview = os.path.join(build, "tools", "dotpreview")
+    if not os.path.exists(preview):
+        return []
+    rows = []
+    for t in tools:
+        if not t.ours:
+            continue
+        alldir = t.cwd + "-all"
+        os.makedirs(alldir, exist_ok=True)
+        dvi = os.path.join(alldir, t.doc + ".dvi")
+        shutil.copy(t.cmd[1], dvi)
+        env = dict(t.env, DOTS="all")
+        stream = os.path.join(alldir, os.path.basename(t.stream))
+        if "NECPRINTER" in env:
+            env["NECPRINTER"] = stream
+        subprocess.run([t.cmd[0], "-q", dvi], cwd=alldir, env=env, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+        for mode, path in (("printer", t.stream), ("all", stream)):
+            c = pagecosts(preview, path, PRINTERS[t.name])
+            c.update({"tool": t.name, "doc": t.doc, "dots_mode": mode})
+            rows.append(c)
+        shutil.rmtree(alldir)
+    return rows
+
+
 def summarize(t, pages):
     walls = sorted(s["wall"] for s in t.samples)
     med = statistics.median(walls)
@@ -323,6 +379,7 @@ def main():
                 t.extra["tmp_write"] = sum(v["write"] for v in tmp.values())
                 t.extra["tmp_read"] = sum(v["read"] for v in tmp.values())
 
+    costs = headcosts(tools, build)
     previews = [] if a.no_preview else previewtools(tools, build, work)
     for t in previews:
         t.samples.append(t.run(runstat, True))
@@ -342,7 +399,7 @@ def main():
         t.clean()
         if t.ours and os.path.exists(os.path.join(t.cwd, t.doc + ".floor")):
             os.remove(os.path.join(t.cwd, t.doc + ".floor"))
-    report.write(rows, PROGS, work)
+    report.write(rows, PROGS, work, costs)
 
 
 if __name__ == "__main__":

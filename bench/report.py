@@ -1,7 +1,8 @@
 """The benchmark's table: printed, and written as Markdown and JSON, with the
 ratios of each program to its floor and to its pipelines and the checks of
 the goals (within 2x the floor, the speed-ups over the pipelines, memory and
-growth from 300 to 900 pages)."""
+growth from 300 to 900 pages); and the head passes and paper advances each
+stream costs the printer, with DOTS=printer and with DOTS=all."""
 import json
 import os
 
@@ -75,10 +76,29 @@ def checks(rows, by, progs):
     return out
 
 
-def write(rows, progs, work):
+COSTHEAD = ["document", "program", "DOTS", "pages", "head passes/page", "paper advances/page",
+            "dots struck/page", "dots not struck/page", "stream MB"]
+
+
+def costlines(costs):
+    """Per page of each stream: the head passes and paper advances it costs
+    the printer, the dots that land and the dots it cannot strike."""
+    md = ["", "| " + " | ".join(COSTHEAD) + " |", "|" + "---|" * len(COSTHEAD)]
+    for c in costs:
+        n = max(c["pages"], 1)
+        md.append("| " + " | ".join([
+            c["doc"], c["tool"], c["dots_mode"], str(c["pages"]), f"{c['passes'] / n:.1f}",
+            f"{c['advances'] / n:.1f}", f"{c['dots'] / n:.0f}", f"{c['unstruck'] / n:.0f}",
+            mb(c["bytes"])]) + " |")
+    return md
+
+
+def write(rows, progs, work, costs=()):
     by = ratios(rows, progs)
     md = ["| " + " | ".join(HEAD) + " |", "|" + "---|" * len(HEAD)]
     md += ["| " + " | ".join(line(r)) + " |" for r in rows]
+    if costs:
+        md += costlines(costs)
     goals = checks(rows, by, progs)
     if goals:
         md += ["", "| goal | met |", "|---|---|"]
@@ -88,6 +108,6 @@ def write(rows, progs, work):
     with open(os.path.join(work, "bench-results.md"), "w") as f:
         f.write(text)
     with open(os.path.join(work, "bench-results.json"), "w") as f:
-        json.dump({"rows": rows, "goals": [{"goal": t, "met": ok} for t, ok in goals]}, f,
-                  indent=1)
+        json.dump({"rows": rows, "goals": [{"goal": t, "met": ok} for t, ok in goals],
+                   "head_costs": list(costs)}, f, indent=1)
     print(f"bench: results in {work}/bench-results.md and .json")
