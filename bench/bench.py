@@ -132,27 +132,21 @@ def floorrun(data, path, fresh):
 
 
 SYSCALL = re.compile(r"^(?:\d+\s+)?(\w+)\((.*)")
-TRANSFER = re.compile(r"^(?:\d+\s+)?(p?read(?:64|v)?|p?write(?:64|v)?)\(\d+<([^>]*)>.*=\s+(\d+)")
 
 
 def straced(cmd, cwd, env, trace):
-    """System calls, and bytes per file read and written, from one traced run."""
-    full = ["strace", "-f", "-qq", "-y", "-s", "0", "-o", trace]
+    """The system calls of one traced run."""
+    full = ["strace", "-f", "-qq", "-s", "0", "-o", trace]
     full += ["/bin/bash", "-c", cmd] if isinstance(cmd, str) else cmd
     subprocess.run(full, cwd=cwd, env=env, stdin=subprocess.DEVNULL,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-    calls, files = 0, {}
+    calls = 0
     with open(trace, errors="replace") as f:
         for line in f:
-            if "resumed>" in line or not SYSCALL.match(line):
-                continue
-            calls += 1
-            m = TRANSFER.match(line)
-            if m:
-                way = "read" if "read" in m.group(1) else "write"
-                files.setdefault(m.group(2), {"read": 0, "write": 0})[way] += int(m.group(3))
+            if "resumed>" not in line and SYSCALL.match(line):
+                calls += 1
     os.remove(trace)
-    return calls, files
+    return calls
 
 
 class tool:
@@ -194,7 +188,6 @@ def ourtool(prog, doc, bindir, work, fontdir):
     dvi = os.path.join(d, doc + ".dvi")
     shutil.copy(os.path.join(work, "docs", doc + ".dvi"), dvi)
     env = dict(os.environ, TEXFONTS=fontdir + "/", FONTLIST="PK")
-    env.pop("EPSBMAP", None)
     out = os.path.join(d, doc + "." + ext)
     outputs = [out, os.path.join(d, doc + ".err")]
     if prog == "necdrv":
@@ -372,12 +365,8 @@ def main():
             if not t.ours and not a.strace_competitors:
                 continue
             t.clean()
-            calls, files = straced(t.cmd, t.cwd, t.env, os.path.join(work, "trace.txt"))
+            calls = straced(t.cmd, t.cwd, t.env, os.path.join(work, "trace.txt"))
             t.extra["syscalls"] = calls
-            if t.ours:
-                tmp = {k: v for k, v in files.items() if k.lower().endswith("bmap.tmp")}
-                t.extra["tmp_write"] = sum(v["write"] for v in tmp.values())
-                t.extra["tmp_read"] = sum(v["read"] for v in tmp.values())
 
     costs = headcosts(tools, build)
     previews = [] if a.no_preview else previewtools(tools, build, work)

@@ -66,7 +66,6 @@ bool opendoc(const char* fontlist) {
     if (!copyfile(datadir() + "/docs/plain30.dvi", dvi)) return false;
     setenv("TEXFONTS", (datadir() + "/fonts/").c_str(), 1);
     setenv("FONTLIST", fontlist, 1);
-    setenv("EPSBMAP", (scratch() + "/bmap.eps").c_str(), 1);
     setenv("NECPRINTER", "/dev/null", 1);
     setdefs();
     option("-q");
@@ -241,22 +240,6 @@ void drawmoves(benchmark::State& state, int16_t (*row)(long n)) {
     long moves = 0;
     for (auto _ : state) *rd_bitmap(row(moves++), 3) |= 1u;
     state.SetItemsProcessed(moves);
-    clearbmap();
-    closedoc();
-}
-
-void printwalk(benchmark::State& state, int rows, void (*prepare)(),
-               const uint32_t* (*read)(int16_t y)) {
-    if (!opendoc("PK")) return state.SkipWithError("no documents: run bench/run.sh first");
-    clearbmap();
-    drawtext();
-    uint32_t sum = 0;
-    for (auto _ : state) {
-        prepare();
-        for (int y = rows - 1; y >= 0; --y) sum += read((int16_t)y)[0];
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(state.iterations() * rows);
     clearbmap();
     closedoc();
 }

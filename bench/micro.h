@@ -15,10 +15,5 @@ font_entry* findfont(const char* name);
 // A page of text in the font, perinch lines to the inch; the characters drawn.
 long drawtext(const char* font = "cmr10", int perinch = 6);
 
-// A store's moves: drawing at the rows row(n) names in turn, n = 0, 1, ...
+// The store's drawing access at the rows row(n) names in turn, n = 0, 1, ...
 void drawmoves(benchmark::State& state, int16_t (*row)(long n));
-
-// The printer's walk over a page of text: rows - 1 down to 0, each read
-// once through read, after prepare (the store's flush, if it has one).
-void printwalk(benchmark::State& state, int rows, void (*prepare)(),
-               const uint32_t* (*read)(int16_t y));

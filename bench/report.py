@@ -21,7 +21,7 @@ def cell(v, fmt):
 
 
 HEAD = ["document", "program", "pages", "wall min s", "wall median s", "pages/s", "user s",
-        "sys s", "peak RSS MiB", "out MB", "tmp write MB", "tmp read MB", "syscalls/page",
+        "sys s", "peak RSS MiB", "out MB", "syscalls/page",
         "floor s", "x floor", "x pipe", "x PS file"]
 
 
@@ -43,7 +43,6 @@ def line(r):
     return [r["doc"], r["tool"], str(r["pages"]), f"{r['wall_min']:.3f}",
             f"{r['wall_median']:.3f}", f"{r['pages_per_s']:.0f}", f"{r['user']:.3f}",
             f"{r['sys']:.3f}", f"{r['rss_kib'] / 1024:.1f}", mb(r.get("out_bytes")),
-            mb(r.get("tmp_write")), mb(r.get("tmp_read")),
             cell(sc / r["pages"] if sc is not None else None, "{:.1f}"),
             cell(r.get("floor_median"), "{:.3f}"), cell(r.get("x_floor"), "{:.2f}"),
             cell(r.get("x_pipe"), "{:.1f}"), cell(r.get("x_psfile"), "{:.1f}")]

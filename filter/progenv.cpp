@@ -63,7 +63,8 @@ std::vector<std::string> progenv(const std::string& dir) {
     std::vector<std::string> env;
     bool texmfvar = false;
     for (char** e = environ; *e; ++e) {
-        // The temporary bitmap file and necdrv's port are the filter's to choose.
+        // The temporary directory and necdrv's port are the filter's to choose;
+        // EPSBMAP, which epsdrv ignores, is not passed on either.
         if (named(*e, "TMPDIR") || named(*e, "EPSBMAP") || named(*e, "NECPRINTER")) continue;
         texmfvar = texmfvar || named(*e, "TEXMFVAR");
         env.push_back(*e);

@@ -27,8 +27,7 @@ const std::string& fuzzdir() {
         std::string d = mkdtemp(tmpl) ? tmpl : "/tmp";
         setenv("TEXFONTS", DRV_FONTDIR, 0);
         setenv("FONTLIST", "PK-GF-PXL", 1);
-        // epsdrv's and necdrv's stores and necdrv's printer port, out of the way.
-        setenv("EPSBMAP", (d + "/BMAP.TMP").c_str(), 1);
+        // necdrv's printer port, out of the way.
         setenv("NECPRINTER", "/dev/null", 1);
         return d;
     }();

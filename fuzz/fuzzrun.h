@@ -8,8 +8,7 @@
 struct fuzzstop {};
 
 // A scratch directory for the inputs, and TEXFONTS at the sample fonts
-// unless it is set; made once per process. necdrv's bmap.tmp goes into the
-// current directory.
+// unless it is set; made once per process.
 // (Run with -close_fd_mask=2 to silence the warnings.)
 const std::string& fuzzdir();
 

@@ -93,9 +93,8 @@ set(tsh_ENV_OWN "")
 set(eps_ENV_OWN [=[
 .TP
 .B EPSBMAP
-The temporary bitmap file (default
-.B BMAP.TMP
-in the current directory), made new, locked and removed at the end.]=])
+Accepted and ignored: the page lies in memory, and no temporary file is
+made.]=])
 set(nec_ENV_OWN [=[
 .TP
 .B NECPRINTER
@@ -111,18 +110,12 @@ The printer stream.]=])
 set(eps_FILES_OWN [=[
 .TP
 .I NAME.eps
-The printer stream.
-.TP
-.I BMAP.TMP
-The temporary bitmap file of the run.]=])
+The printer stream.]=])
 set(nec_FILES_OWN [=[
 .TP
 .I NAME.nec
 Made empty; the stream goes to
-.BR NECPRINTER .
-.TP
-.I bmap.tmp
-The temporary bitmap file of the run.]=])
+.BR NECPRINTER .]=])
 
 set(tsh_EXAMPLES [=[
 latex paper && tshdrv paper

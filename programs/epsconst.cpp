@@ -1,4 +1,4 @@
-// Build constants of epsdrv: Epson 9-pin, 240 x 216 dpi, bitmap in a temporary file.
+// Build constants of epsdrv: Epson 9-pin, 240 x 216 dpi, bitmap in memory.
 #include "programs/tables.h"
 
 const buildconst epstable = {

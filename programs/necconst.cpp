@@ -1,4 +1,4 @@
-// Build constants of necdrv: NEC P-2200, 360 x 180 dpi, block-cached bitmap file.
+// Build constants of necdrv: NEC P-2200, 360 x 180 dpi, bitmap in memory.
 #include "programs/tables.h"
 
 const buildconst nectable = {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "backends/epson/bitmapfile.h"
+#include "backends/epson/epsbitmap.h"
 #include "backends/epson/epsprint.h"
 #include "core/base/behind.h"
 #include "core/base/dvistate.h"
@@ -10,7 +10,7 @@
 
 namespace {
 
-// The window in flight and its stretch of rows drawn; the drawing zeroes it
+// The page in flight and its stretch of rows drawn; the drawing zeroes it
 // again when it turns back to it, two pages on (bm.otherlo and bm.otherhi
 // hold the stretch till then).
 uint32_t* printing = nullptr;
@@ -22,10 +22,8 @@ void printjob() {
 
 }   // namespace
 
-// Rows from the file would come back into the window as it is read: only a
-// page drawn wholly in memory is printed behind.
 bool printbehind() {
-    if (!behindallowed() || !whole() || bm.filelo <= bm.filehi) return false;
+    if (!behindallowed()) return false;
     if (!behindfile(fileno(dv.outstream))) return false;
     printing = bm.bmapbuf;
     printlo = bm.drawlo;

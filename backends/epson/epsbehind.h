@@ -1,11 +1,10 @@
 // epsdrv's pages printed behind the drawing of the next (core/base/behind.h):
-// with the whole page in memory and a regular file as the output, prtbmap
-// leaves the turn into passes and the write to the second thread, which
-// reads the window in place; the next clearbmap turns to the other window
-// for drawing. Until then the page may be read but not drawn into.
+// with a regular file as the output, prtbmap leaves the turn into passes and
+// the write to the second thread, which reads the page in place; the next
+// clearbmap turns to the other page for drawing. Until then the page may be
+// read but not drawn into.
 #pragma once
 
 // Hands the page's printing over; false when this page is to be printed
-// here (a narrow window, an output that behindfile refuses, or code that
-// did not allow it).
+// here (an output that behindfile refuses, or code that did not allow it).
 bool printbehind();

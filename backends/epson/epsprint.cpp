@@ -17,8 +17,8 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "backends/epson/bitmapfile.h"
 #include "backends/epson/epsbehind.h"
+#include "backends/epson/epsbitmap.h"
 #include "backends/epson/keypoll.h"
 #include "backends/epson/passbytes.h"
 #include "core/base/dotpasses.h"
@@ -33,8 +33,7 @@ epsprint ep = {0};
 namespace {
 
 // The page that the stream is made from: the store, or (printing behind
-// the drawing) a whole-page window of its own with its stretch of rows
-// drawn, which no file rows add to.
+// the drawing) a page of its own with its stretch of rows drawn.
 struct pagesource {
     const uint32_t* buf = nullptr;
     int lo = 5000, hi = -1;
@@ -43,9 +42,7 @@ pagesource src;
 
 bool srcblank(int lo, int hi) { return src.buf ? hi < src.lo || lo > src.hi : rowsblank(lo, hi); }
 
-const uint32_t* srcrows(int16_t t, int n) {
-    return src.buf ? src.buf + ROWWORDS * t : rd_prtrows(t, n);
-}
+const uint32_t* srcrows(int16_t t) { return src.buf ? src.buf + ROWWORDS * t : rd_prtrows(t); }
 
 int outerrno = 0;   // the system's code for the first failed write of the page
 
@@ -140,8 +137,8 @@ void printband(int16_t t) {
         outfeed(BANDROWS);
         return;
     }
-    // All 24 rows are resident together; row t - r lies r rows before row t.
-    const uint32_t* top = srcrows(t, BANDROWS);
+    // Row t - r lies r rows before row t.
+    const uint32_t* top = srcrows(t);
     bandpass(top, 0);
     outfeed(1);
     bandpass(top, 1);

@@ -20,7 +20,7 @@ void outfeed(int16_t n);             // n > 0: owe n/216 inch more; 0: send what
 void flushpage();
 
 // The page's stream to the output file, from the store (buf null) or from
-// buf, a whole-page window whose rows lo to hi alone were drawn. False when
+// buf, a page whose rows lo to hi alone were drawn. False when
 // the disk is full.
 bool printpage(const uint32_t* buf, int lo, int hi);
 

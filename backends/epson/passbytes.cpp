@@ -205,7 +205,25 @@ std::vector<passform> passforms() {
     return forms;
 }
 
+namespace {
+
+// The first of passforms, chosen without allocating: the first page may be
+// turned into passes on the thread that prints behind the drawing, where
+// running out of memory could not end the run.
+int (*fastestpass())(const uint32_t* const rows[8], uint8_t* out) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (hasgf()) return passbytesgf;
+#endif
+#if defined(__SSE2__)
+    return passbytessse2;
+#else
+    return passbytes64;
+#endif
+}
+
+}   // namespace
+
 int passbytes(const uint32_t* const rows[8], uint8_t* out) {
-    static const auto best = passforms().front().bytes;
+    static const auto best = fastestpass();
     return best(rows, out);
 }

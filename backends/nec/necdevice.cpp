@@ -2,7 +2,7 @@
 // are set up with the first DVI file and given up on every way out.
 #include <cstdlib>
 
-#include "backends/nec/blockbitmap.h"
+#include "backends/nec/necbitmap.h"
 #include "backends/nec/printerport.h"
 #include "core/base/inflight.h"
 #include "core/base/runend.h"
@@ -20,7 +20,7 @@ void devend() {
 }
 
 void devclean(int16_t status) {
-    // "bmap.tmp" goes first: a port that refuses the last bytes ends the run
+    // The store goes first: a port that refuses the last bytes ends the run
     // through a fatal error that does not come back here. The port is then
     // drained while the log can still take that message; after a fatal
     // error (status 1) the run has failed already and refused bytes are

@@ -17,7 +17,7 @@
 
 #include <cstring>
 
-#include "backends/nec/blockbitmap.h"
+#include "backends/nec/necbitmap.h"
 #include "backends/nec/necstate.h"
 #include "backends/nec/pincolumns.h"
 #include "backends/nec/printbehind.h"
@@ -29,8 +29,8 @@
 
 namespace {
 
-// The page that the stream is made from: the store, or one of its resident
-// pages given with the marks of its rows drawn (a page printed behind).
+// The page that the stream is made from: the store, or one of its pages
+// given with the marks of its rows drawn (a page printed behind).
 struct pagesource {
     const uint32_t* page = nullptr;
     const bool* drawn = nullptr;
@@ -92,8 +92,7 @@ void findextents(rowextents& ex) {
 
 bool rowblank(const rowextents& ex, int y) { return y < 0 || ex.last[y] < 0; }
 
-// One band being built. Its rows are read in place: a band lies in at most
-// two blocks, which a cache of two buffers or more holds together.
+// One band being built. Its rows are read in place.
 struct band {
     int16_t top;   // bitmap row of band row 0
     bool inked[BANDROWS];
@@ -127,22 +126,9 @@ int16_t skipblank(const rowextents& ex, int16_t y) {
     return y;
 }
 
-// A band's rows lie in two blocks at most. Reaching its top row, its bottom
-// row and its top row again leaves both resident in a first-in, first-out
-// cache of two buffers or more (a block the second reach replaced comes back
-// into another buffer), so that the row addresses taken next stay valid.
-void holdband(int16_t y) {
-    if (src.page != nullptr) return;   // a page given is resident whole
-    int16_t bottom = int16_t(y >= BANDROWS - 1 ? y - (BANDROWS - 1) : 0);
-    rd_prtrow(y, 0);
-    rd_prtrow(bottom, 0);
-    rd_prtrow(y, 0);
-}
-
 // Which rows hold ink, the words the band must cover, and its rows.
 void bandextent(band& bd, const rowextents& ex, int16_t y) {
     static const uint32_t blank[ROWW] = {};
-    holdband(y);
     bd.top = y;
     int last = -1, first = ROWW;
     for (int q = 0; q < BANDROWS; ++q) {
@@ -255,7 +241,6 @@ void printpage(const uint32_t* page, const bool* drawn) {
     src = pagesource{page, drawn};
     // Reset, then letter quality, then LF = 24/180 inch.
     const unsigned char init[] = {0x1B, 0x40, 0x1B, 0x78, 0x01, 0x1B, 0x33, 0x18};
-    if (page == nullptr) flushbmap();
     prtbytes(init, sizeof init);
     rowextents ex;
     band bd;
@@ -276,7 +261,7 @@ void printpage(const uint32_t* page, const bool* drawn) {
 // The page before is printed first, or the run ends there; this page is
 // printed behind the drawing of the next where it can be.
 void prtbmap() {
-    if (!nb.bmapopen) return;
+    if (nb.page == nullptr) return;
     if (waitpage()) portrefused();
     if (printbehind()) return;
     printpage(nullptr, nullptr);

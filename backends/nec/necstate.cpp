@@ -2,4 +2,3 @@
 #include "backends/nec/necstate.h"
 
 necstate nb;
-char bmaposname[4096] = "bmap.tmp";

@@ -12,7 +12,6 @@
 #include <cstring>
 #include <ctime>
 
-#include "backends/nec/blockbitmap.h"
 #include "backends/nec/necstate.h"
 #include "core/base/behind.h"
 #include "core/base/dvistate.h"
@@ -39,9 +38,8 @@ bool writeall(int fd, const unsigned char* p, size_t n) {
 }
 
 // The sink must not be a file that the run itself needs: the stream would
-// overwrite a DVI file or the substitution file, mix with the bitmap in
-// "bmap.tmp" and vanish with it when the file is removed at the end, or be
-// cut up by the log's messages.
+// overwrite a DVI file or the substitution file, or be cut up by the log's
+// messages.
 void refuseclash(int fd) {
     struct stat port;
     if (fstat(fd, &port) != 0) return;

@@ -200,8 +200,22 @@ std::vector<bandform> bandforms() {
     return forms;
 }
 
+namespace {
+
+// The first of bandforms, chosen without allocating: the first page may be
+// turned into columns on the thread that prints behind the drawing, where
+// running out of memory could not end the run.
+size_t (*fastestband())(const uint32_t* const* rows, uint8_t* dst, uint32_t* blank) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (__builtin_cpu_supports("avx2")) return columns8;
+#endif
+    return columns4;
+}
+
+}   // namespace
+
 size_t bandcolumns(const uint32_t* const rows[24], uint8_t* dst, uint32_t* blank) {
-    static const auto best = bandforms().front().columns;
+    static const auto best = fastestband();
     return best(rows, dst, blank);
 }
 

@@ -1,13 +1,12 @@
-// The handler may only use calls that are safe inside a signal: unlink, the
-// calls given to sigalso (tcsetattr in epsdrv, the cuts of files written
-// over: lseek, ftruncate), signal, raise and _exit.
+// The handler may only use calls that are safe inside a signal: the calls
+// given to sigalso (tcsetattr in epsdrv, the cuts of files written over:
+// lseek, ftruncate), signal, raise and _exit.
 #include "core/base/sigclean.h"
 
 #include <csignal>
 #include <unistd.h>
 
 namespace {
-const char* volatile temppath = nullptr;
 void (*volatile alsofn[4])() = {};
 void (*volatile firstfn)() = nullptr;
 bool caught = false;
@@ -28,8 +27,6 @@ sigset_t termsigs() {
 extern "C" void onsignal(int sig) {
     void (*first)() = firstfn;
     if (first != nullptr) first();
-    const char* p = temppath;
-    if (p != nullptr) unlink(p);
     for (auto& slot : alsofn) {
         void (*fn)() = slot;
         if (fn != nullptr) fn();
@@ -61,8 +58,6 @@ void watchsigs() {
 }
 
 void sigfirst(void (*fn)()) { firstfn = fn; }
-
-void sigtemp(const char* path) { temppath = path; }
 
 void sigalso(void (*fn)()) {
     for (auto& slot : alsofn) {

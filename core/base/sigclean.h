@@ -1,6 +1,6 @@
 // Ctrl-C, Ctrl-\ (SIGQUIT), SIGTERM, SIGHUP and SIGXFSZ end the run at once,
-// with status 128 + the signal number, but never leave a back end's temporary file behind (nor,
-// in epsdrv, the terminal without echo, nor an output file written over in place uncut).
+// with status 128 + the signal number, but never leave an output file written over in place
+// uncut (nor, in epsdrv, the terminal without echo).
 #pragma once
 
 // Installs the handlers (once per run). A signal the invoker chose to ignore
@@ -12,10 +12,6 @@ void catchsigs();
 // unless catchsigs was called too.
 void watchsigs();
 
-// The file a signal removes, as the operating system names it; the caller
-// keeps the text valid until it names another file or none (null).
-void sigtemp(const char* path);
-
 // One more call the handler makes before the process ends, in the order
 // given, each once; it must be safe inside a signal handler (epsdrv:
 // keyrestore; cutallover). There is room for four.
@@ -26,7 +22,7 @@ void sigalso(void (*fn)());
 // signal handler. Null: none.
 void sigfirst(void (*fn)());
 
-// The signals that end the run wait from holdsigs until letsigs, so that the file and
+// The signals that end the run wait from holdsigs until letsigs, so that a file and
 // the handler's knowledge of it change together. Not nested.
 void holdsigs();
 void letsigs();

@@ -9,7 +9,7 @@ struct guarded {
     int fd = -1;
     std::string what;
 };
-guarded written[4];   // the temporary file and the printer port, with room to spare
+guarded written[4];   // the printer port, with room to spare
 
 }   // namespace
 

@@ -22,7 +22,7 @@ namespace {
 
 // A file that exists but cannot be read is reported with the reason; only
 // one that is not there is simply missing. A file the run writes in place
-// (the temporary file, the printer port) is never read as a font. ospath:
+// (the printer port) is never read as a font. ospath:
 // a path the system gave (kpathsea's), opened as it stands; else a name
 // formed here, opened through the file layer.
 void readopen(fontfile& ff, bool ospath) {

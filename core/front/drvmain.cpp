@@ -54,7 +54,7 @@ static int runall(int argc, char** argv) {
 }
 
 // Memory that runs out anywhere ends the run here, as any fatal error does:
-// reported, logged, the temporary file removed, exit status 1. The report
+// reported, logged, the output files cut, exit status 1. The report
 // is made where the allocation failed (the new-handler), since with no
 // memory at all not even the exception could be made; anything else that
 // throws bad_alloc is caught around the run.

@@ -76,7 +76,7 @@ std::string envtext() {
         "  TEXINPUTS     directory of the substitution file %s%s\n"
         "  DVIHELP       the command the usage text names (default: %s)\n",
         bc.mfmode, bc.subbase, bc.subext, bc.helpline);
-    if (isepson()) t += "  EPSBMAP       the temporary bitmap file (default BMAP.TMP)\n";
+    if (isepson()) t += "  EPSBMAP       accepted and ignored: the page lies in memory\n";
     if (isnec()) t += "  NECPRINTER    where the printer stream goes (default /dev/lp0)\n";
     return t;
 }

@@ -1,8 +1,7 @@
 // What a file is to the run, by device and inode: the DVI files of the
 // command line, the output and log files, the substitution file, and the
-// files the run writes in place (the temporary page bitmap, the printer
-// port). A store or a port must never be set up over any of the others,
-// whatever name leads to it.
+// files the run writes in place (the printer port). A port must never be
+// set up over any of the others, whatever name leads to it.
 #pragma once
 #include <sys/stat.h>
 
@@ -15,7 +14,7 @@
 std::string runfileof(const struct stat& st, int self, bool withoutput = true);
 // "a DVI file", "a PK font file", ... when the file open as fd (for reading)
 // begins as one does, else empty: such a file is something a run reads,
-// never a store or a printer port to overwrite, whatever its name.
+// never a printer port to overwrite, whatever its name.
 std::string inputformat(int fd);
 // The same for a log file not made yet: true when the log, once created
 // under its name, would be the file open as fd.

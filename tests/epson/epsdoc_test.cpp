@@ -47,7 +47,6 @@ std::vector<std::vector<std::string>> drawpages(const std::string& dvi) {
     int fd = open("/dev/null", O_RDONLY);
     dup2(fd, 0);
     close(fd);
-    setenv("EPSBMAP", (tempdir() + "/bmap").c_str(), 1);
     setenv("TEXFONTS", (testdata("fonts") + "/").c_str(), 1);
     setdefs();
     sw.quiet = true;
@@ -91,7 +90,6 @@ TEST(EpsDoc, StreamIsTheDrawnBitmapOfEveryPage) {
     runopts o;
     o.args = {a + "/eps_doc.dvi"};
     o.env["TEXFONTS"] = testdata("fonts") + "/";
-    o.env["EPSBMAP"] = a + "/bmap";
     runresult r = runprog("epsdrv", o);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err.find("Warning"), std::string::npos) << r.err;

@@ -5,35 +5,18 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "backends/epson/bitmapfile.h"
+#include "backends/epson/epsbitmap.h"
 #include "core/base/dvistate.h"
 #include "core/device/backend.h"
 #include "tests/support/runprog.h"
 #include "tools/decode/epsdecode.h"
 
-static std::string storepath;   // the store's file, once made
-
-std::string storeup(int winrows) {
-    if (storepath.empty()) {
-        // No test may take the developer's terminal: the key poll sees none.
-        int fd = open("/dev/null", O_RDONLY);
-        dup2(fd, 0);
-        close(fd);
-        storepath = tempdir() + "/window.tmp";
-        setenv("EPSBMAP", storepath.c_str(), 1);
-        getbmap();
-    }
-    if (bm.winrows != winrows) setwindow(winrows);
-    return storepath;
-}
-
-void freshstore(const char* name) {
-    setenv("DRV_KEEP_TEMP", "1", 1);   // nor may the child's exit remove the test's directories
-    ::close(bm.bmapfd);
-    delete[] bm.bmapbuf;
-    bm = bmapstate{nullptr, -1, 0, 5000, -1, "", "", false};
-    bm.winrows = WINROWS;
-    setenv("EPSBMAP", name, 1);
+void storeup() {
+    if (bm.bmapbuf != nullptr) return;
+    // No test may take the developer's terminal: the key poll sees none.
+    int fd = open("/dev/null", O_RDONLY);
+    dup2(fd, 0);
+    close(fd);
     getbmap();
 }
 
@@ -57,8 +40,6 @@ std::string printpage() {
     std::fclose(f);
     return s;
 }
-
-std::string filebytes() { return readfile(storepath); }
 
 std::string bytes(std::initializer_list<int> b) {
     std::string s;

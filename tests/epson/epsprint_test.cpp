@@ -5,13 +5,11 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
-#include "backends/epson/bitmapfile.h"
+#include "backends/epson/epsbitmap.h"
 #include "backends/epson/epsprint.h"
 #include "core/base/dvistate.h"
 #include "core/base/switchstate.h"
@@ -40,12 +38,8 @@ std::string line(int zeros, const std::string& data) {
     return bytes({0x1B, 0x2A, 0x03, n % 256, n / 256}) + std::string(zeros, '\0') + data + "\r";
 }
 
-// The windows a page can be drawn and printed through: the whole page, and
-// the narrow one that moves along the file.
-const int windows[] = {FILEROWS, WINROWS};
-
-std::string drawn(const std::vector<std::pair<int, int>>& pixels, int winrows = FILEROWS) {
-    storeup(winrows);
+std::string drawn(const std::vector<std::pair<int, int>>& pixels) {
+    storeup();
     clearbmap();
     for (auto p : pixels) setpixel((int16_t)p.first, p.second);
     return printpage();
@@ -94,12 +88,11 @@ TEST(EpsPrint, ExactStreams) {
          {{2375, 3}, {2372, 3}, {2369, 3}, {2366, 3}, {2363, 3}, {2360, 3}, {2357, 3}, {2354, 3}},
          start + line(3, "\xFF") + end},
     };
-    for (int w : windows)
-        for (auto& c : cases) {
-            std::string got = drawn(c.pixels, w);
-            EXPECT_EQ(hex(got, 200), hex(c.want, 200)) << c.what << ", window " << w;
-            EXPECT_EQ(got, c.want) << c.what << ", window " << w;
-        }
+    for (auto& c : cases) {
+        std::string got = drawn(c.pixels);
+        EXPECT_EQ(hex(got, 200), hex(c.want, 200)) << c.what;
+        EXPECT_EQ(got, c.want) << c.what;
+    }
 }
 
 TEST(EpsPrint, ProgressMarkAndBitmapUnchanged) {
@@ -160,73 +153,63 @@ TEST(EpsPrint, OutfeedSendsWhatIsOwedInPiecesOf255) {
     }
 }
 
-TEST(EpsPrint, PixelsAnywhereArePrintedInOrWindow) {
-    // Some pixels are still only in the window when printing starts (the
-    // last ones drawn), others only in the file.
+TEST(EpsPrint, PixelsAnywhereArePrinted) {
     std::vector<std::pair<int, int>> pixels = {
         {2375, 0},  {2375, 1919}, {2200, 640}, {1500, 1000}, {1188, 31}, {1188, 32},
         {700, 333}, {301, 1},     {100, 1800}, {60, 900},    {25, 5},    {24, 1919},
     };
-    for (int w : windows) {
-        epsdoc doc = epsdecode(drawn(pixels, w));
-        ASSERT_EQ(doc.error, "") << "window " << w;
-        ASSERT_EQ(doc.pages.size(), 1u) << "window " << w;
-        EXPECT_EQ(epsdiff(expectlines(pixels), doc.pages[0].lines), "") << "window " << w;
-    }
+    epsdoc doc = epsdecode(drawn(pixels));
+    ASSERT_EQ(doc.error, "");
+    ASSERT_EQ(doc.pages.size(), 1u);
+    EXPECT_EQ(epsdiff(expectlines(pixels), doc.pages[0].lines), "");
 }
 
 TEST(EpsPrint, BlackPageIsNinetyEightBandsOfThreePasses) {
-    for (int w : windows) {
-        SCOPED_TRACE("window " + std::to_string(w));
-        storeup(w);
-        clearbmap();
-        for (int row = 0; row <= 2376; row++) {
-            uint32_t* q = rd_bitmap((int16_t)row, 0);
-            for (int k = 0; k < 60; k++) q[k] = 0xFFFFFFFFu;
-        }
-        std::string s = printpage();
-        // Each pass: ESC * 3 80 07, 1920 bytes of FF, CR; then ESC J 1, 1 and 22.
-        std::string pass = bytes({0x1B, 0x2A, 0x03, 0x80, 0x07}) + std::string(1920, '\xFF') + "\r";
-        std::string want = start;
-        for (int band = 0; band < 98; band++)
-            want += (band ? feed(22) : "") + pass + feed(1) + pass + feed(1) + pass;
-        want += end;
-        EXPECT_EQ(s.size(), want.size());
-        EXPECT_TRUE(s == want) << hex(s.substr(0, 40));
-        epsdoc doc = epsdecode(s);
-        ASSERT_EQ(doc.error, "");
-        ASSERT_EQ(doc.pages.size(), 1u);
-        EXPECT_EQ(doc.pages[0].lines.size(), 2352u);
-        EXPECT_EQ(doc.pages[0].lines, std::vector<std::string>(2352, std::string(1920, '#')));
-        clearbmap();
+    storeup();
+    clearbmap();
+    for (int row = 0; row <= 2376; row++) {
+        uint32_t* q = rd_bitmap((int16_t)row, 0);
+        for (int k = 0; k < 60; k++) q[k] = 0xFFFFFFFFu;
     }
+    std::string s = printpage();
+    // Each pass: ESC * 3 80 07, 1920 bytes of FF, CR; then ESC J 1, 1 and 22.
+    std::string pass = bytes({0x1B, 0x2A, 0x03, 0x80, 0x07}) + std::string(1920, '\xFF') + "\r";
+    std::string want = start;
+    for (int band = 0; band < 98; band++)
+        want += (band ? feed(22) : "") + pass + feed(1) + pass + feed(1) + pass;
+    want += end;
+    EXPECT_EQ(s.size(), want.size());
+    EXPECT_TRUE(s == want) << hex(s.substr(0, 40));
+    epsdoc doc = epsdecode(s);
+    ASSERT_EQ(doc.error, "");
+    ASSERT_EQ(doc.pages.size(), 1u);
+    EXPECT_EQ(doc.pages[0].lines.size(), 2352u);
+    EXPECT_EQ(doc.pages[0].lines, std::vector<std::string>(2352, std::string(1920, '#')));
+    clearbmap();
 }
 
 TEST(EpsPrint, RulesAndPatternsReadBackDotForDot) {
-    for (int w : windows) {
-        SCOPED_TRACE("window " + std::to_string(w));
-        storeup(w);
-        clearbmap();
-        // A vertical rule 300 rows tall, drawn upward across several windows,
-        // a horizontal band, and a checkerboard block inside one band.
-        std::vector<std::pair<int, int>> pixels;
-        for (int row = 1000; row < 1300; row++)
-            for (int col = 60; col < 68; col++) pixels.push_back({row, col});
-        for (int row = 2000; row < 2010; row++)
-            for (int col = 0; col < 1920; col++) pixels.push_back({row, col});
-        for (int row = 400; row < 440; row++)
-            for (int col = 100; col < 164; col++)
-                if ((row + col) % 2 == 0) pixels.push_back({row, col});
-        for (auto p : pixels) setpixel((int16_t)p.first, p.second);
-        std::vector<std::string> want = bitmaplines();
-        EXPECT_EQ(want, expectlines(pixels));
-        epsdoc doc = epsdecode(printpage());
-        ASSERT_EQ(doc.error, "");
-        ASSERT_EQ(doc.pages.size(), 1u);
-        EXPECT_EQ(epsdiff(want, doc.pages[0].lines), "");
-        clearbmap();
-        EXPECT_EQ(printpage(), start + end);
-    }
+    storeup();
+    clearbmap();
+    // A vertical rule 300 rows tall, drawn upward,
+    // a horizontal band, and a checkerboard block inside one band.
+    std::vector<std::pair<int, int>> pixels;
+    for (int row = 1000; row < 1300; row++)
+        for (int col = 60; col < 68; col++) pixels.push_back({row, col});
+    for (int row = 2000; row < 2010; row++)
+        for (int col = 0; col < 1920; col++) pixels.push_back({row, col});
+    for (int row = 400; row < 440; row++)
+        for (int col = 100; col < 164; col++)
+            if ((row + col) % 2 == 0) pixels.push_back({row, col});
+    for (auto p : pixels) setpixel((int16_t)p.first, p.second);
+    std::vector<std::string> want = bitmaplines();
+    EXPECT_EQ(want, expectlines(pixels));
+    epsdoc doc = epsdecode(printpage());
+    ASSERT_EQ(doc.error, "");
+    ASSERT_EQ(doc.pages.size(), 1u);
+    EXPECT_EQ(epsdiff(want, doc.pages[0].lines), "");
+    clearbmap();
+    EXPECT_EQ(printpage(), start + end);
 }
 
 // DOTS=all: each of the three passes of a band goes as two, its even
@@ -252,48 +235,25 @@ TEST(EpsPrint, AllDotsInTwoPassesEachAreTheBitmap) {
         std::string got = drawn(c.pixels);
         EXPECT_EQ(hex(got, 200), hex(c.want, 200)) << c.what;
     }
-    for (int w : windows) {
-        SCOPED_TRACE("window " + std::to_string(w));
-        std::vector<std::pair<int, int>> pixels;
-        for (int row = 1000; row < 1300; row++)
-            for (int col = 60; col < 68; col++) pixels.push_back({row, col});
-        for (int row = 2000; row < 2010; row++)
-            for (int col = 0; col < 1920; col++) pixels.push_back({row, col});
-        for (int row = 400; row < 440; row++)
-            for (int col = 100; col < 164; col++)
-                if ((row + col) % 3 != 0) pixels.push_back({row, col});
-        std::string stream = drawn(pixels, w);
-        for (bool strike : {false, true}) {
-            epsreader rd(stream);
-            rd.strike = strike;
-            epspage pg;
-            ASSERT_TRUE(rd.next(pg)) << rd.error;
-            EXPECT_EQ(epsdiff(expectlines(pixels), pg.lines), "") << "strike " << strike;
-            EXPECT_EQ(pg.count.unstruck, 0);
-        }
+    std::vector<std::pair<int, int>> pixels;
+    for (int row = 1000; row < 1300; row++)
+        for (int col = 60; col < 68; col++) pixels.push_back({row, col});
+    for (int row = 2000; row < 2010; row++)
+        for (int col = 0; col < 1920; col++) pixels.push_back({row, col});
+    for (int row = 400; row < 440; row++)
+        for (int col = 100; col < 164; col++)
+            if ((row + col) % 3 != 0) pixels.push_back({row, col});
+    std::string stream = drawn(pixels);
+    for (bool strike : {false, true}) {
+        epsreader rd(stream);
+        rd.strike = strike;
+        epspage pg;
+        ASSERT_TRUE(rd.next(pg)) << rd.error;
+        EXPECT_EQ(epsdiff(expectlines(pixels), pg.lines), "") << "strike " << strike;
+        EXPECT_EQ(pg.count.unstruck, 0);
     }
     sw.alldots = false;
     clearbmap();
-}
-
-// A fatal error in the middle of a page: what the page had sent before it
-// stays in the output file. The narrow window's second band must write a
-// drawn row back to a handle that only reads.
-TEST(EpsPrintDeath, APageCutShortKeepsWhatItHadSent) {
-    storeup();
-    std::string child = tempdir() + "/cut.tmp", out = tempdir() + "/cut.eps";
-    EXPECT_EXIT(
-        {
-            freshstore(child.c_str());
-            setpixel(500, 0);
-            setpixel(2375, 0);
-            int fd = ::open(child.c_str(), O_RDONLY);
-            dup2(fd, bm.bmapfd);
-            dv.outstream = std::fopen(out.c_str(), "wb");
-            prtbmap();
-        },
-        testing::ExitedWithCode(1), "rd_bitmap\\(\\):  Cannot flush bitmap");
-    EXPECT_EQ(hex(readfile(out)), hex(start + line(0, "\x80")));
 }
 
 }   // namespace

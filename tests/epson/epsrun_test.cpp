@@ -1,5 +1,5 @@
-// epsdrv as a user runs it: the temporary bitmap file on every way out, the
-// operator's key on a terminal, signals, and output that cannot be written.
+// epsdrv as a user runs it: EPSBMAP ignored, the operator's key on a
+// terminal, signals, and output that cannot be written.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -33,7 +33,6 @@ std::string reference(int pages) {
         std::string d = docdir(pages);
         runopts o;
         o.args = {"-q", d + "/doc.dvi"};
-        o.env["EPSBMAP"] = d + "/ref.tmp";
         runresult r = runprog("epsdrv", o);
         if (r.status != 0) throw std::runtime_error("reference run failed: " + r.err);
         made[pages] = readfile(d + "/doc.eps");
@@ -50,228 +49,82 @@ TEST(EpsRun, ReferenceStreamHoldsEveryPage) {
               firstpages(reference(5), 2).substr(firstpages(reference(5), 1).size()));
 }
 
-TEST(EpsRunTempFile, EpsbmapNamesExactlyTheFileMadeAndRemoved) {
-    std::string longname(140, 'b');
-    for (std::string name : {std::string("store.bin"), longname + ".tmp"}) {
-        std::string d = docdir(2), t = tempdir(), cwd = tempdir();
-        std::string path = t + "/" + name;
-        runopts o;
-        o.args = {"-d8", d + "/doc.dvi"};
-        o.env["EPSBMAP"] = path;
-        o.cwd = cwd;
-        runresult r = runprog("epsdrv", o);
-        EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_NE(r.err.find("%Open [" + path + "] mode [w+b]--[OK]\r\n"), std::string::npos)
-            << r.err;
-        EXPECT_TRUE(dirempty(t)) << name;
-        EXPECT_TRUE(dirempty(cwd)) << name;
-        EXPECT_EQ(readfile(d + "/doc.eps"), reference(2)) << name;
-    }
-}
-
-TEST(EpsRunTempFile, DefaultIsBmapTmpInTheCurrentDirectory) {
-    std::string d = docdir(2), cwd = tempdir();
-    runopts o;
-    o.args = {"-d8", d + "/doc.dvi"};
-    o.unset = {"EPSBMAP"};
-    o.cwd = cwd;
-    runresult r = runprog("epsdrv", o);
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.err.find("%Open [BMAP.TMP] mode [w+b]--[OK]\r\n"), std::string::npos) << r.err;
-    EXPECT_TRUE(dirempty(cwd));
-    EXPECT_EQ(readfile(d + "/doc.eps"), reference(2));
-}
-
-TEST(EpsRunTempFile, GoneAfterAFatalErrorInAPage) {
-    std::string d = docdir(3, 2), t = tempdir();
-    runopts o;
-    o.args = {d + "/doc.dvi"};
-    o.env["EPSBMAP"] = t + "/bmap";
-    runresult r = runprog("epsdrv", o);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("prtpage():  stack underflow"), std::string::npos) << r.err;
-    EXPECT_TRUE(dirempty(t));
-    EXPECT_EQ(readfile(d + "/doc.eps"), firstpages(reference(3), 1));
-}
-
-TEST(EpsRunTempFile, FatalErrorBeforeTheFirstDocumentTouchesNoFile) {
+// The page lies in memory: EPSBMAP is accepted and ignored, and no file is
+// made for the page, by the name it gives or by "BMAP.TMP" in the current
+// directory, in any way the run ends.
+TEST(EpsRunStore, NoFileIsMadeForThePage) {
+    std::string t = tempdir();
+    std::string keep = t + "/store";
+    writefile(keep, std::string(600000, '\0'));   // the size of the page store once kept there
     struct {
+        const char* what;
+        std::string epsbmap;   // empty: not set
         std::vector<std::string> args;
+        int pages, badpage, status;
+        int printed;   // pages of the reference the output holds
     } cases[] = {
-        {{"-z", "doc.dvi"}},
-        {{"nosuch.dvi"}},
+        {"a plain run", "", {"-d8"}, 2, 0, 0, 2},
+        {"EPSBMAP naming a new file", t + "/new", {"-d8"}, 2, 0, 0, 2},
+        {"EPSBMAP naming a file that exists", keep, {"-d8"}, 2, 0, 0, 2},
+        {"EPSBMAP in no directory", t + "/none/bmap", {}, 1, 0, 0, 1},
+        {"a fatal error in a page", "", {}, 3, 2, 1, 1},
+        {"a switch that is wrong", "", {"-z"}, 1, 0, 1, -1},
     };
     for (auto& c : cases) {
-        std::string cwd = tempdir();
+        std::string d = docdir(c.pages, c.badpage), cwd = tempdir();
         writefile(cwd + "/BMAP.TMP", "keep");
         runopts o;
         o.args = c.args;
-        o.unset = {"EPSBMAP"};
+        o.args.push_back(d + "/doc.dvi");
+        if (c.epsbmap.empty())
+            o.unset = {"EPSBMAP"};
+        else
+            o.env["EPSBMAP"] = c.epsbmap;
         o.cwd = cwd;
         runresult r = runprog("epsdrv", o);
-        EXPECT_EQ(r.status, 1) << c.args[0];
-        EXPECT_EQ(readfile(cwd + "/BMAP.TMP"), "keep") << c.args[0];
+        EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.err;
+        EXPECT_EQ(r.err.find("mode [w+b]"), std::string::npos) << c.what << "\n" << r.err;
+        EXPECT_EQ(readfile(cwd + "/BMAP.TMP"), "keep") << c.what;
+        EXPECT_TRUE(dirempty(cwd, "BMAP.TMP")) << c.what;
+        EXPECT_EQ(listdir(t), std::vector<std::string>{"store"}) << c.what;
+        EXPECT_TRUE(readfile(keep) == std::string(600000, '\0')) << c.what;
+        if (c.printed >= 0) {
+            EXPECT_EQ(readfile(d + "/doc.eps"), firstpages(reference(c.pages), c.printed))
+                << c.what;
+        }
     }
 }
 
-TEST(EpsRunTempFile, SecondDocumentReusesTheFile) {
-    std::string d1 = docdir(2), d2 = docdir(3), t = tempdir();
+TEST(EpsRunStore, SecondDocumentAnnouncesItsEncoding) {
+    std::string d1 = docdir(2), d2 = docdir(3);
     runopts o;
-    o.args = {"-d8", "-r", d1 + "/doc.dvi", d2 + "/doc.dvi"};
-    o.env["EPSBMAP"] = t + "/bmap";
+    o.args = {"-r", d1 + "/doc.dvi", d2 + "/doc.dvi"};
     runresult r = runprog("epsdrv", o);
     EXPECT_EQ(r.status, 0) << r.err;
-    std::string open = "%Open [" + t + "/bmap] mode [w+b]";
-    size_t first = r.err.find(open);
-    ASSERT_NE(first, std::string::npos) << r.err;
-    EXPECT_EQ(r.err.find(open, first + 1), std::string::npos) << "opened twice:\n" << r.err;
     std::string rle = "[Run-length encoding of output file]\r\n";
     size_t a = r.err.find(rle);
     ASSERT_NE(a, std::string::npos);
     EXPECT_NE(r.err.find(rle, a + 1), std::string::npos) << "one announcement per document";
     EXPECT_EQ(readfile(d1 + "/doc.eps"), reference(2));
     EXPECT_EQ(readfile(d2 + "/doc.eps"), reference(3));
-    EXPECT_TRUE(dirempty(t));
-}
-
-TEST(EpsRunTempFile, FileThatCannotGrowStopsTheClear) {
-    std::string d = docdir(1), t = tempdir();
-    runopts o;
-    o.args = {d + "/doc.dvi"};
-    o.env["EPSBMAP"] = t + "/bmap";
-    o.fsizelimit = 100000;
-    runresult r = runprog("epsdrv", o);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("FATAL--getbmap():  Cannot clear temporary file\r\n"), std::string::npos)
-        << r.err;
-    EXPECT_TRUE(dirempty(t));
-}
-
-TEST(EpsRunTempFile, NamesThatCannotHoldTheBitmap) {
-    std::string t = tempdir();
-    std::string fifo = t + "/fifo";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    struct {
-        const char* what;
-        std::string name;
-        std::string said;
-    } cases[] = {
-        {"a directory that does not exist", t + "/none/bmap",
-         "getbmap():  Cannot allocate temporary file"},
-        {"a directory", t, "getbmap():  Cannot allocate temporary file"},
-        {"an empty name", "", "getbmap():  Cannot allocate temporary file"},
-        // A pipe cannot be written at an offset: the clear fails at once
-        // instead of waiting for a reader.
-        {"a named pipe", fifo, "getbmap():  Cannot clear temporary file"},
-    };
-    for (auto& c : cases) {
-        std::string d = docdir(1);
-        runopts o;
-        o.args = {"-d24", d + "/doc.dvi"};
-        o.env["EPSBMAP"] = c.name;
-        runresult r = runprog("epsdrv", o);
-        EXPECT_EQ(r.status, 1) << c.what;
-        EXPECT_NE(r.err.find("FATAL--" + c.said + "\r\n"), std::string::npos) << c.what << "\n"
-                                                                              << r.err;
-        bool opened = c.name == fifo;
-        EXPECT_NE(
-            r.err.find("%Open [" + c.name + "] mode [w+b]--[" + (opened ? "OK" : "FAILED") + "]"),
-            std::string::npos)
-            << c.what << "\n"
-            << r.err;
-        EXPECT_EQ(readfile(d + "/doc.eps"), "") << c.what;
-    }
-    struct stat st;
-    ASSERT_EQ(stat(fifo.c_str(), &st), 0) << "the pipe was removed";
-    EXPECT_TRUE(S_ISFIFO(st.st_mode));
-}
-
-// A store named like a file the run has open would empty that file and then
-// remove it: the DVI file would be lost, or the output gone with "[OK]".
-TEST(EpsRunTempFile, NameOfAFileTheRunHasOpenIsRefused) {
-    std::string d = docdir(2), other = docdir(2);
-    std::string dvi = d + "/doc.dvi", keep = readfile(dvi);
-    struct {
-        const char* what;
-        std::vector<std::string> files;
-        std::string name, said;
-        int printed;
-    } cases[] = {
-        {"the DVI file", {dvi}, dvi, "the DVI file", 0},
-        {"the output file", {dvi}, d + "/doc.eps", "the output file", 0},
-        {"a later document's output file",
-         {other + "/doc.dvi", dvi},
-         d + "/doc.eps",
-         "the output file",
-         2},
-        // Made only at the first diagnostic, the log would empty the page
-        // midway and vanish with the store at the end.
-        {"the log file to come", {dvi}, d + "/doc.err", "the log file [" + d + "/doc.err]", 0},
-        {"a later document's log file to come",
-         {other + "/doc.dvi", dvi},
-         d + "/doc.err",
-         "the log file [" + d + "/doc.err]",
-         2},
-    };
-    for (auto& c : cases) {
-        std::remove(
-            (d + "/doc.err").c_str());   // the log an earlier case left is a file of its own
-        runopts o;
-        o.args = c.files;
-        o.env["EPSBMAP"] = c.name;
-        runresult r = runprog("epsdrv", o);
-        EXPECT_EQ(r.status, 1) << c.what << "\n" << r.err;
-        EXPECT_NE(
-            r.err.find("FATAL--getbmap():  Temporary file [" + c.name + "] is " + c.said + "\r\n"),
-            std::string::npos)
-            << c.what << "\n"
-            << r.err;
-        EXPECT_EQ(readfile(dvi), keep) << c.what;
-        if (c.said.compare(0, 12, "the log file") == 0) {
-            EXPECT_NE(readfile(d + "/doc.err").find("Temporary file ["), std::string::npos)
-                << "the log was lost";
-        }
-        if (c.printed) {
-            EXPECT_EQ(readfile(other + "/doc.eps"), reference(c.printed)) << c.what;
-        }
-    }
-}
-
-// The page stays in memory, so a device that reads nothing back serves as
-// the store (bitmapfile_test shows the narrow window stopping at its first
-// read from such a device).
-TEST(EpsRunTempFile, DevNullIsUsedButNeverRemoved) {
-    std::string d = docdir(1);
-    runopts o;
-    o.args = {d + "/doc.dvi"};
-    o.env["EPSBMAP"] = "/dev/null";
-    runresult r = runprog("epsdrv", o);
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(readfile(d + "/doc.eps") == reference(1));
-    struct stat st;
-    ASSERT_EQ(stat("/dev/null", &st), 0);
-    EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
 
 TEST(EpsRunOutput, FullDiskIsReported) {
-    std::string d = docdir(2), t = tempdir();
+    std::string d = docdir(2);
     ASSERT_EQ(symlink("/dev/full", (d + "/doc.eps").c_str()), 0);
     runopts o;
     o.args = {d + "/doc.dvi"};
-    o.env["EPSBMAP"] = t + "/bmap";
     runresult r = runprog("epsdrv", o);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("prtbmap(): Output error -- disk storage probably full"),
               std::string::npos)
         << r.err;
-    EXPECT_TRUE(dirempty(t));
 }
 
 TEST(EpsRunKey, KeyTypedAheadStopsThePageBeforeAnyByte) {
-    std::string d = docdir(3), t = tempdir();
+    std::string d = docdir(3);
     ttyopts o;
     o.args = {d + "/doc.dvi"};
-    o.env["EPSBMAP"] = t + "/bmap";
     o.typeahead = "q";
     ttyresult r = ttyrun("epsdrv", o);
     EXPECT_EQ(r.status, 1) << r.screen;
@@ -279,17 +132,15 @@ TEST(EpsRunKey, KeyTypedAheadStopsThePageBeforeAnyByte) {
     EXPECT_EQ(lastmark(r.screen), 1) << r.screen;
     EXPECT_EQ(r.unread, 0) << "the key was left for the shell";
     EXPECT_EQ(readfile(d + "/doc.eps"), "");
-    EXPECT_TRUE(dirempty(t));
     EXPECT_TRUE(r.canon);
     EXPECT_TRUE(r.echo);
 }
 
 TEST(EpsRunKey, KeyDuringARunStopsAtTheNextPage) {
     // Long enough that the run cannot end before the key is seen.
-    std::string d = docdir(1000), t = tempdir();
+    std::string d = docdir(1000);
     ttyopts o;
     o.args = {d + "/doc.dvi"};
-    o.env["EPSBMAP"] = t + "/bmap";
     o.when = "[3{";
     o.key = "@";
     ttyresult r = ttyrun("epsdrv", o);
@@ -304,20 +155,17 @@ TEST(EpsRunKey, KeyDuringARunStopsAtTheNextPage) {
     ASSERT_LT(k, 1000) << r.screen;
     EXPECT_EQ(readfile(d + "/doc.eps"), firstpages(reference(1000), k - 1))
         << "stopped at page " << k;
-    EXPECT_TRUE(dirempty(t));
     EXPECT_TRUE(r.canon);
     EXPECT_TRUE(r.echo);
 }
 
 TEST(EpsRunKey, TerminalWithoutAKeyPrintsEverything) {
-    std::string d = docdir(5), t = tempdir();
+    std::string d = docdir(5);
     ttyopts o;
     o.args = {d + "/doc.dvi"};
-    o.env["EPSBMAP"] = t + "/bmap";
     ttyresult r = ttyrun("epsdrv", o);
     EXPECT_EQ(r.status, 0) << r.screen;
     EXPECT_EQ(readfile(d + "/doc.eps"), reference(5));
-    EXPECT_TRUE(dirempty(t));
     EXPECT_TRUE(r.canon);
     EXPECT_TRUE(r.echo);
 }
@@ -337,11 +185,9 @@ TEST(EpsRunKey, InputThatIsNoTerminalNeverStops) {
         {"a file of keys", "", true, true},
     };
     for (auto& c : cases) {
-        std::string t = tempdir();
         runopts o;
         o.input = c.input;
         o.devnull = c.devnull;
-        o.env["EPSBMAP"] = t + "/bmap";
         runresult r;
         if (c.fromfile) {
             o.args = {"-c", "exec \"$0\" \"$@\" < \"$KEYS\"", progpath("epsdrv"), d + "/doc.dvi"};
@@ -354,11 +200,10 @@ TEST(EpsRunKey, InputThatIsNoTerminalNeverStops) {
         EXPECT_EQ(r.status, 0) << c.what << "\n" << r.err;
         EXPECT_EQ(r.err.find("Operator abort"), std::string::npos) << c.what;
         EXPECT_EQ(readfile(d + "/doc.eps"), reference(5)) << c.what;
-        EXPECT_TRUE(dirempty(t)) << c.what;
     }
 }
 
-TEST(EpsRunSignal, SignalRemovesTheFileAndGivesTheTerminalBack) {
+TEST(EpsRunSignal, SignalEndsTheRunAndGivesTheTerminalBack) {
     struct {
         const char* what;
         std::string key;
@@ -370,10 +215,9 @@ TEST(EpsRunSignal, SignalRemovesTheFileAndGivesTheTerminalBack) {
     };
     for (auto& c : cases) {
         // Long enough that the run cannot end before the signal lands.
-        std::string d = docdir(4000), t = tempdir();
+        std::string d = docdir(4000);
         ttyopts o;
         o.args = {d + "/doc.dvi"};
-        o.env["EPSBMAP"] = t + "/bmap";
         o.when = "[2{";
         o.key = c.key;
         o.signal = c.sig;
@@ -382,17 +226,15 @@ TEST(EpsRunSignal, SignalRemovesTheFileAndGivesTheTerminalBack) {
         int sig = c.sig ? c.sig : SIGINT;
         EXPECT_EQ(r.status, 128 + sig) << c.what << "\n" << r.screen;
         EXPECT_LT(lastmark(r.screen), 4000) << c.what;
-        EXPECT_TRUE(dirempty(t)) << c.what;
         EXPECT_TRUE(r.canon) << c.what;
         EXPECT_TRUE(r.echo) << c.what;
     }
 }
 
 TEST(EpsRunSignal, SignalIgnoredByTheInvokerStaysIgnored) {
-    std::string d = docdir(40), t = tempdir();
+    std::string d = docdir(40);
     ttyopts o;
     o.args = {d + "/doc.dvi"};
-    o.env["EPSBMAP"] = t + "/bmap";
     o.when = "[2{";
     o.signal = SIGHUP;
     o.ignored = SIGHUP;
@@ -400,7 +242,6 @@ TEST(EpsRunSignal, SignalIgnoredByTheInvokerStaysIgnored) {
     ASSERT_TRUE(r.triggered) << r.screen;
     EXPECT_EQ(r.status, 0) << r.screen;
     EXPECT_EQ(readfile(d + "/doc.eps"), reference(40));
-    EXPECT_TRUE(dirempty(t));
 }
 
 }   // namespace

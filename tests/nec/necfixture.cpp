@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "backends/nec/blockbitmap.h"
+#include "backends/nec/necbitmap.h"
 #include "backends/nec/necstate.h"
 #include "backends/nec/printerport.h"
 #include "core/base/behind.h"

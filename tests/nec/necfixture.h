@@ -1,5 +1,5 @@
 // In-process tests of necdrv's back end: each test runs in a fresh directory
-// (where "bmap.tmp" is made) with the printer port pointed at a file there,
+// with the printer port pointed at a file there,
 // and gives the store and the port up again at its end.
 #pragma once
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@ using pagemodel = bitmaprows;
 pagemodel blankpage();
 void setpixel(pagemodel& page, int row, int col);
 
-// Every row read back through the printing access, after flushbmap.
+// Every row read back through the printing access.
 pagemodel readstore();
 
 // Bytes from a list of hexadecimal pairs ("1B 78 01"), and n copies of one.

@@ -1,7 +1,6 @@
 // necdrv as a user runs it: documents made by TeX sent to a printer port
 // that is a file, decoded dot for dot; glyph shapes against gftype's
-// pictures; the temporary bitmap file and the printer port on every way
-// the run can end.
+// pictures; the printer port on every way the run can end.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -15,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "backends/nec/blockbitmap.h"
+#include "backends/nec/necbitmap.h"
 #include "backends/nec/necstate.h"
 #include "core/front/defaults.h"
 #include "core/front/dvifile.h"
@@ -128,7 +127,6 @@ TEST_P(necdocs, every_page_prints_as_drawn) {
     runresult r = necdrv(dir, args);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(countof(r.err, "] "), int(d.pages)) << r.err;
-    EXPECT_FALSE(fileexists(dir + "/bmap.tmp"));
     EXPECT_EQ(readfile(dir + "/" + d.doc + ".nec"), "");   // the output file stays empty
     necstream s = necdecode(readfile(dir + "/" + SINK));
     ASSERT_TRUE(s.error.empty()) << s.error;
@@ -286,15 +284,14 @@ TEST(necglyphs, glyphs_print_vertically_halved) {
     }
 }
 
-// ---- The temporary file and the printer port ------------------------------
+// ---- The store and the printer port ----------------------------------------
 
-TEST(necfiles, normal_end_removes_bmap_and_flushes_every_page) {
+TEST(necfiles, normal_end_flushes_every_page) {
     std::string dir = ruledir(2);
     const std::string old(1 << 20, 'x');   // longer than the stream: a port file starts empty
     writefile(dir + "/" + SINK, old);
     runresult r = necdrv(dir, {"rule.dvi"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_FALSE(fileexists(dir + "/bmap.tmp"));
     EXPECT_EQ(readfile(dir + "/rule.nec"), "");
     std::string out = readfile(dir + "/" + SINK);
     EXPECT_EQ(countof(out, PAGESTART), 2);
@@ -316,21 +313,18 @@ TEST(necfiles, two_documents_share_one_store_and_one_port) {
     writefile(dir + "/second.dvi", readfile(dir + "/rule.dvi"));
     runresult r = necdrv(dir, {"-d8", "rule.dvi", "second.dvi"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(countof(r.err, "%Open [bmap.tmp] mode [w+b]--[OK]"), 1) << r.err;
     EXPECT_EQ(countof(r.err, "%Open [" + SINK + "] mode [wb]--[OK]"), 1) << r.err;
     EXPECT_EQ(countof(readfile(dir + "/" + SINK), PAGESTART), 2);
-    EXPECT_FALSE(fileexists(dir + "/bmap.tmp"));
 }
 
 TEST(necfiles, run_ending_before_setup_touches_no_file) {
     std::string dir = tempdir();
     runresult r = necdrv(dir, {"missing.dvi"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_FALSE(fileexists(dir + "/bmap.tmp"));
     EXPECT_FALSE(fileexists(dir + "/" + SINK));
 }
 
-TEST(necfiles, fatal_error_in_a_page_removes_bmap) {
+TEST(necfiles, fatal_error_in_a_page_keeps_the_pages_before) {
     dviwriter w;
     w.bop({1});
     w.putrule(2368143, 4736286);
@@ -342,7 +336,6 @@ TEST(necfiles, fatal_error_in_a_page_removes_bmap) {
     runresult r = necdrv(dir, {"bad.dvi"});
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.err.find(": FATAL--"), std::string::npos) << r.err;
-    EXPECT_FALSE(fileexists(dir + "/bmap.tmp"));
 }
 
 TEST(necport, default_port_is_the_first_parallel_port) {
@@ -358,7 +351,6 @@ TEST(necport, default_port_is_the_first_parallel_port) {
     EXPECT_NE(r.err.find("devsetup():  Cannot open printer port [/dev/lp0]"), std::string::npos)
         << r.err;
     EXPECT_NE(stat("/dev/lp0", &st), 0);   // never created in its place
-    EXPECT_FALSE(fileexists(dir + "/bmap.tmp"));
 }
 
 TEST(necport, unopenable_port_stops_before_any_page) {
@@ -369,12 +361,10 @@ TEST(necport, unopenable_port_stops_before_any_page) {
               std::string::npos)
         << r.err;
     EXPECT_EQ(r.err.find("[1{"), std::string::npos) << r.err;
-    EXPECT_FALSE(fileexists(dir + "/bmap.tmp"));
 }
 
-// A port that names a file the run itself needs: printing into "bmap.tmp"
-// would mix the stream with the bitmap and remove it at the end, and
-// opening the DVI file for writing would empty it. The run stops before
+// A port that names a file the run itself needs: opening the DVI file for
+// writing would empty it, the log's messages would cut up the stream. The run stops before
 // any page, and the DVI file is left as it was.
 struct portclash {
     const char* name;
@@ -397,17 +387,15 @@ TEST_P(necportclash, port_that_is_a_file_of_the_run_stops_it) {
         << r.err;
     EXPECT_EQ(r.err.find("[1{"), std::string::npos) << r.err;
     EXPECT_TRUE(readfile(dir + "/rule.dvi") == dvi);
-    EXPECT_FALSE(fileexists(dir + "/bmap.tmp"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    clash, necportclash,
-    ::testing::Values(portclash{"bmap", "bmap.tmp", "the temporary file [bmap.tmp]"},
-                      portclash{"bmap_by_path", "./bmap.tmp", "the temporary file [bmap.tmp]"},
-                      portclash{"dvi", "rule.dvi", "the DVI file"},
-                      portclash{"dvi_by_path", "./rule.dvi", "the DVI file"},
-                      portclash{"log", "rule.err", "the log file [rule.err]"}),
-    [](const ::testing::TestParamInfo<portclash>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(clash, necportclash,
+                         ::testing::Values(portclash{"dvi", "rule.dvi", "the DVI file"},
+                                           portclash{"dvi_by_path", "./rule.dvi", "the DVI file"},
+                                           portclash{"log", "rule.err", "the log file [rule.err]"}),
+                         [](const ::testing::TestParamInfo<portclash>& i) {
+                             return std::string(i.param.name);
+                         });
 
 // A port that is a regular file is written behind the drawing of the next
 // page. One that cannot grow stops the run with the port's message wherever
@@ -431,7 +419,6 @@ TEST(necport, file_that_cannot_grow_stops_the_run_at_any_page) {
                   std::string::npos)
             << limit << r.err;
         EXPECT_TRUE(readfile(dir + "/" + SINK) == whole.substr(0, limit)) << limit;
-        EXPECT_FALSE(fileexists(dir + "/bmap.tmp")) << limit;
     }
 }
 
@@ -441,7 +428,6 @@ TEST(necport, refused_bytes_stop_the_run) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("prtbmap():  Cannot write to printer port [/dev/full]"), std::string::npos)
         << r.err;
-    EXPECT_FALSE(fileexists(dir + "/bmap.tmp"));
 }
 
 TEST(necport, dash_sends_the_stream_to_standard_output) {
@@ -454,69 +440,27 @@ TEST(necport, dash_sends_the_stream_to_standard_output) {
     EXPECT_EQ(countof(r.out, PAGESTART), 2);
 }
 
-// The page stays in memory: under a file-size limit below one block the
-// rule prints whole and the run succeeds, so "bmap.tmp" received nothing.
-TEST(necstorefile, resident_page_writes_nothing_to_bmap) {
-    std::string dir = ruledir();
-    runopts o;
-    o.args = {"rule.dvi"};
-    o.cwd = dir;
-    o.env["NECPRINTER"] = SINK;
-    runresult whole = runprog("necdrv", o);
-    ASSERT_EQ(whole.status, 0) << whole.err;
-    std::string want = readfile(dir + "/" + SINK);
-    ASSERT_LT(want.size(), size_t(BLKBYTES));
-    o.fsizelimit = BLKBYTES - 1;
-    runresult r = runprog("necdrv", o);
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(readfile(dir + "/" + SINK) == want);
-    EXPECT_FALSE(fileexists(dir + "/bmap.tmp"));
-}
-
-// With the cache narrowed to four buffers the rule's blocks, 37 to 40, go to
-// the file at 606208 and up when the page is printed: a file that cannot
-// grow stops the run there, and "bmap.tmp" is removed.
-TEST(necstorefile, bmap_that_cannot_grow_stops_the_run) {
-    std::string dir = ruledir();
-    EXPECT_EXIT(
-        {
-            if (chdir(dir.c_str()) != 0) std::exit(3);
-            setenv("NECPRINTER", SINK.c_str(), 1);
-            setdefs();
-            sw.quiet = true;
-            sw.nranges = 1;
-            sw.rangefirst[0] = sw.rangelast[0] = sw.rangestep[0] = 1;
-            nb.nbufs = NARROWBUFS;
-            std::signal(SIGXFSZ, SIG_IGN);
-            struct rlimit rl;
-            rl.rlim_cur = rl.rlim_max = 40000;
-            setrlimit(RLIMIT_FSIZE, &rl);
-            dvifile("rule.dvi");
-            std::exit(0);
-        },
-        ::testing::ExitedWithCode(1),
-        "flushbmap\\(\\):  Cannot write temporary file \\[bmap.tmp\\]");
-    EXPECT_FALSE(fileexists(dir + "/bmap.tmp"));
-}
-
-TEST(necstorefile, bmap_that_cannot_be_made_stops_the_run) {
-    std::string dir = ruledir();
-    ASSERT_EQ(mkdir((dir + "/bmap.tmp").c_str(), 0755), 0);   // a directory in its place
-    runresult r = necdrv(dir, {"rule.dvi"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("getbmap():  Cannot allocate temporary file"), std::string::npos) << r.err;
-    struct stat st;
-    EXPECT_EQ(stat((dir + "/bmap.tmp").c_str(), &st), 0);   // what was there is left alone
-    EXPECT_TRUE(S_ISDIR(st.st_mode));
-    EXPECT_FALSE(fileexists(dir + "/" + SINK));   // the port is not opened
-}
-
 // ---- Signals ---------------------------------------------------------------
 
+// Whether the run has caught the signals that end it (SIGINT, which no test
+// starts it with ignored), as /proc tells.
+bool catching(pid_t pid) {
+    std::string status;
+    try {
+        status = readfile("/proc/" + std::to_string(pid) + "/status");
+    } catch (const std::exception&) {
+        return false;
+    }
+    size_t at = status.find("SigCgt:");
+    if (at == std::string::npos) return false;
+    unsigned long long mask = std::strtoull(status.c_str() + at + 7, nullptr, 16);
+    return (mask >> (SIGINT - 1) & 1) != 0;
+}
+
 // The printer port is a FIFO that nobody reads yet: the run blocks opening
-// it, right after "bmap.tmp" was made. Returns the child once the file is
-// there (or after ten seconds without it); ignored: a signal the child starts
-// with ignored, as nohup leaves SIGHUP.
+// it, right after the store was set up and the signals caught. Returns the
+// child once they are (or after ten seconds without it); ignored: a signal
+// the child starts with ignored, as nohup leaves SIGHUP.
 pid_t startblocked(const std::string& dir, const std::string& fifo, int ignored = 0) {
     std::string prog = progpath("necdrv");
     pid_t pid = fork();
@@ -529,26 +473,25 @@ pid_t startblocked(const std::string& dir, const std::string& fifo, int ignored 
         execl(prog.c_str(), "necdrv", "-q", "rule.dvi", static_cast<char*>(nullptr));
         _exit(127);
     }
-    for (int i = 0; pid > 0 && i < 2000 && !fileexists(dir + "/bmap.tmp"); ++i) usleep(5000);
+    for (int i = 0; pid > 0 && i < 2000 && !catching(pid); ++i) usleep(5000);
     return pid;
 }
 
 class necsignals : public ::testing::TestWithParam<int> {};
 
-TEST_P(necsignals, signal_removes_bmap_and_fails) {
+TEST_P(necsignals, signal_fails_the_run) {
     std::string dir = ruledir();
     std::string fifo = dir + "/port";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     pid_t pid = startblocked(dir, fifo);
     ASSERT_GT(pid, 0);
-    bool made = fileexists(dir + "/bmap.tmp");
+    bool caught = catching(pid);
     kill(pid, GetParam());
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(made);
+    ASSERT_TRUE(caught);
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 128 + GetParam());
-    EXPECT_FALSE(fileexists(dir + "/bmap.tmp"));
 }
 
 // A run started under nohup keeps printing through a hangup: the reader
@@ -559,7 +502,7 @@ TEST(necsignal, hangup_ignored_by_the_invoker_stays_ignored) {
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     pid_t pid = startblocked(dir, fifo, SIGHUP);
     ASSERT_GT(pid, 0);
-    bool made = fileexists(dir + "/bmap.tmp");
+    bool caught = catching(pid);
     kill(pid, SIGHUP);
     std::string got;
     FILE* port = std::fopen(fifo.c_str(), "rb");   // lets the run open its port
@@ -567,13 +510,12 @@ TEST(necsignal, hangup_ignored_by_the_invoker_stays_ignored) {
     if (port != nullptr) std::fclose(port);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(made);
+    ASSERT_TRUE(caught);
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
     necstream s = necdecode(got);
     EXPECT_TRUE(s.error.empty()) << s.error;
     EXPECT_EQ(s.pages.size(), 1u);
-    EXPECT_FALSE(fileexists(dir + "/bmap.tmp"));
 }
 
 INSTANTIATE_TEST_SUITE_P(sigs, necsignals, ::testing::Values(SIGINT, SIGTERM, SIGHUP),

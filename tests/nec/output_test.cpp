@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-#include "backends/nec/blockbitmap.h"
+#include "backends/nec/necbitmap.h"
 #include "backends/nec/necprint.h"
 #include "backends/nec/necstate.h"
 #include "backends/nec/pincolumns.h"
@@ -294,13 +294,11 @@ TEST(necport, refused_write_is_fatal_and_names_the_port) {
         },
         ::testing::ExitedWithCode(1),
         "prtbmap\\(\\):  Cannot write to printer port \\[/dev/full\\]");
-    EXPECT_FALSE(fileexists(dir + "/bmap.tmp"));
 }
 
 // Bytes still waiting when a run that went well ends, and the port refuses
-// them: the end is a failure with the port's message, and a fatal error met
-// while the run is being cleaned up must not leave "bmap.tmp" behind.
-TEST(necport, refused_bytes_at_the_end_fail_the_run_and_remove_bmap) {
+// them: the end is a failure with the port's message.
+TEST(necport, refused_bytes_at_the_end_fail_the_run) {
     std::string dir = tempdir();
     EXPECT_EXIT(
         {
@@ -313,25 +311,6 @@ TEST(necport, refused_bytes_at_the_end_fail_the_run_and_remove_bmap) {
         },
         ::testing::ExitedWithCode(1),
         "prtbmap\\(\\):  Cannot write to printer port \\[/dev/full\\]");
-    EXPECT_FALSE(fileexists(dir + "/bmap.tmp"));
-}
-
-// "-" while standard output was sent into "bmap.tmp" by the invoker.
-TEST(necport, standard_output_into_bmap_is_refused) {
-    std::string dir = tempdir();
-    EXPECT_EXIT(
-        {
-            if (chdir(dir.c_str()) != 0) std::exit(3);
-            setenv("NECPRINTER", "-", 1);
-            getbmap();
-            int fd = open("bmap.tmp", O_WRONLY);
-            if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0) std::exit(3);
-            openprinter();
-            std::exit(0);
-        },
-        ::testing::ExitedWithCode(1),
-        "devsetup\\(\\):  Printer port \\[-\\] is the temporary file \\[bmap.tmp\\]");
-    EXPECT_FALSE(fileexists(dir + "/bmap.tmp"));
 }
 
 TEST(necport, unopenable_port_is_fatal_and_names_it) {
@@ -345,7 +324,6 @@ TEST(necport, unopenable_port_is_fatal_and_names_it) {
         },
         ::testing::ExitedWithCode(1),
         "devsetup\\(\\):  Cannot open printer port \\[" + bad + "\\]");
-    EXPECT_FALSE(fileexists(dir + "/bmap.tmp"));
 }
 
 // Every column turn this host has against the one written bit by bit, on

@@ -24,7 +24,6 @@ std::string printdoc(const printerrun& p, const std::string& doc) {
     o.cwd = dir;
     o.env["TEXFONTS"] = testdata("fonts") + "/";
     o.env["NECPRINTER"] = dir + "/" + doc + ".prn";
-    o.env["EPSBMAP"] = dir + "/BMAP.TMP";
     // Whatever a font lookup through kpathsea would make stays in the folder.
     o.env["TEXMFVAR"] = dir + "/texmfvar";
     o.env["TEXMFCACHE"] = dir + "/texmfvar";

@@ -46,7 +46,6 @@ TEST(DviInput, OnlyARegularFileIsRead) {
                                  name + ".dvi]--not a regular file\r\n"),
                       std::string::npos)
                 << prog << " " << name << r.err;
-            EXPECT_FALSE(fileexists(dir + "/bmap.tmp") || fileexists(dir + "/BMAP.TMP")) << prog;
         }
     }
 }
@@ -71,7 +70,6 @@ TEST(PortFifo, WaitsForAReaderOnlySoLong) {
                          "]--no reader came in 5 seconds\r\n"),
               std::string::npos)
         << r.err;
-    EXPECT_FALSE(fileexists(dir + "/bmap.tmp"));
 
     runopts cat;
     cat.args = {fifo};
@@ -153,20 +151,19 @@ TEST(FontHandles, RunningOutClosesAFontFileAndTriesAgain) {
     runresult plenty = runprog("necdrv", o);
     ASSERT_EQ(plenty.status, 0) << plenty.err;
     std::string want = readfile(dir + "/port.out");
-    for (long n : {8L, 10L, 12L}) {
+    for (long n : {7L, 10L, 12L}) {
         o.nofilelimit = n;
         runresult r = runprog("necdrv", o);
         EXPECT_EQ(r.status, 0) << n << " handles" << r.err;
         EXPECT_EQ(r.err, "") << n << " handles";
         EXPECT_TRUE(readfile(dir + "/port.out") == want) << n << " handles: the stream differs";
     }
-    o.nofilelimit = 7;
+    o.nofilelimit = 6;
     runresult r = runprog("necdrv", o);
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.err.find("FATAL--openfont():  Font file of ["), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("]] cannot be opened: Too many open files\r\n"), std::string::npos)
         << r.err;
-    EXPECT_FALSE(fileexists(dir + "/bmap.tmp"));
 }
 
 // A font file that is there but cannot be opened (here a link that leads
@@ -191,7 +188,7 @@ TEST(FontHandles, UnreadableFontIsReportedWithTheReason) {
 }
 
 // Memory that runs out at any point of a real document's run ends it as a
-// fatal error (status 1, the report, no temporary file left), never as an
+// fatal error (status 1, the report), never as an
 // abort; a run with enough memory prints what an unlimited one prints.
 TEST(MemoryLimit, EveryLimitEndsInAReportOrTheFullStream) {
 #if defined(__SANITIZE_ADDRESS__)
@@ -227,10 +224,6 @@ TEST(MemoryLimit, EveryLimitEndsInAReportOrTheFullStream) {
                 ++printed;
                 EXPECT_TRUE(readfile(out) == want) << label << ": the stream differs";
             }
-            for (const std::string& e : listdir(dir))
-                EXPECT_TRUE(e.find("bmap.tmp") == std::string::npos &&
-                            e.find("BMAP.TMP") == std::string::npos)
-                    << label << " left " << e;
         }
         EXPECT_GT(failed, 0) << prog << ": no limit was tight enough";
         EXPECT_GT(printed, 0) << prog << ": no limit was loose enough";

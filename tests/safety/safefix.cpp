@@ -1,6 +1,6 @@
 #include "tests/safety/safefix.h"
 
-const storeprog storeprogs[2] = {{"epsdrv", "BMAP.TMP"}, {"necdrv", "bmap.tmp"}};
+const storeprog storeprogs[2] = {{"epsdrv"}, {"necdrv"}};
 
 runopts storeopts(const storeprog& p, const std::string& dir, const std::string& doc,
                   const std::string& port, const std::string& fonts) {

@@ -1,16 +1,14 @@
 // Runs of epsdrv and necdrv as a shell would start them: several at once in
-// one directory, with planted names, with inputs that are also the store.
+// one directory, with planted names, with inputs that are also the port.
 #pragma once
 #include <string>
 #include <vector>
 
 #include "tests/support/runprog.h"
 
-// The two programs with a temporary file, their default names and where
-// their printer stream ends up.
+// The two programs whose page once lay in a temporary file.
 struct storeprog {
-    const char* name;       // "epsdrv" or "necdrv"
-    const char* tempname;   // "BMAP.TMP" or "bmap.tmp"
+    const char* name;   // "epsdrv" or "necdrv"
 };
 extern const storeprog storeprogs[2];
 

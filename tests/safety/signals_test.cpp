@@ -1,7 +1,7 @@
 // Every signal that ends a run from outside (Ctrl-C, Ctrl-\, a hangup, a
-// termination, a file grown past its limit) cleans up as the run ends: no
-// temporary file is left, epsdrv's terminal gets line editing and echo back,
-// and the status is 128 + the signal. A reader that goes away (SIGPIPE) is
+// termination, a file grown past its limit) cleans up as the run ends:
+// epsdrv's terminal gets line editing and echo back, and the status is 128 +
+// the signal. A reader that goes away (SIGPIPE) is
 // a failed write, not a silent death. The moment is chosen at random among
 // the pages of a long run, a few trials per signal.
 #include <gtest/gtest.h>
@@ -43,18 +43,16 @@ TEST(Signals, EpsdrvOnATerminalCleansUpAtAnyPage) {
     std::mt19937 rng(10);
     for (int sig : endsigs) {
         for (int trial = 0; trial < 3; ++trial) {
-            std::string d = tempdir(), t = tempdir();
+            std::string d = tempdir();
             writefile(d + "/doc.dvi", ruledoc(runpages));
             ttyopts o;
             o.args = {d + "/doc.dvi"};
-            o.env["EPSBMAP"] = t + "/bmap";
             o.when = somepage(rng, signalbefore);
             o.signal = sig;
             ttyresult r = ttyrun("epsdrv", o);
             std::string label = sigword(sig) + " at " + o.when;
             ASSERT_TRUE(r.triggered) << label << "\n" << r.screen;
             EXPECT_EQ(r.status, 128 + sig) << label << "\n" << r.screen;
-            EXPECT_EQ(listdir(t), std::vector<std::string>{}) << label;
             EXPECT_TRUE(r.canon) << label;
             EXPECT_TRUE(r.echo) << label;
         }
@@ -77,7 +75,6 @@ TEST(Signals, NecdrvCleansUpAtAnyPage) {
             std::string label = sigword(sig) + " at " + o.when;
             ASSERT_TRUE(r.triggered) << label << "\n" << r.screen;
             EXPECT_EQ(r.status, 128 + sig) << label << "\n" << r.screen;
-            EXPECT_FALSE(fileexists(d + "/bmap.tmp")) << label;
         }
     }
 }
@@ -86,16 +83,14 @@ TEST(Signals, NecdrvCleansUpAtAnyPage) {
 // run prints to the end.
 TEST(Signals, IgnoredByTheInvokerStayIgnored) {
     for (int sig : {SIGQUIT, SIGXFSZ}) {
-        std::string d = tempdir(), t = tempdir();
+        std::string d = tempdir();
         writefile(d + "/doc.dvi", ruledoc(20));
         runopts lone;
         lone.args = {"-q", d + "/doc.dvi"};
-        lone.env["EPSBMAP"] = t + "/ref";
         ASSERT_EQ(runprog("epsdrv", lone).status, 0);
         std::string want = readfile(d + "/doc.eps");
         ttyopts o;
         o.args = {d + "/doc.dvi"};
-        o.env["EPSBMAP"] = t + "/bmap";
         o.when = "[3{";
         o.signal = sig;
         o.ignored = sig;
@@ -103,7 +98,6 @@ TEST(Signals, IgnoredByTheInvokerStayIgnored) {
         ASSERT_TRUE(r.triggered) << sigword(sig);
         EXPECT_EQ(r.status, 0) << sigword(sig) << r.screen;
         EXPECT_TRUE(readfile(d + "/doc.eps") == want) << sigword(sig);
-        EXPECT_EQ(listdir(t), std::vector<std::string>{}) << sigword(sig);
     }
 }
 
@@ -119,16 +113,14 @@ int piped(const std::string& dir, const std::string& cmd) {
 TEST(Signals, ReaderGoneIsAFailedWriteNotADeath) {
     std::string d = tempdir(), ref = tempdir();
     writefile(d + "/doc.dvi", ruledoc(60));
-    std::string env = "env -u EPSBMAP TEXFONTS=nofonts/ ";
+    std::string env = "env TEXFONTS=nofonts/ ";
     // The screen's reader goes: the messages are lost, the printing is not.
     EXPECT_EQ(piped(d, env + progpath("epsdrv") + " doc 2>&1"), 0);
-    EXPECT_FALSE(fileexists(d + "/BMAP.TMP"));
     ASSERT_TRUE(fileexists(d + "/doc.eps"));
     std::string eps = readfile(d + "/doc.eps");
     writefile(ref + "/doc.dvi", ruledoc(60));
     runopts lone;
     lone.args = {"-q", ref + "/doc.dvi"};
-    lone.env["EPSBMAP"] = ref + "/bmap";
     ASSERT_EQ(runprog("epsdrv", lone).status, 0);
     EXPECT_TRUE(readfile(ref + "/doc.eps") == eps) << "the stream was cut short";
     // The printer stream's reader goes: a write error, reported, cleaned up.
@@ -136,7 +128,6 @@ TEST(Signals, ReaderGoneIsAFailedWriteNotADeath) {
     EXPECT_NE(readfile(d + "/err.txt").find("FATAL--prtbmap():  Cannot write to printer port [-]"),
               std::string::npos)
         << readfile(d + "/err.txt");
-    EXPECT_FALSE(fileexists(d + "/bmap.tmp"));
 }
 
 // A run of "doc" in d, with env, that gets sig at one of its early pages.
@@ -155,8 +146,7 @@ ttyresult signalled(const char* prog, const std::string& d,
 // over in place; a signal midway leaves just what this run wrote, the start
 // of its own whole stream, and nothing of the earlier one. The pages go to
 // the file from a second thread, and the signal waits for the page in
-// flight: what is left ends where a page ends. tshdrv, which has no
-// temporary file to remove, still ends by the signal itself.
+// flight: what is left ends where a page ends.
 TEST(Signals, AnOutputWrittenOverHoldsOnlyWhatThisRunWrote) {
     struct overcase {
         const char* prog;
@@ -169,12 +159,12 @@ TEST(Signals, AnOutputWrittenOverHoldsOnlyWhatThisRunWrote) {
     const off_t earlier = off_t(1) << 30;   // sparse: costs no disk
     std::mt19937 rng(12);
     for (const overcase& c : cases) {
-        std::string d = tempdir(), t = tempdir(), stream = d + "/" + c.stream;
+        std::string d = tempdir(), stream = d + "/" + c.stream;
         writefile(d + "/doc.dvi", ruledoc(runpages));
         runopts whole;
         whole.args = {"-q", "doc"};
         whole.cwd = d;
-        whole.env = {{"EPSBMAP", t + "/bmap"}, {"NECPRINTER", stream}};
+        whole.env = {{"NECPRINTER", stream}};
         ASSERT_EQ(runprog(c.prog, whole).status, 0) << c.prog;
         std::string want = readfile(stream);
         writefile(stream, std::string(want.size() / 2, 'Z'));
@@ -190,7 +180,6 @@ TEST(Signals, AnOutputWrittenOverHoldsOnlyWhatThisRunWrote) {
         EXPECT_TRUE(got == want.substr(0, got.size())) << c.prog << ": bytes not of this run";
         EXPECT_EQ(want.compare(got.size(), c.pagestart.size(), c.pagestart), 0)
             << c.prog << ": a page cut short at " << got.size();
-        EXPECT_EQ(listdir(t), std::vector<std::string>{}) << c.prog;
     }
 }
 
@@ -213,11 +202,11 @@ TEST(Signals, APagePrintedBehindIsWholeWhenASignalEndsTheRun) {
     std::mt19937 rng(13);
     for (stream c :
          {stream{"tshdrv", "doc.tos"}, stream{"epsdrv", "doc.eps"}, stream{"necdrv", "port.out"}}) {
-        std::string d = tempdir(), t = tempdir(), out = d + "/" + c.file;
+        std::string d = tempdir(), out = d + "/" + c.file;
         runopts one;
         one.args = {"-q", "doc"};
         one.cwd = d;
-        one.env = {{"EPSBMAP", t + "/bmap"}, {"NECPRINTER", out}};
+        one.env = {{"NECPRINTER", out}};
         writefile(d + "/doc.dvi", blackpages(1));
         ASSERT_EQ(runprog(c.prog, one).status, 0) << c.prog;
         std::string page = readfile(out);

@@ -93,7 +93,6 @@ size_t blankchars(const std::string& doc, const printerrun& p, runopts o, std::s
     o.args = {"-q", doc};
     o.cwd = dir;
     o.env["NECPRINTER"] = dir + "/" + doc + ".prn";
-    o.env["EPSBMAP"] = dir + "/BMAP.TMP";
     runresult r = runprog(p.prog, o);
     err = r.err;
     EXPECT_EQ(r.status == 0 || r.status == 2, true) << r.err;
@@ -184,7 +183,6 @@ TEST(type1fonts, EpsdrvMakesThemAtItsAspectRatioAndNeverTakesSquareOnes) {
     o.cwd = dir;
     o.unset = {"TEXFONTS", "FONTLIST", "MKTEXPK"};
     o.env["TEXMFVAR"] = var;
-    o.env["EPSBMAP"] = dir + "/BMAP.TMP";
     std::string made = var + "/fonts/pk/ps2pk240x216/ptmr8r.240pk";
     runresult r = runprog("epsdrv", o);
     EXPECT_EQ(r.status, 0) << r.err;
