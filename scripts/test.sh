@@ -9,14 +9,14 @@ cd "$top"
 # Every Debian package the tests use: TeX Live and its fonts (documents,
 # METAFONT, mktexpk, ps2pk, vptovf, dvitype), kpathsea, libpng and cairo,
 # CUPS and libcups for the filter and its tests, groff for the manual pages,
-# Ghostscript, dvips, dvipng and poppler as references, clang and its tools,
-# GoogleTest and Google Benchmark; strace and Python for the benchmark's
-# short run.
+# dpkg-dev for the Debian package's library dependencies, Ghostscript,
+# dvips, dvipng and poppler as references, clang and its tools, GoogleTest
+# and Google Benchmark; strace and Python for the benchmark's short run.
 pkgs=(cmake g++ clang clang-format clang-tidy libclang-rt-14-dev pkg-config
   libgtest-dev libbenchmark-dev libkpathsea-dev libpng-dev libcairo2-dev
   texlive-binaries texlive-base texlive-latex-base texlive-latex-recommended
   texlive-fonts-recommended lmodern ghostscript dvipng poppler-utils
-  cups cups-client cups-bsd libcups2-dev groff strace python3)
+  cups cups-client cups-bsd libcups2-dev groff dpkg-dev strace python3)
 source "$top/scripts/needpkgs.sh"
 needpkgs test.sh "${pkgs[@]}"
 
