@@ -14,3 +14,8 @@ struct runstate {
     std::vector<std::string> dviargs;   // the DVI file words of the command line
 };
 extern runstate run;
+
+// The TeX counters c0 .. c9 of the page begun (setcounts), all 0 before a
+// DVI file's first page (clearcounts).
+void setcounts(const int32_t* c);
+void clearcounts();

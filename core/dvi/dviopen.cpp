@@ -47,13 +47,10 @@ int16_t offsetpx(double inches, int dpi) {
 }
 
 static void resetdoc() {
-    for (int32_t& c : run.texcount) c = 0;
-    ft.curfont = nullptr;
-    ft.fonthead = nullptr;
-    ft.lastfont = nullptr;
-    ft.fontfp = nullptr;
-    rs.rasterused = 0;
-    sl.nopen = 0;
+    clearcounts();
+    clearfonts();
+    clearrasters();
+    clearslots();
 }
 
 [[noreturn]] static void cantopen(const std::string& path, const std::string& why = "") {

@@ -16,6 +16,7 @@
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
 #include "core/base/switchstate.h"
+#include "core/fonts/fontdef.h"
 #include "core/fonts/fontentry.h"
 #include "core/fonts/magfamily.h"
 

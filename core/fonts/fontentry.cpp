@@ -1,9 +1,5 @@
-// The font table: readfont turns one DVI font definition into a font_entry.
-//
-// Font definition after its opcode and number k[1..4]:
-//   c[4] s[4] d[4] a[1] l[1] n[a+l]
-// c checksum, s scaled size, d design size (DVI units), a the length of the
-// area (directory) part and l the length of the name part of n.
+// The font table: one font_entry per font definition, made from its values
+// (newfont), and every entry given back at the end of a DVI file.
 #include "core/fonts/fontentry.h"
 
 #include <cstdint>
@@ -13,13 +9,11 @@
 #include <vector>
 
 #include "core/base/buildconst.h"
-#include "core/base/byteread.h"
 #include "core/base/dvistate.h"
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
 #include "core/base/switchstate.h"
 #include "core/fonts/magfamily.h"
-#include "core/fonts/reldfont.h"
 #include "core/fonts/vf.h"
 
 fontstate ft;
@@ -39,16 +33,6 @@ uint32_t ratiomag(int32_t s, int32_t d) {
     int64_t m = static_cast<int64_t>(q);
     if (m < 0 || m > static_cast<int64_t>(UINT32_MAX)) return UINT32_MAX;
     return static_cast<uint32_t>(m);
-}
-
-// Area and name as they stand in the file. All a + l bytes are read so
-// that the DVI stream keeps its place, whatever fontname can hold; readstr
-// takes a byte count of at most 255, so area and name are read apart.
-std::vector<char> readname(int a, int l) {
-    std::vector<char> buf(static_cast<size_t>(a + l) + 1, '\0');
-    readstr(dv.dvistream, buf.data(), a);
-    readstr(dv.dvistream, buf.data() + a, l);
-    return buf;
 }
 
 // At most MAXFONTNAME characters are kept; a longer name is reported, since
@@ -106,20 +90,7 @@ font_entry* newfont(const fontdef& d) {
     return f;
 }
 
-void readfont(int32_t k) {
-    FILE* s = dv.dvistream;
-    fontdef d;
-    d.k = k;
-    d.c = getuint(s, 4);
-    d.s = getsint(s, 4);
-    d.d = getsint(s, 4);
-    // One byte each; a read at end of file gives all ones, cut back to a byte.
-    d.a = static_cast<int>(getuint(s, 1) & 0xFF);
-    d.l = static_cast<int>(getuint(s, 1) & 0xFF);
-    d.name = readname(d.a, d.l);
-    ft.curfont = newfont(d);
-    reldfont();
-}
+void clearfonts() { ft = fontstate{}; }
 
 void releasefonts() {
     font_entry* f = ft.fonthead;
@@ -130,8 +101,5 @@ void releasefonts() {
         delete f;
         f = next;
     }
-    ft.fonthead = nullptr;
-    ft.lastfont = nullptr;
-    ft.fontfp = nullptr;
-    ft.curfont = nullptr;
+    ft = fontstate{};
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/fonts/fontformat.h"
+#include "core/fonts/fontread.h"
 
 struct char_entry {
     int16_t wp, hp;         // raster size in pixels
@@ -20,7 +21,7 @@ struct char_entry {
 
 struct font_entry;
 struct vfont;
-using charloader = int (*)(int c, void (*store)(int c, int r));
+using charloader = int (*)(fontreader& rd, int c, rowstore store);
 
 struct font_entry {
     font_entry* next;
@@ -65,7 +66,7 @@ struct fontdef {
     std::vector<char> name;
 };
 
-void readfont(int32_t k);
 font_entry* newfont(const fontdef& d);     // linked at the head of the table, nothing read yet
 int32_t fontmagof(int32_t s, int32_t d);   // the fontmag of a definition
 void releasefonts();                       // dviterm: rasters and entries
+void clearfonts();   // a new DVI file: the table empty, no font current, no file read

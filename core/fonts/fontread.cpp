@@ -1,7 +1,8 @@
-// Reading the current font file. Every reader reads ft.fontfp through these,
-// so a read at end of file gives the all-ones value the callers test for.
+// Reading one font file through its reader record, so that a read at end of
+// file gives the all-ones value the callers test for.
 #include "core/fonts/fontread.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -10,39 +11,44 @@
 #include "core/base/msgfmt.h"
 #include "core/fonts/fontentry.h"
 
-int fbyte() { return static_cast<int>(getuint(ft.fontfp, 1) & 0xFF); }
-uint32_t fuint(int n) { return getuint(ft.fontfp, n); }
-int32_t fsint(int n) { return getsint(ft.fontfp, n); }
-bool fateof() { return std::feof(ft.fontfp) != 0; }
+int fbyte(fontreader& rd) { return static_cast<int>(getuint(rd.fp, 1) & 0xFF); }
+uint32_t fuint(fontreader& rd, int n) { return getuint(rd.fp, n); }
+int32_t fsint(fontreader& rd, int n) { return getsint(rd.fp, n); }
+bool fateof(const fontreader& rd) { return std::feof(rd.fp) != 0; }
 
-bool fseekto(int64_t pos) {
+bool fseekto(fontreader& rd, int64_t pos) {
     if (pos < 0 || pos > INT32_MAX) return false;
-    return std::fseek(ft.fontfp, static_cast<long>(pos), SEEK_SET) == 0;
+    return std::fseek(rd.fp, static_cast<long>(pos), SEEK_SET) == 0;
 }
 
 // A skip beyond any file position leaves the stream at the end of the file,
 // where the next read meets end of file as it would past a short file.
-bool fskip(int64_t n) {
-    int64_t pos = ftellpos();
-    if (pos >= 0 && fseekto(pos + n)) return true;
-    std::fseek(ft.fontfp, 0, SEEK_END);
+bool fskip(fontreader& rd, int64_t n) {
+    int64_t pos = ftellpos(rd);
+    if (pos >= 0 && fseekto(rd, pos + n)) return true;
+    std::fseek(rd.fp, 0, SEEK_END);
     return false;
 }
 
-int64_t ftellpos() { return std::ftell(ft.fontfp); }
+int64_t ftellpos(fontreader& rd) { return std::ftell(rd.fp); }
 
-void checksumwarn(const char* who, uint32_t filesum) {
-    uint32_t dvisum = ft.curfont->checksum;
+void zerorow(fontreader& rd) {
+    int n = std::clamp(rd.rowwords, 0, ROWBUFWORDS);
+    std::fill(rd.rowbuf, rd.rowbuf + n, 0u);
+}
+
+void checksumwarn(const font_entry* f, const char* who, uint32_t filesum) {
+    uint32_t dvisum = f->checksum;
     if (dvisum == 0 || filesum == 0 || dvisum == filesum) return;
-    unsigned long f = filesum, d = dvisum;
+    unsigned long s = filesum, d = dvisum;
     warnmsg(
         strfmt("%s():  font [%s] has checksum = 10#%010lu [16#%08lx] [8#%011lo] "
                "different from DVI checksum = 10#%010lu [16#%08lx] [8#%011lo].  "
                "TeX preloaded .fmt file is probably out-of-date with respect to new fonts.",
-               who, ft.curfont->filename, f, f, f, d, d, d));
+               who, f->filename, s, s, s, d, d, d));
 }
 
-int32_t tfmwidth(int32_t w) { return fixscale(w, ft.curfont->scaledsize); }
+int32_t tfmwidth(const fontreader& rd, int32_t w) { return fixscale(w, rd.font->scaledsize); }
 
 int32_t fixscale(int32_t w, int32_t s) {
     int64_t p = static_cast<int64_t>(w) * s;

@@ -27,11 +27,8 @@
 #include "core/fonts/fontentry.h"
 #include "core/fonts/fontread.h"
 #include "core/fonts/gfops.h"
-#include "core/fonts/raster.h"
 
 namespace {
-
-using rowstore = void (*)(int c, int r);
 
 int gfwarn(const std::string& msg) {
     warnmsg(msg);
@@ -40,63 +37,63 @@ int gfwarn(const std::string& msg) {
 
 // From the end of the file back over the 223 filler to the identification
 // byte, then to post_post and through its pointer to post.
-int findpost() {
-    if (std::fseek(ft.fontfp, -4, SEEK_END) != 0)
+int findpost(fontreader& rd) {
+    if (std::fseek(rd.fp, -4, SEEK_END) != 0)
         return gfwarn(strfmt("readgf():  %s failed--GF font file may be empty", bc.seekname));
     int b = 0;
-    int64_t id = beforepadding(ft.fontfp, std::ftell(ft.fontfp), &b);
+    int64_t id = beforepadding(rd.fp, std::ftell(rd.fp), &b);
     if (id < 0)
         return gfwarn(
             strfmt("readgf():  %s failed to find GF font file EOF trailer bytes", bc.seekname));
     if (b != gfop::gf_id_byte) return gfwarn("readgf():  GF font file ID byte not found");
-    if (!fseekto(id + 1) || std::fseek(ft.fontfp, -6, SEEK_CUR) != 0)
+    if (!fseekto(rd, id + 1) || std::fseek(rd.fp, -6, SEEK_CUR) != 0)
         return gfwarn(
             strfmt("readgf():  %s failed to find GF font file POSTPOST byte", bc.seekname));
-    if (fbyte() != gfop::post_post)
+    if (fbyte(rd) != gfop::post_post)
         return gfwarn("readgf():  GF font file POSTPOST byte not found");
-    if (!fseekto(fsint(4)))
+    if (!fseekto(rd, fsint(rd, 4)))
         return gfwarn(
             strfmt("readgf():  %s failed to find postamble in GF font file", bc.seekname));
-    if (fbyte() != gfop::post) return gfwarn("readgf():  GF font file POST byte not found");
+    if (fbyte(rd) != gfop::post) return gfwarn("readgf():  GF font file POST byte not found");
     return 0;
 }
 
-void readpostamble() {
-    font_entry* f = ft.curfont;
-    fskip(4);
-    f->filedesign = fsint(4);
-    checksumwarn("readgf", fuint(4));
-    f->hppp = fsint(4);
-    f->vppp = fsint(4);
-    f->minm = fsint(4);
-    f->maxm = fsint(4);
-    f->minn = fsint(4);
-    f->maxn = fsint(4);
+void readpostamble(fontreader& rd) {
+    font_entry* f = rd.font;
+    fskip(rd, 4);
+    f->filedesign = fsint(rd, 4);
+    checksumwarn(rd.font, "readgf", fuint(rd, 4));
+    f->hppp = fsint(rd, 4);
+    f->vppp = fsint(rd, 4);
+    f->minm = fsint(rd, 4);
+    f->maxm = fsint(rd, 4);
+    f->minn = fsint(rd, 4);
+    f->maxn = fsint(rd, 4);
     f->filemag = filemag(f->hppp);
 }
 
 // The character locators, up to the first other command (post_post).
-void readlocators() {
+void readlocators(fontreader& rd) {
     for (;;) {
-        int b = fbyte();
+        int b = fbyte(rd);
         if (b == gfop::no_op) continue;
         if (b != gfop::char_loc && b != gfop::char_loc0) return;
-        int c = fbyte();
+        int c = fbyte(rd);
         int32_t dx, dy;
         if (b == gfop::char_loc) {
-            dx = fsint(4);
-            dy = fsint(4);
+            dx = fsint(rd, 4);
+            dy = fsint(rd, 4);
         } else {
-            dx = static_cast<int32_t>(fuint(1) << 16);
+            dx = static_cast<int32_t>(fuint(rd, 1) << 16);
             dy = 0;
         }
-        int32_t w = fsint(4);
-        int32_t p = fsint(4);
-        if (fateof()) return;
-        char_entry& e = ft.curfont->ch[c];
+        int32_t w = fsint(rd, 4);
+        int32_t p = fsint(rd, 4);
+        if (fateof(rd)) return;
+        char_entry& e = rd.font->ch[c];
         e.dx = dx;
         e.dy = dy;
-        e.tfmw = tfmwidth(w);
+        e.tfmw = tfmwidth(rd, w);
         e.fontpos = p;
         e.dxp = halfup16(dx / 65536.0);
     }
@@ -104,30 +101,30 @@ void readlocators() {
 
 }   // namespace
 
-int readgf() {
-    if (findpost() != 0) return -1;
-    readpostamble();
-    readlocators();
+int readgf(fontreader& rd) {
+    if (findpost(rd) != 0) return -1;
+    readpostamble(rd);
+    readlocators(rd);
     // GF locators carry no box: every character is read once for it.
     for (int c = 0; c < 256; ++c)
-        if (ft.curfont->ch[c].fontpos >= 0) chargf(c, nullptr);
+        if (rd.font->ch[c].fontpos >= 0) chargf(rd, c, nullptr);
     return 0;
 }
 
-void skgfspec() {
+void skgfspec(fontreader& rd) {
     for (;;) {
-        int b = fbyte();
+        int b = fbyte(rd);
         if (b >= gfop::xxx1 && b < gfop::yyy) {
-            fskip(fuint(b - gfop::xxx1 + 1));
+            fskip(rd, fuint(rd, b - gfop::xxx1 + 1));
         } else if (b == gfop::yyy) {
-            fskip(4);
+            fskip(rd, 4);
         } else if (b == gfop::no_op) {
             continue;
         } else if (b <= gfop::new_row_164 || b == gfop::post) {
-            std::ungetc(b, ft.fontfp);
+            std::ungetc(b, rd.fp);
             return;
         } else {
-            fatalerr(strfmt("skgfspec():  Bad GF font file [%s]", ft.curfont->filename));
+            fatalerr(strfmt("skgfspec():  Bad GF font file [%s]", rd.font->filename));
         }
     }
 }
@@ -138,6 +135,7 @@ namespace {
 // and skip amounts of up to 2^24 each cannot wrap them. Paint beyond the box
 // (columns past max_m, rows below min_n) is read and ignored.
 struct gfchar {
+    fontreader& rd;
     int c;
     rowstore store;
     bool boxed;   // the character's boc has been met
@@ -150,8 +148,8 @@ struct gfchar {
 void putrow(gfchar& g) {
     if (g.store == nullptr || !g.boxed) return;
     int64_t r = g.maxn - g.n;
-    if (r >= 0 && r < g.high) g.store(g.c, static_cast<int>(r));
-    zerorow();
+    if (r >= 0 && r < g.high) g.store(g.rd, g.c, static_cast<int>(r));
+    zerorow(g.rd);
 }
 
 // Each row's columns are painted at most once, so a character costs at most
@@ -161,7 +159,7 @@ void paint(gfchar& g, int64_t d) {
         int64_t from = g.m - g.minm, to = from + d;
         if (from < 0) from = 0;
         if (to > g.wide) to = g.wide;
-        for (int64_t x = from; x < to; ++x) rs.rowbuf[x / 32] |= mask.bitmask[x % 32];
+        for (int64_t x = from; x < to; ++x) g.rd.rowbuf[x / 32] |= mask.bitmask[x % 32];
     }
     g.m += d;
     g.black = !g.black;
@@ -187,6 +185,7 @@ void endchar(gfchar& g) {
 
 // 1: the box is set up, 0: the character is empty, -1: rejected.
 int setbox(gfchar& g, int32_t minm, int32_t maxm, int32_t minn, int32_t maxn) {
+    fontreader& rd = g.rd;
     if (minm < -500 || maxm > 1500 || minn < -500 || maxn > 1500)
         return gfwarn("chargf():  GF font file character box too large for me");
     g.minm = minm, g.maxm = maxm, g.minn = minn, g.maxn = maxn;
@@ -199,7 +198,7 @@ int setbox(gfchar& g, int32_t minm, int32_t maxm, int32_t minn, int32_t maxn) {
     // Once the character has a raster, the record keeps the box the raster
     // was made for: a damaged file may name another box on the way (a second
     // boc of the same code), and storerow and dispchar size their rows by it.
-    char_entry& e = ft.curfont->ch[g.c];
+    char_entry& e = rd.font->ch[g.c];
     if (e.raster == nullptr) {
         // A size out of the 16-bit range keeps its sign, so a box with
         // max_m < min_m stays empty.
@@ -209,40 +208,43 @@ int setbox(gfchar& g, int32_t minm, int32_t maxm, int32_t minn, int32_t maxn) {
         e.yoffp = sat16(maxn);
     }
     if (g.wide <= 0 || g.high <= 0) return 0;
-    rs.rowwords = rowwidth(static_cast<int32_t>(g.wide));
-    if (g.store != nullptr) zerorow();
+    rd.rowwords = rowwidth(static_cast<int32_t>(g.wide));
+    if (g.store != nullptr) zerorow(rd);
     return 1;
 }
 
 // boc: the wanted character's box, or the next step back along the chain.
 // 1 go on, 0 and -1 the result of chargf.
 int boc(gfchar& g, std::set<int64_t>& seen) {
-    uint32_t code = fuint(4);
-    int32_t back = fsint(4);
+    fontreader& rd = g.rd;
+    uint32_t code = fuint(rd, 4);
+    int32_t back = fsint(rd, 4);
     if (code != static_cast<uint32_t>(g.c)) {
-        if (back < 0 || !seen.insert(back).second || !fseekto(back))
+        if (back < 0 || !seen.insert(back).second || !fseekto(rd, back))
             return gfwarn("chargf():\tRequested character not found in back chain in GF font file");
         return 1;
     }
     int32_t box[4];
-    for (int32_t& v : box) v = fsint(4);
+    for (int32_t& v : box) v = fsint(rd, 4);
     return setbox(g, box[0], box[1], box[2], box[3]);
 }
 
 int boc1(gfchar& g) {
-    if (fbyte() != g.c) return gfwarn("chargf():\tRequested character not found in GF font file");
-    int32_t delm = fbyte(), maxm = fbyte(), deln = fbyte(), maxn = fbyte();
+    fontreader& rd = g.rd;
+    if (fbyte(rd) != g.c) return gfwarn("chargf():\tRequested character not found in GF font file");
+    int32_t delm = fbyte(rd), maxm = fbyte(rd), deln = fbyte(rd), maxn = fbyte(rd);
     return setbox(g, maxm - delm, maxm, maxn - deln, maxn);
 }
 
 // One command. 1 go on, 0 and -1 the result of chargf.
 int gfcommand(gfchar& g, std::set<int64_t>& seen) {
-    int64_t pos = ftellpos();
-    int b = fbyte();
+    fontreader& rd = g.rd;
+    int64_t pos = ftellpos(rd);
+    int b = fbyte(rd);
     if (b < gfop::paint1) {
         paint(g, b - gfop::paint_0);
     } else if (b < gfop::boc) {
-        paint(g, fuint(b - gfop::paint1 + 1));
+        paint(g, fuint(rd, b - gfop::paint1 + 1));
     } else if (b == gfop::boc) {
         return boc(g, seen);
     } else if (b == gfop::boc1) {
@@ -251,7 +253,7 @@ int gfcommand(gfchar& g, std::set<int64_t>& seen) {
         endchar(g);
         return 0;
     } else if (b < gfop::new_row_0) {
-        skiprows(g, b == gfop::skip0 ? 0 : fuint(b - gfop::skip1 + 1));
+        skiprows(g, b == gfop::skip0 ? 0 : fuint(rd, b - gfop::skip1 + 1));
         g.m = g.minm;
         g.black = false;
     } else if (b <= gfop::new_row_164) {
@@ -260,8 +262,8 @@ int gfcommand(gfchar& g, std::set<int64_t>& seen) {
         g.m = int64_t(g.minm) + (b - gfop::new_row_0);
         g.black = true;
     } else if (b <= gfop::no_op) {
-        std::ungetc(b, ft.fontfp);
-        skgfspec();
+        std::ungetc(b, rd.fp);
+        skgfspec(rd);
     } else {
         return gfwarn(
             strfmt("chargf():  Unexpected byte %d (0x%02x) in GF font file at position %ld", b, b,
@@ -272,21 +274,19 @@ int gfcommand(gfchar& g, std::set<int64_t>& seen) {
 
 }   // namespace
 
-int chargf(int c, rowstore store) {
-    const char_entry* e = c >= 0 && c <= 255 ? &ft.curfont->ch[c] : nullptr;
+int chargf(fontreader& rd, int c, rowstore store) {
+    const char_entry* e = c >= 0 && c <= 255 ? &rd.font->ch[c] : nullptr;
     if (e == nullptr || e->fontpos < 0)
         return gfwarn("chargf():  Requested character not found in GF font file");
-    if (!fseekto(e->fontpos))
+    if (!fseekto(rd, e->fontpos))
         return gfwarn(
             strfmt("chargf():  %s failure for GF font file character raster", bc.seekname));
-    skgfspec();
-    int b = fbyte();
+    skgfspec(rd);
+    int b = fbyte(rd);
     if (b != gfop::boc && b != gfop::boc1)
         return gfwarn("chargf():  GF font file not positioned at BOC or BOC1 command");
-    std::ungetc(b, ft.fontfp);
-    gfchar g{};
-    g.c = c;
-    g.store = store;
+    std::ungetc(b, rd.fp);
+    gfchar g{rd, c, store, false, 0, 0, 0, 0, 0, 0, 0, 0, false};
     std::set<int64_t> seen{e->fontpos};
     int r;
     while ((r = gfcommand(g, seen)) == 1) {}

@@ -3,6 +3,8 @@
 // character for its box; one character's paint commands decoded into the
 // raster storage when it is first drawn.
 #pragma once
-int readgf();
-int chargf(int c, void (*store)(int c, int r));
-void skgfspec();
+#include "core/fonts/fontread.h"
+
+int readgf(fontreader& rd);
+int chargf(fontreader& rd, int c, rowstore store);
+void skgfspec(fontreader& rd);

@@ -250,8 +250,7 @@ int openslot(font_entry* f) {
 
 }   // namespace
 
-void openfont(const char*, bool report) {
-    font_entry* f = ft.curfont;
+void openfont(font_entry* f, bool report) {
     if (!f) {
         ft.fontfp = nullptr;
         return;
@@ -283,6 +282,8 @@ FILE* closefnt(FILE* stream) {
     }
     return stream;
 }
+
+void clearslots() { sl.nopen = 0; }
 
 void closefonts() {
     for (fontslot& s : sl.fontfiles) {

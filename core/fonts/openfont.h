@@ -31,7 +31,10 @@ extern slotstate sl;
 
 // report false: a font without a file is left to the caller to report
 // (nofontfile), which has another place to look first.
-void openfont(const char* fontname, bool report = true);
+// f's file made the one the readers read (ft.fontfp, ft.lastfont); null
+// when it has none.
+void openfont(font_entry* f, bool report = true);
 void nofontfile(font_entry* f);   // the warning of a font that has no file
 FILE* closefnt(FILE* stream);     // gives back a whole-file copy; returns the stream to close
 void closefonts();                // dviterm: every slot closed and emptied
+void clearslots();                // a new DVI file: no slot counted as open

@@ -23,13 +23,8 @@
 #include "core/fonts/fontentry.h"
 #include "core/fonts/fontread.h"
 #include "core/fonts/pkops.h"
-#include "core/fonts/raster.h"
-
-pkstate pks;
 
 namespace {
-
-using rowstore = void (*)(int c, int r);
 
 // One packet header, in the widths of its form.
 struct pkhead {
@@ -44,41 +39,41 @@ struct pkhead {
 int plbytes(int form) { return form < 4 ? 1 : form < 7 ? 2 : 4; }
 int headrest(int form) { return form < 4 ? 9 : form < 7 ? 14 : 32; }
 
-int64_t readpl(int flag) {
+int64_t readpl(fontreader& rd, int flag) {
     int form = flag & 7;
-    if (form == 7) return fsint(4);
+    if (form == 7) return fsint(rd, 4);
     int64_t high = flag & 3;
-    return (high << (8 * plbytes(form))) + fuint(plbytes(form));
+    return (high << (8 * plbytes(form))) + fuint(rd, plbytes(form));
 }
 
 // Everything of the header after pl.
-void readhead(int flag, pkhead& h) {
+void readhead(fontreader& rd, int flag, pkhead& h) {
     int form = flag & 7;
     if (form == 7) {
-        h.code = fuint(4);
-        h.tfm = fsint(4);
-        h.dx = fsint(4);
-        h.dy = fsint(4);
-        h.w = fsint(4);
-        h.h = fsint(4);
-        h.hoff = fsint(4);
-        h.voff = fsint(4);
+        h.code = fuint(rd, 4);
+        h.tfm = fsint(rd, 4);
+        h.dx = fsint(rd, 4);
+        h.dy = fsint(rd, 4);
+        h.w = fsint(rd, 4);
+        h.h = fsint(rd, 4);
+        h.hoff = fsint(rd, 4);
+        h.voff = fsint(rd, 4);
         return;
     }
     int n = form < 4 ? 1 : 2;
-    h.code = fuint(1);
-    h.tfm = static_cast<int32_t>(fuint(3));
-    h.dx = static_cast<int32_t>(fuint(n) << 16);
+    h.code = fuint(rd, 1);
+    h.tfm = static_cast<int32_t>(fuint(rd, 3));
+    h.dx = static_cast<int32_t>(fuint(rd, n) << 16);
     h.dy = 0;
-    h.w = static_cast<int32_t>(fuint(n));
-    h.h = static_cast<int32_t>(fuint(n));
-    h.hoff = fsint(n);
-    h.voff = fsint(n);
+    h.w = static_cast<int32_t>(fuint(rd, n));
+    h.h = static_cast<int32_t>(fuint(rd, n));
+    h.hoff = fsint(rd, n);
+    h.voff = fsint(rd, n);
 }
 
-void storehead(const pkhead& h, int32_t flagpos) {
-    char_entry& e = ft.curfont->ch[h.code];
-    e.tfmw = tfmwidth(h.tfm);
+void storehead(fontreader& rd, const pkhead& h, int32_t flagpos) {
+    char_entry& e = rd.font->ch[h.code];
+    e.tfmw = tfmwidth(rd, h.tfm);
     e.dx = h.dx;
     e.dy = h.dy;
     e.dxp = halfup16(h.dx / 65536.0);
@@ -91,10 +86,10 @@ void storehead(const pkhead& h, int32_t flagpos) {
 
 // One packet of the directory: its header into the character's record and
 // the stream left at the end of the packet. -1 after a warning.
-int readpacket(int flag, int32_t flagpos) {
-    int64_t pl = readpl(flag);
+int readpacket(fontreader& rd, int flag, int32_t flagpos) {
+    int64_t pl = readpl(rd, flag);
     pkhead h{};
-    readhead(flag, h);
+    readhead(rd, flag, h);
     // A code read at the end of the file is all ones, and too big like any other.
     if ((flag & 7) == 7 && h.code > 255) {
         warnmsg("readpk():  PK font file character number is too big for me");
@@ -104,35 +99,35 @@ int readpacket(int flag, int32_t flagpos) {
     // after cc, which is where the header's first fields end.
     int64_t afterpl = flagpos + 1 + plbytes(flag & 7);
     int64_t ccend = afterpl + ((flag & 7) == 7 ? 4 : 1);
-    if (pl < 0 || !fseekto(ccend + pl)) {
+    if (pl < 0 || !fseekto(rd, ccend + pl)) {
         warnmsg("readpk():  PK font file has garbled packet length");
         return -1;
     }
     // A header cut short by the end of the file holds no character; the
     // end of the file then stops the run in skpkspec.
-    if (!fateof() && h.code <= 255) storehead(h, flagpos);
+    if (!fateof(rd) && h.code <= 255) storehead(rd, h, flagpos);
     return 0;
 }
 
-int readpre() {
-    if (!fseekto(0) || fbyte() != pkop::pk_pre) {
+int readpre(fontreader& rd) {
+    if (!fseekto(rd, 0) || fbyte(rd) != pkop::pk_pre) {
         warnmsg("readpk():  PK font file does not start with PRE byte");
         return -1;
     }
-    if (fbyte() != pkop::pk_id) {
+    if (fbyte(rd) != pkop::pk_id) {
         warnmsg("readpk():  PK font file PRE byte not followed by ID byte");
         return -1;
     }
-    int k = fbyte();
-    if (!fskip(k)) {
+    int k = fbyte(rd);
+    if (!fskip(rd, k)) {
         warnmsg("readpk():  PK font file has garbled comment string");
         return -1;
     }
-    font_entry* f = ft.curfont;
-    f->filedesign = fsint(4);
-    checksumwarn("readpk", fuint(4));
-    f->hppp = fsint(4);
-    f->vppp = fsint(4);
+    font_entry* f = rd.font;
+    f->filedesign = fsint(rd, 4);
+    checksumwarn(rd.font, "readpk", fuint(rd, 4));
+    f->hppp = fsint(rd, 4);
+    f->vppp = fsint(rd, 4);
     f->minm = f->maxm = f->minn = f->maxn = 0;
     f->filemag = filemag(f->hppp);
     return 0;
@@ -140,54 +135,54 @@ int readpre() {
 
 }   // namespace
 
-int readpk() {
-    if (readpre() != 0) return -1;
-    skpkspec();
+int readpk(fontreader& rd) {
+    if (readpre(rd) != 0) return -1;
+    skpkspec(rd);
     for (;;) {
-        int64_t pos = ftellpos();
-        int flag = fbyte();
+        int64_t pos = ftellpos(rd);
+        int flag = fbyte(rd);
         if (flag == pkop::pk_post) return 0;
-        if (readpacket(flag, static_cast<int32_t>(pos)) != 0) return -1;
-        skpkspec();
+        if (readpacket(rd, flag, static_cast<int32_t>(pos)) != 0) return -1;
+        skpkspec(rd);
     }
 }
 
-void skpkspec() {
+void skpkspec(fontreader& rd) {
     for (;;) {
-        int b = fbyte();
+        int b = fbyte(rd);
         if (b >= pkop::pk_xxx1 && b < pkop::pk_yyy) {
-            uint32_t k = fuint(b - pkop::pk_xxx1 + 1);
-            fskip(k);
+            uint32_t k = fuint(rd, b - pkop::pk_xxx1 + 1);
+            fskip(rd, k);
         } else if (b == pkop::pk_yyy) {
-            fskip(4);
+            fskip(rd, 4);
         } else if (b == pkop::pk_no_op) {
             continue;
         } else if (b >= pkop::pk_pre) {
-            fatalerr(strfmt("skpkspec():  Bad PK font file [%s]", ft.curfont->filename));
+            fatalerr(strfmt("skpkspec():  Bad PK font file [%s]", rd.font->filename));
         } else {
-            std::ungetc(b, ft.fontfp);
+            std::ungetc(b, rd.fp);
             return;
         }
     }
 }
 
-bool getbit() {
-    pks.bitnyb >>= 1;
-    if (pks.bitnyb == 0) {
-        pks.inbyte = static_cast<uint8_t>(fbyte());
-        pks.bitnyb = 0x80;
+bool getbit(fontreader& rd, pkstate& ps) {
+    ps.bitnyb >>= 1;
+    if (ps.bitnyb == 0) {
+        ps.inbyte = static_cast<uint8_t>(fbyte(rd));
+        ps.bitnyb = 0x80;
     }
-    return (pks.inbyte & pks.bitnyb) != 0;
+    return (ps.inbyte & ps.bitnyb) != 0;
 }
 
-int getnyb() {
-    if (pks.bitnyb != 0) {
-        pks.bitnyb = 0;
-        return pks.inbyte & 0x0F;
+int getnyb(fontreader& rd, pkstate& ps) {
+    if (ps.bitnyb != 0) {
+        ps.bitnyb = 0;
+        return ps.inbyte & 0x0F;
     }
-    pks.inbyte = static_cast<uint8_t>(fbyte());
-    pks.bitnyb = 1;
-    return pks.inbyte >> 4;
+    ps.inbyte = static_cast<uint8_t>(fbyte(rd));
+    ps.bitnyb = 1;
+    return ps.inbyte >> 4;
 }
 
 namespace {
@@ -196,39 +191,39 @@ constexpr int64_t PKNUMMAX = INT32_MAX;
 
 // A packed number that starts with nybble i (not 14 or 15). Long numbers
 // saturate rather than wrap: no PK raster needs a run near 2^31 pixels.
-int64_t plainnum(int i) {
-    int d = pks.dynf;
+int64_t plainnum(fontreader& rd, pkstate& ps, int i) {
+    int d = ps.dynf;
     if (i == 0) {
         int zeros = 0;
         int64_t j;
         do {
-            j = getnyb();
+            j = getnyb(rd, ps);
             ++zeros;
-        } while (j == 0 && !fateof());
+        } while (j == 0 && !fateof(rd));
         for (; zeros > 0; --zeros) {
-            j = j * 16 + getnyb();
+            j = j * 16 + getnyb(rd, ps);
             if (j > PKNUMMAX) j = PKNUMMAX;
         }
         int64_t v = j - 15 + (13 - d) * 16 + d;
         return v > PKNUMMAX ? PKNUMMAX : v;
     }
     if (i <= d) return i;
-    return (i - d - 1) * 16 + getnyb() + d + 1;
+    return (i - d - 1) * 16 + getnyb(rd, ps) + d + 1;
 }
 
 // A whole packed number after a repeat prefix. A prefix inside it (which a
 // well-formed file never has) calls for one more number, whose value the
 // outer prefix then overwrites: the last plain number is the value. Counted,
 // not recursive, so a file of prefixes cannot exhaust the stack.
-int64_t repeatnum() {
+int64_t repeatnum(fontreader& rd, pkstate& ps) {
     int64_t need = 1, v = 0;
     while (need > 0) {
-        int i = getnyb();
-        if (fateof()) return 0;
+        int i = getnyb(rd, ps);
+        if (fateof(rd)) return 0;
         if (i == 14) {
             ++need;
         } else if (i != 15) {
-            v = plainnum(i);
+            v = plainnum(rd, ps, i);
             --need;
         }
     }
@@ -238,17 +233,17 @@ int64_t repeatnum() {
 }   // namespace
 
 // 0 when the end of the file was met: no run is 0 pixels long.
-int32_t pknum() {
+int32_t pknum(fontreader& rd, pkstate& ps) {
     for (;;) {
-        int i = getnyb();
-        if (fateof()) return 0;
+        int i = getnyb(rd, ps);
+        if (fateof(rd)) return 0;
         if (i == 14) {
-            pks.repeatcount = static_cast<int32_t>(repeatnum());
+            ps.repeatcount = static_cast<int32_t>(repeatnum(rd, ps));
         } else if (i == 15) {
-            pks.repeatcount = 1;
+            ps.repeatcount = 1;
         } else {
-            int64_t v = plainnum(i);
-            return fateof() ? 0 : static_cast<int32_t>(v);
+            int64_t v = plainnum(rd, ps, i);
+            return fateof(rd) ? 0 : static_cast<int32_t>(v);
         }
     }
 }
@@ -258,6 +253,8 @@ namespace {
 // A row of the character finished in rowbuf, handed on unless it lies below
 // the character (index hp or more).
 struct pkrows {
+    fontreader& rd;
+    pkstate& ps;
     int c;
     rowstore store;
     int32_t wp, hp;
@@ -269,7 +266,7 @@ struct pkrows {
 };
 
 void putrow(pkrows& s, int64_t r) {
-    if (s.store != nullptr && r >= 0 && r < s.hp) s.store(s.c, static_cast<int>(r));
+    if (s.store != nullptr && r >= 0 && r < s.hp) s.store(s.rd, s.c, static_cast<int>(r));
 }
 
 // Bits b-1 down to b-n of a word (1 <= n <= b <= 32).
@@ -277,11 +274,11 @@ uint32_t span(int b, int n) { return mask.lowbits[b] & ~mask.lowbits[b - n]; }
 
 // The row is complete: stored once and once more for each repeat.
 void endrow(pkrows& s) {
-    int64_t copies = static_cast<int64_t>(pks.repeatcount < 0 ? 0 : pks.repeatcount) + 1;
+    int64_t copies = static_cast<int64_t>(s.ps.repeatcount < 0 ? 0 : s.ps.repeatcount) + 1;
     for (int64_t k = 0; k < copies && s.left > 0; ++k, --s.left) putrow(s, s.hp - s.left);
-    pks.repeatcount = 0;
+    s.ps.repeatcount = 0;
     s.word = 0;
-    zerorow();
+    zerorow(s.rd);
     s.bits = 32;
     s.cols = s.wp;
 }
@@ -297,16 +294,16 @@ void pkrun(pkrows& s, int64_t count) {
             return;
         }
         if (count < s.bits && count < s.cols) {
-            if (s.black) rs.rowbuf[s.word] |= span(s.bits, static_cast<int>(count));
+            if (s.black) s.rd.rowbuf[s.word] |= span(s.bits, static_cast<int>(count));
             s.cols -= static_cast<int32_t>(count);
             s.bits -= static_cast<int>(count);
             count = 0;
         } else if (s.cols <= count && s.cols <= s.bits) {
-            if (s.black) rs.rowbuf[s.word] |= span(s.bits, s.cols);
+            if (s.black) s.rd.rowbuf[s.word] |= span(s.bits, s.cols);
             count -= s.cols;
             endrow(s);
         } else {
-            if (s.black) rs.rowbuf[s.word] |= mask.lowbits[s.bits];
+            if (s.black) s.rd.rowbuf[s.word] |= mask.lowbits[s.bits];
             ++s.word;
             count -= s.bits;
             s.cols -= s.bits;
@@ -318,10 +315,10 @@ void pkrun(pkrows& s, int64_t count) {
 void fewerbits() { warnmsg("charpk():  Bad PK font file--fewer bits than required"); }
 
 int pkruns(pkrows& s) {
-    pks.repeatcount = 0;
-    zerorow();
+    s.ps.repeatcount = 0;
+    zerorow(s.rd);
     while (s.left > 0) {
-        int32_t count = pknum();
+        int32_t count = pknum(s.rd, s.ps);
         if (count <= 0) {
             fewerbits();
             return -1;
@@ -337,10 +334,10 @@ int pkruns(pkrows& s) {
 // dyn_f 14: wp bits a row, rows running on bit after bit.
 int pkbitmap(pkrows& s) {
     for (int32_t r = 0; r < s.hp; ++r) {
-        zerorow();
+        zerorow(s.rd);
         for (int32_t x = 0; x < s.wp; ++x)
-            if (getbit()) rs.rowbuf[x / 32] |= mask.pow2[31 - x % 32];
-        if (fateof()) {
+            if (getbit(s.rd, s.ps)) s.rd.rowbuf[x / 32] |= mask.pow2[31 - x % 32];
+        if (fateof(s.rd)) {
             fewerbits();
             return -1;
         }
@@ -356,26 +353,26 @@ bool seekfailed() {
 
 }   // namespace
 
-int charpk(int c, rowstore store) {
+int charpk(fontreader& rd, int c, rowstore store) {
     bool known = c >= 0 && c <= 255;
-    const char_entry& e = ft.curfont->ch[known ? c : 0];
+    const char_entry& e = rd.font->ch[known ? c : 0];
     if (known && (e.wp < 1 || e.hp < 1)) return 0;
     if (!known || e.fontpos < 0) {
         warnmsg("charpk():  Requested character not found in PK font file");
         return -1;
     }
-    if (!fseekto(e.fontpos) && seekfailed()) return -1;
+    if (!fseekto(rd, e.fontpos) && seekfailed()) return -1;
     if (!rowfits(e.wp)) {
         warnmsg(strfmt("charpk():  PK font file character %d is %d pixels wide, more than my %d", c,
                        e.wp, ROWBUFPIXELS));
         return -1;
     }
-    rs.rowwords = rowwidth(e.wp);
-    int flag = fbyte();
-    pks.dynf = flag >> 4;
-    readpl(flag);
-    if (!fskip(headrest(flag & 7)) && seekfailed()) return -1;
-    pks.bitnyb = 0;
-    pkrows s{c, store, e.wp, e.hp, e.hp, e.wp, 32, 0, (flag & 8) != 0};
-    return pks.dynf == 14 ? pkbitmap(s) : pkruns(s);
+    rd.rowwords = rowwidth(e.wp);
+    int flag = fbyte(rd);
+    pkstate ps;
+    ps.dynf = flag >> 4;
+    readpl(rd, flag);
+    if (!fskip(rd, headrest(flag & 7)) && seekfailed()) return -1;
+    pkrows s{rd, ps, c, store, e.wp, e.hp, e.hp, e.wp, 32, 0, (flag & 8) != 0};
+    return ps.dynf == 14 ? pkbitmap(s) : pkruns(s);
 }

@@ -4,18 +4,20 @@
 #pragma once
 #include <cstdint>
 
-// The decoding state of one character.
+#include "core/fonts/fontread.h"
+
+// The decoding state of one character, beside its reader: where it stands
+// inside the byte being taken apart, and the run-length parameters.
 struct pkstate {
     int dynf = 0;              // dyn_f: the high nybble of the flag byte
     int32_t repeatcount = 0;   // extra copies of the row being decoded
     uint8_t inbyte = 0;        // the byte being taken apart
     uint8_t bitnyb = 0;        // getbit's mask (0x80 .. 0x01), or getnyb's pending-nybble flag
 };
-extern pkstate pks;
 
-int readpk();
-int charpk(int c, void (*store)(int c, int r));
-bool getbit();
-int getnyb();
-int32_t pknum();
-void skpkspec();
+int readpk(fontreader& rd);
+int charpk(fontreader& rd, int c, rowstore store);
+bool getbit(fontreader& rd, pkstate& ps);
+int getnyb(fontreader& rd, pkstate& ps);
+int32_t pknum(fontreader& rd, pkstate& ps);
+void skpkspec(fontreader& rd);

@@ -22,7 +22,6 @@
 #include "core/base/narrow.h"
 #include "core/fonts/fontentry.h"
 #include "core/fonts/fontread.h"
-#include "core/fonts/raster.h"
 
 namespace {
 
@@ -31,14 +30,14 @@ int pxlwarn(const std::string& msg) {
     return -1;
 }
 
-void readentry(char_entry& e) {
-    e.wp = wrap16(fuint(2));
-    e.hp = wrap16(fuint(2));
-    e.xoffp = wrap16(fsint(2));
-    e.yoffp = wrap16(fsint(2));
-    int64_t pos = int64_t(fsint(4)) * 4;
+void readentry(fontreader& rd, char_entry& e) {
+    e.wp = wrap16(fuint(rd, 2));
+    e.hp = wrap16(fuint(rd, 2));
+    e.xoffp = wrap16(fsint(rd, 2));
+    e.yoffp = wrap16(fsint(rd, 2));
+    int64_t pos = int64_t(fsint(rd, 4)) * 4;
     e.fontpos = pos >= 0 && pos <= INT32_MAX ? static_cast<int32_t>(pos) : -1;
-    e.tfmw = tfmwidth(fsint(4));
+    e.tfmw = tfmwidth(rd, fsint(rd, 4));
     e.dx = e.dy = 0;
     e.dxp = halfup16(e.tfmw * dv.conv);
     e.usecount = 0;
@@ -46,34 +45,34 @@ void readentry(char_entry& e) {
 }
 
 // Bits beyond wp in a row's last word stay 0, whatever the file holds there.
-void clearpad(int32_t wp) {
+void clearpad(fontreader& rd, int32_t wp) {
     int tail = wp % 32;
-    if (tail != 0) rs.rowbuf[rs.rowwords - 1] &= ~tailmask(tail);
+    if (tail != 0) rd.rowbuf[rd.rowwords - 1] &= ~tailmask(tail);
 }
 
 }   // namespace
 
-int readpxl() {
-    if (std::fseek(ft.fontfp, -20, SEEK_END) != 0)
+int readpxl(fontreader& rd) {
+    if (std::fseek(rd.fp, -20, SEEK_END) != 0)
         return pxlwarn(strfmt("readpxl():  %s failed--PXL font file may be empty", bc.seekname));
-    font_entry* f = ft.curfont;
-    checksumwarn("readpxl", fuint(4));
-    f->filemag = fsint(4);
-    f->filedesign = fsint(4);
-    if (!fseekto(int64_t(fsint(4)) * 4))
+    font_entry* f = rd.font;
+    checksumwarn(rd.font, "readpxl", fuint(rd, 4));
+    f->filemag = fsint(rd, 4);
+    f->filedesign = fsint(rd, 4);
+    if (!fseekto(rd, int64_t(fsint(rd, 4)) * 4))
         return pxlwarn(
             strfmt("readpxl():  %s did not find PXL font file character directory", bc.seekname));
-    for (int c = 0; c < PXLCHARS; ++c) readentry(f->ch[c]);
+    for (int c = 0; c < PXLCHARS; ++c) readentry(rd, f->ch[c]);
     return 0;
 }
 
-int charpxl(int c, void (*store)(int c, int r)) {
+int charpxl(fontreader& rd, int c, rowstore store) {
     bool known = c >= 0 && c <= 255;
-    const char_entry& e = ft.curfont->ch[known ? c : 0];
+    const char_entry& e = rd.font->ch[known ? c : 0];
     if (known && (e.wp <= 0 || e.hp <= 0)) return 0;
     if (!known || e.fontpos < 0)
         return pxlwarn("charpxl():  Requested character not found in PXL font file");
-    if (!fseekto(e.fontpos))
+    if (!fseekto(rd, e.fontpos))
         return pxlwarn(
             strfmt("charpxl():  %s failure for PXL font file character raster", bc.seekname));
     if (store == nullptr) return 0;
@@ -81,12 +80,12 @@ int charpxl(int c, void (*store)(int c, int r)) {
         return pxlwarn(
             strfmt("charpxl():  PXL font file character %d is %d pixels wide, more than my %d", c,
                    e.wp, ROWBUFPIXELS));
-    rs.rowwords = rowwidth(e.wp);
+    rd.rowwords = rowwidth(e.wp);
     for (int r = 0; r < e.hp; ++r) {
-        for (int w = 0; w < rs.rowwords; ++w) rs.rowbuf[w] = fuint(4);
-        if (fateof()) return pxlwarn("charpxl():  Bad PXL font file--fewer bits than required");
-        clearpad(e.wp);
-        store(c, r);
+        for (int w = 0; w < rd.rowwords; ++w) rd.rowbuf[w] = fuint(rd, 4);
+        if (fateof(rd)) return pxlwarn("charpxl():  Bad PXL font file--fewer bits than required");
+        clearpad(rd, e.wp);
+        store(rd, c, r);
     }
     return 0;
 }

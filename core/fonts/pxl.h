@@ -4,8 +4,10 @@
 #pragma once
 #include <cstdint>
 
+#include "core/fonts/fontread.h"
+
 constexpr int PXLCHARS = 128;      // entries of a PXL directory
 constexpr uint32_t PXLID = 1001;   // the first and the last word of a PXL file
 
-int readpxl();
-int charpxl(int c, void (*store)(int c, int r));
+int readpxl(fontreader& rd);
+int charpxl(fontreader& rd, int c, rowstore store);

@@ -1,5 +1,5 @@
 // Character rasters: allocated when a character is first drawn and filled
-// row by row by its font's loader through rowbuf and storerow.
+// row by row by its font's loader through its reader's rowbuf and storerow.
 #include "core/fonts/raster.h"
 
 #include <algorithm>
@@ -60,26 +60,26 @@ void loadchar(int c) {
             static_cast<long>(n), static_cast<long>(rs.rasterused)));
     ce.usecount = 0;
     addused(n);
-    if (ft.curfont != ft.lastfont) openfont(f->fontname);
+    if (f != ft.lastfont) openfont(f);
     if (!ft.fontfp || !f->charfn) return;
-    f->charfn(c, storerow);
+    fontreader rd;
+    rd.fp = ft.fontfp;
+    rd.font = f;
+    f->charfn(rd, c, storerow);
 }
 
-void storerow(int c, int r) {
-    font_entry* f = ft.curfont;
+void storerow(fontreader& rd, int c, int r) {
+    font_entry* f = rd.font;
     if (!f || c < 0 || c > 255) return;
     char_entry& ce = f->ch[c];
     // A malformed font may deliver more rows than its box has: they are dropped.
     if (!ce.raster || r < 0 || r >= ce.hp) return;
     int w = rowwidth(ce.wp);
-    int n = std::min({w, rs.rowwords, ROWBUFWORDS});
+    int n = std::min({w, rd.rowwords, ROWBUFWORDS});
     uint32_t* row = ce.raster + static_cast<size_t>(bc.halfraster ? r / 2 : r) * w;
     bool merge = bc.halfraster && (r % 2) == 1;
-    for (int i = 0; i < n; ++i) row[i] = merge ? row[i] | rs.rowbuf[i] : rs.rowbuf[i];
+    for (int i = 0; i < n; ++i) row[i] = merge ? row[i] | rd.rowbuf[i] : rd.rowbuf[i];
     if (n == w) row[w - 1] &= lastmask(ce.wp);
 }
 
-void zerorow() {
-    int n = std::clamp(rs.rowwords, 0, ROWBUFWORDS);
-    std::fill(rs.rowbuf, rs.rowbuf + n, 0u);
-}
+void clearrasters() { rs.rasterused = 0; }

@@ -24,26 +24,29 @@
 namespace {
 
 // The first n bytes of the file as one big-endian number.
-uint32_t lead(int n) {
-    if (!fseekto(0)) return 0;
-    return fuint(n);
+uint32_t lead(fontreader& rd, int n) {
+    if (!fseekto(rd, 0)) return 0;
+    return fuint(rd, n);
 }
 
 int readformat(font_entry* f) {
-    if (lead(2) == (pkop::pk_pre << 8 | pkop::pk_id)) {
+    fontreader rd;
+    rd.fp = ft.fontfp;
+    rd.font = f;
+    if (lead(rd, 2) == (pkop::pk_pre << 8 | pkop::pk_id)) {
         f->format = fontformat::pk;
         f->charfn = charpk;
-        return readpk();
+        return readpk(rd);
     }
-    if (lead(2) == (gfop::pre << 8 | gfop::gf_id_byte)) {
+    if (lead(rd, 2) == (gfop::pre << 8 | gfop::gf_id_byte)) {
         f->format = fontformat::gf;
         f->charfn = chargf;
-        return readgf();
+        return readgf(rd);
     }
-    if (lead(4) == PXLID) {
+    if (lead(rd, 4) == PXLID) {
         f->format = fontformat::pxl;
         f->charfn = charpxl;
-        return readpxl();
+        return readpxl(rd);
     }
     return -1;
 }
@@ -57,7 +60,7 @@ int reldfont() {
     font_entry* f = ft.curfont;
     if (f == nullptr) return 0;
     if (!dv.vfafter && vfload(f)) return 0;
-    if (f != ft.lastfont) openfont(f->fontname, !dv.vfafter);
+    if (f != ft.lastfont) openfont(f, !dv.vfafter);
     if (ft.fontfp == nullptr) {
         if (dv.vfafter && !vfload(f)) nofontfile(f);
         return 0;

@@ -146,7 +146,7 @@ bool vfload(font_entry* f) {
         return true;
     }
     f->format = fontformat::vf;
-    checksumwarn("readvf", vf->checksum);
+    checksumwarn(f, "readvf", vf->checksum);
     setwidths(f, *vf);
     definelocals(f, *vf);
     f->vf = vf.release();

@@ -12,7 +12,6 @@
 #include "core/fonts/fontentry.h"
 #include "core/fonts/fontfind.h"
 #include "core/fonts/openfont.h"
-#include "core/fonts/pk.h"
 #include "core/fonts/raster.h"
 #include "core/fonts/subfile.h"
 #include "core/render/pagestate.h"
@@ -28,6 +27,5 @@ void resetstate() {
     sl = slotstate{};
     sb = substate{};
     rs = rasterstate{};
-    pks = pkstate{};
     pg = pagestate{};
 }

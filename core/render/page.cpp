@@ -22,6 +22,7 @@
 #include "core/base/switchstate.h"
 #include "core/device/backend.h"
 #include "core/dvi/dviopen.h"
+#include "core/fonts/fontdef.h"
 #include "core/fonts/fontentry.h"
 #include "core/fonts/fontread.h"
 #include "core/fonts/reldfont.h"
@@ -97,7 +98,9 @@ struct pagecall {
 bool dobop(pagecall& pc) {
     if (pc.bopseen) return false;
     pc.bopseen = true;
-    for (int i = 0; i < 10; ++i) run.texcount[i] = srcsint(pc.src, 4);
+    int32_t counts[10];
+    for (int32_t& c : counts) c = srcsint(pc.src, 4);
+    setcounts(counts);
     clearbmap();
     if (!sw.quiet) std::fputs(strfmt("{%s}", cntrstr()).c_str(), stderr);
     srcuint(pc.src, 4);   // the previous bop: the page table has it already

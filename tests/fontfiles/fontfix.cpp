@@ -23,6 +23,7 @@ void fontfile_test::SetUp() {
     lg.logpath.clear();
     ft = fontstate{};
     rs = rasterstate{};
+    rd = fontreader{};
     ft.curfont = nullptr;
     dv.conv = 1.0;
     // Not tempdir(): the directories it makes are removed when a process
@@ -51,6 +52,9 @@ font_entry* fontfile_test::usefile(const std::string& path, uint32_t checksum, i
     EXPECT_NE(ft.fontfp, nullptr) << path;
     font->fontstrm = ft.fontfp;
     ft.fonthead = ft.lastfont = ft.curfont = font;
+    rd = fontreader{};
+    rd.fp = ft.fontfp;
+    rd.font = font;
     return font;
 }
 
@@ -67,6 +71,7 @@ font_entry* fontfile_test::usemem(const std::string& bytes) {
     membuf = bytes;
     ft.fontfp = f->fontstrm = fmemopen(&membuf[0], membuf.size(), "rb");
     EXPECT_NE(ft.fontfp, nullptr);
+    rd.fp = ft.fontfp;
     return f;
 }
 
@@ -75,6 +80,7 @@ void fontfile_test::swapbytes(const std::string& bytes) {
     writefile(path, bytes);
     std::fclose(ft.fontfp);
     ft.fontfp = font->fontstrm = openfile(path, "rb");
+    rd.fp = ft.fontfp;
     ASSERT_NE(ft.fontfp, nullptr);
 }
 
@@ -82,6 +88,7 @@ void fontfile_test::swapmem(const std::string& bytes) {
     std::fclose(ft.fontfp);
     membuf = bytes;
     ft.fontfp = font->fontstrm = fmemopen(&membuf[0], membuf.size(), "rb");
+    rd.fp = ft.fontfp;
     ASSERT_NE(ft.fontfp, nullptr);
 }
 
@@ -89,6 +96,7 @@ void fontfile_test::dropfont() {
     if (ft.fontfp != nullptr) std::fclose(ft.fontfp);
     ft = fontstate{};
     ft.curfont = nullptr;
+    rd = fontreader{};
     if (font != nullptr) {
         for (char_entry& e : font->ch) std::free(e.raster);
         delete font;
@@ -96,8 +104,8 @@ void fontfile_test::dropfont() {
     font = nullptr;
 }
 
-void catchrow(int, int r) {
-    caught.rows[r] = std::vector<uint32_t>(rs.rowbuf, rs.rowbuf + rs.rowwords);
+void catchrow(fontreader& rd, int, int r) {
+    caught.rows[r] = std::vector<uint32_t>(rd.rowbuf, rd.rowbuf + rd.rowwords);
     caught.order.push_back(r);
 }
 

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/fonts/fontread.h"
+
 struct font_entry;
 
 // Test suites carry the program they are linked for (tsh, eps, nec), so
@@ -38,17 +40,18 @@ protected:
 
     std::string tmp;
     font_entry* font = nullptr;
+    fontreader rd;   // the font's file as the readers are handed it
     std::string membuf;
 };
 
 // Rows that a reader handed to the store callback `catchrow`, by index, as
-// the rowbuf words of the row (rs.rowwords of them) at the time.
+// the rowbuf words of the row (rd.rowwords of them) at the time.
 struct caughtrows {
     std::map<int, std::vector<uint32_t>> rows;
     std::vector<int> order;   // every index in the order handed over
 };
 extern caughtrows caught;
-void catchrow(int c, int r);
+void catchrow(fontreader& rd, int c, int r);
 void clearcaught();
 
 // The caught rows of a character wp wide and hp high as ASCII art, "*" for

@@ -153,7 +153,7 @@ TEST_F(FFSUITE(gf_test), PaintCommandsMakeRows) {
         if (t.g.code != 65)
             b[f.bocpos[0] + 1] = static_cast<char>(t.g.code);   // ... the boc1 another
         usebytes(b);
-        std::string dir = stderrof([] { EXPECT_EQ(readgf(), 0); });
+        std::string dir = stderrof([&] { EXPECT_EQ(readgf(rd), 0); });
         const char_entry& e = font->ch[65];
         EXPECT_EQ(e.wp, t.wp);
         EXPECT_EQ(e.hp, t.hp);
@@ -163,7 +163,7 @@ TEST_F(FFSUITE(gf_test), PaintCommandsMakeRows) {
                   t.message.empty() ? "" : shown(t.message));   // the directory pass reads it too
         clearcaught();
         int r = 0;
-        std::string err = stderrof([&] { r = chargf(65, catchrow); });
+        std::string err = stderrof([&] { r = chargf(rd, 65, catchrow); });
         EXPECT_EQ(r, t.result);
         EXPECT_EQ(err, t.message.empty() ? "" : shown(t.message));
         if (t.result == 0 && t.wp > 0) {
@@ -181,9 +181,9 @@ TEST_F(FFSUITE(gf_test), Skip2Of300) {
     gffile f;
     f.glyphs.push_back({65, 0, 3, 0, 301, cmds({0, 4, 72, 1, 44, 0, 4, 69})});
     usebytes(f.build());
-    ASSERT_EQ(readgf(), 0);
+    ASSERT_EQ(readgf(rd), 0);
     EXPECT_EQ(font->ch[65].hp, 302);
-    ASSERT_EQ(chargf(65, catchrow), 0);
+    ASSERT_EQ(chargf(rd, 65, catchrow), 0);
     std::vector<std::string> want(302, "....");
     want.front() = want.back() = "****";
     EXPECT_EQ(art(4, 302), want);
@@ -203,7 +203,7 @@ TEST_F(FFSUITE(gf_test), LocatorsAndPostamble) {
     f.glyphs.back().loc0 = true;
     std::string b = f.build();
     usebytes(b, 0, 10 << 20);
-    ASSERT_EQ(readgf(), 0);
+    ASSERT_EQ(readgf(rd), 0);
     const char_entry& a = font->ch[65];
     EXPECT_EQ(a.dx, 17 * 65536 + 40000);
     EXPECT_EQ(a.dy, 3);
@@ -228,7 +228,7 @@ TEST_F(FFSUITE(gf_test), SevenFillerBytesAfterTheId) {
     f.padding = 7;
     f.glyphs.push_back({65, 0, 0, 0, 0, cmds({0, 1, 69})});
     usebytes(f.build());
-    EXPECT_EQ(readgf(), 0);
+    EXPECT_EQ(readgf(rd), 0);
     EXPECT_EQ(font->ch[65].wp, 1);
 }
 
@@ -236,7 +236,7 @@ TEST_F(FFSUITE(gf_test), ChecksumWarning) {
     gffile f;
     f.checksum = 0x12345678;
     usebytes(f.build(), 0x9abcdef0);
-    std::string err = stderrof([] { EXPECT_EQ(readgf(), 0); });
+    std::string err = stderrof([&] { EXPECT_EQ(readgf(rd), 0); });
     EXPECT_EQ(
         err,
         shown("readgf():  font [" + std::string(font->filename) +
@@ -275,7 +275,7 @@ TEST_F(FFSUITE(gf_test), DamagedTrailers) {
         SCOPED_TRACE(t.what);
         usebytes(t.file);
         int r = 0;
-        std::string err = stderrof([&] { r = readgf(); });
+        std::string err = stderrof([&] { r = readgf(rd); });
         EXPECT_EQ(r, -1);
         EXPECT_EQ(err, shown(t.message));
     }
@@ -290,7 +290,7 @@ TEST_F(FFSUITE(gf_test), LongTrailerPadding) {
         f.glyphs.push_back({65, 0, 0, 0, 0, cmds({0, 1, 69})});
         f.padding = padding;
         usebytes(f.build());
-        std::string err = stderrof([&] { EXPECT_EQ(readgf(), 0) << padding; });
+        std::string err = stderrof([&] { EXPECT_EQ(readgf(rd), 0) << padding; });
         EXPECT_EQ(err, "") << padding;
     }
     gffile f;
@@ -299,10 +299,10 @@ TEST_F(FFSUITE(gf_test), LongTrailerPadding) {
     std::string damaged = f.build();
     damaged[damaged.size() - 6000] = 'x';
     usebytes(damaged);
-    std::string err = stderrof([] { EXPECT_EQ(readgf(), -1); });
+    std::string err = stderrof([&] { EXPECT_EQ(readgf(rd), -1); });
     EXPECT_EQ(err, shown("readgf():  GF font file ID byte not found"));
     usebytes(std::string(3000000, '\xdf'));
-    err = stderrof([] { EXPECT_EQ(readgf(), -1); });
+    err = stderrof([&] { EXPECT_EQ(readgf(rd), -1); });
     EXPECT_EQ(err,
               shown("readgf():  " + seekword() + " failed to find GF font file EOF trailer bytes"));
 }
@@ -338,11 +338,11 @@ TEST_F(FFSUITE(gf_test), BackChains) {
         SCOPED_TRACE(t.what);
         int32_t back = t.back == 0 ? f.bocpos[0] : t.back == -2 ? f.bocpos[1] : -1;
         usebytes(chain(back));
-        std::string dir = stderrof([] { EXPECT_EQ(readgf(), 0); });
+        std::string dir = stderrof([&] { EXPECT_EQ(readgf(rd), 0); });
         ASSERT_EQ(font->ch[65].fontpos, f.bocpos[1]);
         clearcaught();
         int r = 1;
-        std::string err = stderrof([&] { r = chargf(65, catchrow); });
+        std::string err = stderrof([&] { r = chargf(rd, 65, catchrow); });
         EXPECT_EQ(r, t.result);
         EXPECT_EQ(err, t.message.empty() ? "" : shown(t.message));
         if (t.result == 0) {
@@ -357,9 +357,9 @@ TEST_F(FFSUITE(gf_test), CharactersNotWhereTheLocatorSays) {
     std::string b = f.build();
     b.replace(b.size() - 10 - 4, 4, be(f.postpos, 4));   // the locator points at post
     usebytes(b);
-    std::string dir = stderrof([] { EXPECT_EQ(readgf(), 0); });
+    std::string dir = stderrof([&] { EXPECT_EQ(readgf(rd), 0); });
     EXPECT_EQ(dir, shown("chargf():  GF font file not positioned at BOC or BOC1 command"));
-    EXPECT_EQ(stderrof([] { EXPECT_EQ(chargf(66, catchrow), -1); }),
+    EXPECT_EQ(stderrof([&] { EXPECT_EQ(chargf(rd, 66, catchrow), -1); }),
               shown("chargf():  Requested character not found in GF font file"));
 }
 
@@ -371,7 +371,7 @@ TEST_F(FFSUITE(gf_test), LocatorPastTheEndOfAMemoryCopy) {
     std::string b = f.build();
     b.replace(b.size() - 10 - 4, 4, be(100000, 4));
     usemem(b);
-    std::string dir = stderrof([] { EXPECT_EQ(readgf(), 0); });
+    std::string dir = stderrof([&] { EXPECT_EQ(readgf(rd), 0); });
     EXPECT_EQ(dir,
               shown("chargf():  " + seekword() + " failure for GF font file character raster"));
 }
@@ -386,8 +386,8 @@ TEST_F(FFSUITE(gf_test), SpecialsBeforeTheBoc) {
     b.replace(b.size() - 10 - 4, 4,
               be(f.bocpos[0] - static_cast<int32_t>(f.beforeglyph.size()), 4));
     usebytes(b);
-    ASSERT_EQ(readgf(), 0);
-    EXPECT_EQ(chargf(65, catchrow), 0);
+    ASSERT_EQ(readgf(rd), 0);
+    EXPECT_EQ(chargf(rd, 65, catchrow), 0);
     EXPECT_EQ(art(2, 1), std::vector<std::string>{"**"});
 }
 
@@ -402,7 +402,7 @@ TEST_F(FFSUITE(gf_test), SecondBocCannotOutgrowTheRaster) {
     gffile f;
     f.glyphs.push_back({65, -500, 1499, 0, 1, cmds1});
     usebytes(f.build());
-    ASSERT_EQ(readgf(), 0);
+    ASSERT_EQ(readgf(rd), 0);
     char_entry& e = font->ch[65];
     ASSERT_EQ(e.wp, 1);
     ASSERT_EQ(e.hp, 1);
@@ -412,10 +412,11 @@ TEST_F(FFSUITE(gf_test), SecondBocCannotOutgrowTheRaster) {
     EXPECT_EQ(e.raster[0], 0x80000000u);
     static std::vector<std::pair<int, int>> seen;
     seen.clear();
-    ASSERT_EQ(
-        chargf(65,
-               [](int c, int) { seen.emplace_back(ft.curfont->ch[c].wp, ft.curfont->ch[c].hp); }),
-        0);
+    ASSERT_EQ(chargf(rd, 65,
+                     [](fontreader& r, int c, int) {
+                         seen.emplace_back(r.font->ch[c].wp, r.font->ch[c].hp);
+                     }),
+              0);
     ASSERT_FALSE(seen.empty());
     for (auto& wh : seen) EXPECT_EQ(wh, std::make_pair(1, 1));
     EXPECT_EQ(e.wp, 1);
@@ -431,7 +432,7 @@ TEST_F(FFSUITE(gf_death), BadByteAmongSpecialsStopsTheRun) {
     f.glyphs.push_back({65, 0, 3, 0, 0, cmds({0, 2, 244, 249, 69})});
     usebytes(f.build());
     std::string name = font->filename;
-    EXPECT_EXIT(readgf(), ::testing::ExitedWithCode(1),
+    EXPECT_EXIT(readgf(rd), ::testing::ExitedWithCode(1),
                 "FATAL--skgfspec\\(\\):  Bad GF font file \\[" + name + "\\]");
 }
 

@@ -136,10 +136,10 @@ TEST_F(FFSUITE(pk_test), RastersDecodeToRows) {
         pkfile f;
         f.glyphs.push_back({65, t.dynf, t.black, t.w, t.h, 0, 0, t.raster});
         usebytes(f.build());
-        ASSERT_EQ(readpk(), 0);
+        ASSERT_EQ(readpk(rd), 0);
         clearcaught();
         int r = 0;
-        std::string err = stderrof([&] { r = charpk(65, catchrow); });
+        std::string err = stderrof([&] { r = charpk(rd, 65, catchrow); });
         EXPECT_EQ(r, t.result);
         EXPECT_EQ(err, t.message.empty() ? "" : shown(t.message));
         EXPECT_EQ(art(t.w, t.h), t.rows);
@@ -166,11 +166,11 @@ TEST_F(FFSUITE(pk_test), FileEndingInsideTheRaster) {
         f.glyphs.push_back({65, t.dynf, true, t.w, t.h, 0, 0, t.raster});
         std::string b = f.build();
         usebytes(b);
-        ASSERT_EQ(readpk(), 0);
+        ASSERT_EQ(readpk(rd), 0);
         swapbytes(b.substr(0, b.size() - 4));   // the same file without post
         clearcaught();
         int r = 0;
-        std::string err = stderrof([&] { r = charpk(65, catchrow); });
+        std::string err = stderrof([&] { r = charpk(rd, 65, catchrow); });
         EXPECT_EQ(r, -1);
         EXPECT_EQ(err, shown("charpk():  Bad PK font file--fewer bits than required"));
         EXPECT_EQ(art(t.w, t.h), t.rows);
@@ -183,8 +183,8 @@ TEST_F(FFSUITE(pk_test), RunAcrossWordsSetsWholeWords) {
     pkfile f;
     f.glyphs.push_back({7, 5, false, 100, 1, 0, 0, nybbles("74 82 7c")});
     usebytes(f.build());
-    ASSERT_EQ(readpk(), 0);
-    EXPECT_EQ(charpk(7, catchrow), 0);
+    ASSERT_EQ(readpk(rd), 0);
+    EXPECT_EQ(charpk(rd, 7, catchrow), 0);
     ASSERT_EQ(caught.rows.count(0), 1u);
     EXPECT_EQ(caught.rows[0], (std::vector<uint32_t>{0x3Fu, 0xFFFFFFFFu, 0xC0000000u, 0u}));
 }
@@ -197,7 +197,7 @@ TEST_F(FFSUITE(pk_test), PacketFormsFillTheRecords) {
     f.glyphs.push_back({3, 14, false, 70000, 2, -70000, 65537, "", 7, -0x080000, -4});
     // A scaled size one unit above 2^21 leaves fractions to truncate.
     usebytes(f.build(), 0, (2 << 20) + 1);
-    ASSERT_EQ(readpk(), 0);
+    ASSERT_EQ(readpk(rd), 0);
     const char_entry& a = font->ch[1];
     EXPECT_EQ(a.wp, 2);
     EXPECT_EQ(a.hp, 1);
@@ -234,9 +234,9 @@ TEST_F(FFSUITE(pk_test), SpecialsBetweenPacketsAreSkipped) {
     std::string specials = bytes({240, 2}) + "hi" + bytes({244, 1, 2, 3, 4, 246});
     b.insert(3 + 4 + 16, specials);
     usebytes(b);
-    ASSERT_EQ(readpk(), 0);
+    ASSERT_EQ(readpk(rd), 0);
     EXPECT_EQ(font->ch[1].fontpos, 3 + 4 + 16 + static_cast<int>(specials.size()));
-    EXPECT_EQ(charpk(1, catchrow), 0);
+    EXPECT_EQ(charpk(rd, 1, catchrow), 0);
     EXPECT_EQ(art(1, 1), std::vector<std::string>{"*"});
 }
 
@@ -245,9 +245,9 @@ TEST_F(FFSUITE(pk_test), LaterPacketOfACodeWins) {
     f.glyphs.push_back({9, 14, false, 1, 1, 0, 0, bytes({0x80})});
     f.glyphs.push_back({9, 14, false, 2, 1, 0, 0, bytes({0x40})});
     usebytes(f.build());
-    ASSERT_EQ(readpk(), 0);
+    ASSERT_EQ(readpk(rd), 0);
     EXPECT_EQ(font->ch[9].wp, 2);
-    EXPECT_EQ(charpk(9, catchrow), 0);
+    EXPECT_EQ(charpk(rd, 9, catchrow), 0);
     EXPECT_EQ(art(2, 1), std::vector<std::string>{".*"});
 }
 
@@ -263,7 +263,7 @@ TEST_F(FFSUITE(pk_test), ChecksumsCompareOnlyWhenBothAreGiven) {
         pkfile f;
         f.checksum = t.file;
         usebytes(f.build(), t.dvi);
-        std::string err = stderrof([] { EXPECT_EQ(readpk(), 0); });
+        std::string err = stderrof([&] { EXPECT_EQ(readpk(rd), 0); });
         std::string want =
             "readpk():  font [" + std::string(font->filename) +
             "] has checksum = 10#0305419896 [16#12345678] [8#02215053170] different from DVI "
@@ -307,7 +307,7 @@ TEST_F(FFSUITE(pk_test), BadPreambleAndPacketsAreRefused) {
         SCOPED_TRACE(t.what);
         usebytes(t.file);
         int r = 0;
-        std::string err = stderrof([&] { r = readpk(); });
+        std::string err = stderrof([&] { r = readpk(rd); });
         EXPECT_EQ(r, -1);
         EXPECT_EQ(err, shown(t.message));
     }
@@ -318,13 +318,13 @@ TEST_F(FFSUITE(pk_test), CharpkRefusals) {
     f.glyphs.push_back({1, 14, false, 2100, 1, 0, 0, std::string(263, '\xff'), 4});
     f.glyphs.push_back({2, 14, false, 0, 5, 0, 0, ""});
     usebytes(f.build());
-    ASSERT_EQ(readpk(), 0);
-    EXPECT_EQ(stderrof([] { EXPECT_EQ(charpk(1, catchrow), -1); }),
+    ASSERT_EQ(readpk(rd), 0);
+    EXPECT_EQ(stderrof([&] { EXPECT_EQ(charpk(rd, 1, catchrow), -1); }),
               shown("charpk():  PK font file character 1 is 2100 pixels wide, more than my 2016"));
     // An empty character is never read; an absent one is reported.
-    EXPECT_EQ(stderrof([] { EXPECT_EQ(charpk(2, catchrow), 0); }), "");
+    EXPECT_EQ(stderrof([&] { EXPECT_EQ(charpk(rd, 2, catchrow), 0); }), "");
     font->ch[3].wp = font->ch[3].hp = 1;
-    EXPECT_EQ(stderrof([] { EXPECT_EQ(charpk(3, catchrow), -1); }),
+    EXPECT_EQ(stderrof([&] { EXPECT_EQ(charpk(rd, 3, catchrow), -1); }),
               shown("charpk():  Requested character not found in PK font file"));
     EXPECT_TRUE(caught.order.empty());
 }
@@ -334,15 +334,15 @@ TEST_F(FFSUITE(pk_test), CharpkRefusals) {
 TEST_F(FFSUITE(pk_test), SeeksPastTheEndOfAMemoryCopy) {
     std::string seek = std::strcmp(bc.progkind, "eps") == 0 ? "fseek()" : "FSEEK()";
     usemem(bytes({247, 89, 200}) + "short comment");
-    EXPECT_EQ(stderrof([] { EXPECT_EQ(readpk(), -1); }),
+    EXPECT_EQ(stderrof([&] { EXPECT_EQ(readpk(rd), -1); }),
               shown("readpk():  PK font file has garbled comment string"));
     pkfile f;
     f.glyphs.push_back({65, 13, true, 3, 2, 0, 0, nybbles("6")});
     std::string b = f.build();
     usebytes(b);
-    ASSERT_EQ(readpk(), 0);
+    ASSERT_EQ(readpk(rd), 0);
     swapmem(b.substr(0, font->ch[65].fontpos + 2));   // the packet cut after its flag and pl
-    EXPECT_EQ(stderrof([] { EXPECT_EQ(charpk(65, catchrow), -1); }),
+    EXPECT_EQ(stderrof([&] { EXPECT_EQ(charpk(rd, 65, catchrow), -1); }),
               shown("charpk():  " + seek + " failure for PK font file character raster"));
     EXPECT_TRUE(caught.order.empty());
 }
@@ -365,33 +365,33 @@ TEST_F(FFSUITE(pk_test), PackedNumbers) {
     for (auto& t : cases) {
         SCOPED_TRACE(t.hex);
         usebytes(nybbles(t.hex) + std::string(4, '\0'));
-        pks = pkstate{};
-        pks.dynf = t.dynf;
-        EXPECT_EQ(pknum(), t.value);
-        EXPECT_EQ(pks.repeatcount, t.repeat);
+        pkstate ps;
+        ps.dynf = t.dynf;
+        EXPECT_EQ(pknum(rd, ps), t.value);
+        EXPECT_EQ(ps.repeatcount, t.repeat);
     }
 }
 
 // A file of repeat prefixes to its end neither recurses nor hangs.
 TEST_F(FFSUITE(pk_test), PrefixesToEndOfFileEnd) {
     usebytes(std::string(200000, '\xee'));
-    pks = pkstate{};
-    pks.dynf = 10;
-    EXPECT_EQ(pknum(), 0);
+    pkstate ps;
+    ps.dynf = 10;
+    EXPECT_EQ(pknum(rd, ps), 0);
     usebytes(std::string(1000, '\xff'));
-    pks = pkstate{};
-    EXPECT_EQ(pknum(), 0);
+    ps = pkstate{};
+    EXPECT_EQ(pknum(rd, ps), 0);
 }
 
 TEST_F(FFSUITE(pk_test), BitsAndNybblesInOrder) {
     usebytes(bytes({0xA5, 0x3C}));
-    pks = pkstate{};
+    pkstate ps;
     std::string bits;
-    for (int k = 0; k < 8; ++k) bits += getbit() ? '1' : '0';
+    for (int k = 0; k < 8; ++k) bits += getbit(rd, ps) ? '1' : '0';
     EXPECT_EQ(bits, "10100101");
-    pks.bitnyb = 0;
-    EXPECT_EQ(getnyb(), 3);
-    EXPECT_EQ(getnyb(), 12);
+    ps.bitnyb = 0;
+    EXPECT_EQ(getnyb(rd, ps), 3);
+    EXPECT_EQ(getnyb(rd, ps), 12);
 }
 
 using FFSUITE(pk_death) = fontfile_test;
@@ -402,7 +402,7 @@ TEST_F(FFSUITE(pk_death), FileWithoutPostStopsTheRun) {
     f.glyphs.push_back({1, 14, false, 1, 1, 0, 0, bytes({0x80})});
     usebytes(f.build());
     std::string name = font->filename;
-    EXPECT_EXIT(readpk(), ::testing::ExitedWithCode(1),
+    EXPECT_EXIT(readpk(rd), ::testing::ExitedWithCode(1),
                 "FATAL--skpkspec\\(\\):  Bad PK font file \\[" + name + "\\]");
 }
 

@@ -34,7 +34,7 @@ TEST_F(FFSUITE(pxl_test), DirectoryAtWord100) {
     ASSERT_EQ(b.substr(400 + 16 * 65, 2), be(40, 2));   // entry 65 starts at byte 400 + 16 * 65
     dv.conv = 0.0001;
     usebytes(b, 0, 2 << 20);
-    ASSERT_EQ(readpxl(), 0);
+    ASSERT_EQ(readpxl(rd), 0);
     const char_entry& e = font->ch[65];
     EXPECT_EQ(e.wp, 40);
     EXPECT_EQ(e.hp, 2);
@@ -50,7 +50,7 @@ TEST_F(FFSUITE(pxl_test), DirectoryAtWord100) {
     EXPECT_EQ(font->filemag, 1200);
     EXPECT_EQ(font->filedesign, 7 << 20);
     EXPECT_EQ(font->hppp, 0);
-    ASSERT_EQ(charpxl(65, catchrow), 0);
+    ASSERT_EQ(charpxl(rd, 65, catchrow), 0);
     EXPECT_EQ(art(40, 2), (std::vector<std::string>{"*..............................*********",
                                                     "................................*......."}));
     EXPECT_EQ(caught.rows[0], (std::vector<uint32_t>{0x80000001u, 0xFF000000u}));
@@ -62,25 +62,25 @@ TEST_F(FFSUITE(pxl_test), CodesFrom128AreAbsent) {
     pxlopts o;
     o.checksum = 0x00030003;
     usebytes(pxlwrite({wide40()}, o));
-    ASSERT_EQ(readpxl(), 0);
+    ASSERT_EQ(readpxl(rd), 0);
     for (int c = 128; c < 256; ++c) {
         EXPECT_EQ(font->ch[c].fontpos, -1) << c;
         EXPECT_EQ(font->ch[c].wp, 0) << c;
         EXPECT_EQ(font->ch[c].dxp, 0) << c;
     }
-    EXPECT_EQ(stderrof([] { EXPECT_EQ(charpxl(200, catchrow), 0); }), "");
+    EXPECT_EQ(stderrof([&] { EXPECT_EQ(charpxl(rd, 200, catchrow), 0); }), "");
     EXPECT_TRUE(caught.order.empty());
     // A size without a raster is reported when drawn.
     font->ch[200].wp = font->ch[200].hp = 1;
-    EXPECT_EQ(stderrof([] { EXPECT_EQ(charpxl(200, catchrow), -1); }),
+    EXPECT_EQ(stderrof([&] { EXPECT_EQ(charpxl(rd, 200, catchrow), -1); }),
               shown("charpxl():  Requested character not found in PXL font file"));
 }
 
 TEST_F(FFSUITE(pxl_test), EmptyCharacterIsNeverRead) {
     pxlglyph g{70, 0, 5, 0, 0, 1 << 19, {}};
     usebytes(pxlwrite({g}, {}));
-    ASSERT_EQ(readpxl(), 0);
-    EXPECT_EQ(stderrof([] { EXPECT_EQ(charpxl(70, catchrow), 0); }), "");
+    ASSERT_EQ(readpxl(rd), 0);
+    EXPECT_EQ(stderrof([&] { EXPECT_EQ(charpxl(rd, 70, catchrow), 0); }), "");
     EXPECT_TRUE(caught.order.empty());
 }
 
@@ -89,7 +89,7 @@ TEST_F(FFSUITE(pxl_test), ChecksumWarning) {
     o.checksum = 0x12345678;
     for (uint32_t dvi : {0u, 0x12345678u, 0x9abcdef0u}) {
         usebytes(pxlwrite({wide40()}, o), dvi);
-        std::string err = stderrof([] { EXPECT_EQ(readpxl(), 0); });
+        std::string err = stderrof([&] { EXPECT_EQ(readpxl(rd), 0); });
         std::string want =
             shown("readpxl():  font [" + std::string(font->filename) +
                   "] has checksum = 10#0305419896 [16#12345678] [8#02215053170] different from "
@@ -104,11 +104,11 @@ TEST_F(FFSUITE(pxl_test), DamagedFiles) {
     std::string negdir = good;
     negdir.replace(good.size() - 8, 4, be(-1, 4));
     usebytes(be(1001, 4) + std::string(12, '\0'));
-    EXPECT_EQ(stderrof([] { EXPECT_EQ(readpxl(), -1); }),
+    EXPECT_EQ(stderrof([&] { EXPECT_EQ(readpxl(rd), -1); }),
               shown("readpxl():  " + seekword() + " failed--PXL font file may be empty"));
     usebytes(negdir);
     EXPECT_EQ(
-        stderrof([] { EXPECT_EQ(readpxl(), -1); }),
+        stderrof([&] { EXPECT_EQ(readpxl(rd), -1); }),
         shown("readpxl():  " + seekword() + " did not find PXL font file character directory"));
 }
 
@@ -119,22 +119,22 @@ TEST_F(FFSUITE(pxl_test), RasterPastTheEnd) {
     size_t entry = b.size() - 20 - 128 * 16 + 65 * 16;
     b.replace(entry + 8, 4, be(5000, 4));
     usebytes(b);
-    ASSERT_EQ(readpxl(), 0);
-    EXPECT_EQ(stderrof([] { EXPECT_EQ(charpxl(65, catchrow), -1); }),
+    ASSERT_EQ(readpxl(rd), 0);
+    EXPECT_EQ(stderrof([&] { EXPECT_EQ(charpxl(rd, 65, catchrow), -1); }),
               shown("charpxl():  Bad PXL font file--fewer bits than required"));
     EXPECT_TRUE(caught.order.empty());
     usemem(b);
-    ASSERT_EQ(readpxl(), 0);
-    EXPECT_EQ(stderrof([] { EXPECT_EQ(charpxl(65, catchrow), -1); }),
+    ASSERT_EQ(readpxl(rd), 0);
+    EXPECT_EQ(stderrof([&] { EXPECT_EQ(charpxl(rd, 65, catchrow), -1); }),
               shown("charpxl():  " + seekword() + " failure for PXL font file character raster"));
 }
 
 TEST_F(FFSUITE(pxl_test), TooWideForTheRowBuffer) {
     pxlglyph g{65, 2017, 1, 0, 0, 1 << 19, {std::vector<uint32_t>(64, 0xFFFFFFFFu)}};
     usebytes(pxlwrite({g}, {}));
-    ASSERT_EQ(readpxl(), 0);
+    ASSERT_EQ(readpxl(rd), 0);
     EXPECT_EQ(
-        stderrof([] { EXPECT_EQ(charpxl(65, catchrow), -1); }),
+        stderrof([&] { EXPECT_EQ(charpxl(rd, 65, catchrow), -1); }),
         shown("charpxl():  PXL font file character 65 is 2017 pixels wide, more than my 2016"));
     EXPECT_TRUE(caught.order.empty());
 }

@@ -53,7 +53,7 @@ protected:
             const char_entry& e = font->ch[c];
             if (e.fontpos < 0) continue;
             clearcaught();
-            EXPECT_EQ(font->charfn(c, catchrow), 0) << path << " " << c;
+            EXPECT_EQ(font->charfn(rd, c, catchrow), 0) << path << " " << c;
             glyph g{e.wp, e.hp,      e.xoffp,         e.yoffp, e.dxp, e.tfmw,
                     e.dx, e.fontpos, art(e.wp, e.hp), {},      {}};
             for (int r = 0; r < e.hp; ++r) g.words.push_back(caught.rows[r]);
@@ -245,7 +245,7 @@ TEST_F(FFSUITE(realfont_test), PxlFromGfGlyphsReadsTheSame) {
             EXPECT_EQ(e.tfmw, g.tfmw);
             EXPECT_EQ(e.dxp, static_cast<int16_t>(g.tfmw * 0.00025 + 0.5));
             clearcaught();
-            EXPECT_EQ(charpxl(c, catchrow), 0);
+            EXPECT_EQ(charpxl(rd, c, catchrow), 0);
             EXPECT_EQ(art(e.wp, e.hp), g.rows);
         }
     }

@@ -41,7 +41,7 @@ TEST_F(FFSUITE(reldfont_test), FormatByFirstBytes) {
         // The directory was read: the character has its size.
         EXPECT_EQ(font->ch[65].wp, 3);
         EXPECT_EQ(font->ch[65].hp, 2);
-        ASSERT_EQ(font->charfn(65, catchrow), 0);
+        ASSERT_EQ(font->charfn(rd, 65, catchrow), 0);
         EXPECT_EQ(art(3, 2), (std::vector<std::string>{"***", "***"}));
     }
 }

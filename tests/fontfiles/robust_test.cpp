@@ -91,7 +91,7 @@ TEST_F(FFSUITE(robust_test), DamagedPxl) {
         const char_entry& e = font->ch[c];
         if (e.fontpos < 0 || e.wp <= 0 || e.hp <= 0) continue;
         clearcaught();
-        ASSERT_EQ(font->charfn(c, catchrow), 0);
+        ASSERT_EQ(font->charfn(rd, c, catchrow), 0);
         std::vector<std::vector<uint32_t>> rows;
         for (int r = 0; r < e.hp; ++r) rows.push_back(caught.rows[r]);
         list.push_back({c, e.wp, e.hp, e.xoffp, e.yoffp, e.tfmw, rows});

@@ -8,6 +8,7 @@
 
 #include "core/base/buildconst.h"
 #include "core/base/dvistate.h"
+#include "core/fonts/fontdef.h"
 #include "core/fonts/fontentry.h"
 #include "core/front/switches.h"
 #include "core/render/setchar.h"

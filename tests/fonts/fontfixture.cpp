@@ -77,7 +77,7 @@ std::string fontstate_test::putfont(const std::string& sub, const std::string& b
 
 void fontstate_test::usefont(font_entry* f) {
     ft.curfont = f;
-    openfont(f->fontname);
+    openfont(f);
 }
 
 std::vector<std::string> tracednames(const std::string& err, const char* result) {
@@ -108,20 +108,20 @@ int openfds() {
 
 fakeglyph fake;
 
-int fakeload(int c, void (*store)(int c, int r)) {
+int fakeload(fontreader& rd, int c, rowstore store) {
     ++fake.calls;
     if (fake.art.empty()) return 0;
     int w = static_cast<int>(fake.art[0].size());
-    rs.rowwords = rowwidth(w);
-    zerorow();
+    rd.rowwords = rowwidth(w);
+    zerorow(rd);
     int rows = static_cast<int>(fake.art.size()) + fake.extra;
     for (int r = 0; r < rows; ++r) {
         const std::string& line = fake.art[static_cast<size_t>(r) % fake.art.size()];
         for (int x = 0; x < w; ++x)
-            if (line[static_cast<size_t>(x)] == '#') rs.rowbuf[x / 32] |= 0x80000000u >> (x % 32);
-        if (fake.dirty) rs.rowbuf[rs.rowwords - 1] |= 1u;
-        if (store) store(c, r);
-        zerorow();
+            if (line[static_cast<size_t>(x)] == '#') rd.rowbuf[x / 32] |= 0x80000000u >> (x % 32);
+        if (fake.dirty) rd.rowbuf[rd.rowwords - 1] |= 1u;
+        if (store) store(rd, c, r);
+        zerorow(rd);
     }
     return 0;
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/fonts/fontread.h"
+
 struct font_entry;
 
 // Every test starts with an empty font table, no open files, no
@@ -49,7 +51,7 @@ struct fakeglyph {
     int calls = 0;
 };
 extern fakeglyph fake;
-int fakeload(int c, void (*store)(int c, int r));
+int fakeload(fontreader& rd, int c, rowstore store);
 
 // Rows of a raster as '#' and '.', `cols` columns each, `rows` rows.
 std::vector<std::string> rasterart(const uint32_t* raster, int wp, int rows, int cols);

@@ -154,14 +154,15 @@ TEST_F(Raster, FontWithoutFileKeepsAZeroRaster) {
 }
 
 TEST_F(Raster, ZerorowClearsTheCurrentRowOnly) {
-    for (uint32_t& w : rs.rowbuf) w = 0xFFFFFFFFu;
-    rs.rowwords = 2;
-    zerorow();
-    EXPECT_EQ(rs.rowbuf[0] | rs.rowbuf[1], 0u);
-    EXPECT_EQ(rs.rowbuf[2], 0xFFFFFFFFu);
-    rs.rowwords = 1000;   // never past the buffer
-    zerorow();
-    for (uint32_t w : rs.rowbuf) EXPECT_EQ(w, 0u);
+    fontreader rd;
+    for (uint32_t& w : rd.rowbuf) w = 0xFFFFFFFFu;
+    rd.rowwords = 2;
+    zerorow(rd);
+    EXPECT_EQ(rd.rowbuf[0] | rd.rowbuf[1], 0u);
+    EXPECT_EQ(rd.rowbuf[2], 0xFFFFFFFFu);
+    rd.rowwords = 1000;   // never past the buffer
+    zerorow(rd);
+    for (uint32_t w : rd.rowbuf) EXPECT_EQ(w, 0u);
 }
 
 TEST_F(Raster, NoMemoryIsFatalWithWordsNotBytes) {

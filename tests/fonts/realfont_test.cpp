@@ -10,6 +10,7 @@
 
 #include "core/base/buildconst.h"
 #include "core/base/dvistate.h"
+#include "core/fonts/fontdef.h"
 #include "core/fonts/fontentry.h"
 #include "core/fonts/raster.h"
 #include "core/front/switches.h"
