@@ -3,6 +3,7 @@
 // text that cannot be written is a failure.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 
 #include "tests/install/installfix.h"
@@ -41,6 +42,16 @@ TEST_P(eachtool, VersionNamesTheProjectVersionAndTheLibraries) {
                       : prog == "dotfilter" ? "libcups 2."
                                             : "kpathsea 6.";
     EXPECT_NE(r.out.find(lib), std::string::npos) << r.out;
+    // Each library named with the version it was built with ("zlib 1.2.13").
+    size_t from = r.out.find("Built with ") + 11, end = r.out.find(".\n", from);
+    ASSERT_NE(end, std::string::npos) << r.out;
+    std::regex item("[A-Za-z][A-Za-z0-9]* [0-9][0-9.]*");
+    std::string list = r.out.substr(from, end - from);
+    for (size_t at = 0, comma; at <= list.size(); at = comma + 2) {
+        comma = list.find(", ", at);
+        if (comma == std::string::npos) comma = list.size();
+        EXPECT_TRUE(std::regex_match(list.substr(at, comma - at), item)) << prog << ": " << list;
+    }
 }
 
 TEST_P(eachtool, AFullStandardOutputIsAFailure) {
