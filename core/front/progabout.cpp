@@ -43,7 +43,7 @@ std::string switchtext() {
          "  -d#           debug traces, summed: 2 character placement, 8 opens,\n"
          "                16 failed opens, 32 characters off the page, 64 whole-file\n"
          "                font buffers, 128 every character set\n"
-         "  -eNAME=value  set DVIHELP, FONTLIST, MKTEXPK, TEXFONTS or TEXINPUTS\n"
+         "  -eNAME=value  set DOTS, DVIHELP, FONTLIST, MKTEXPK, TEXFONTS or TEXINPUTS\n"
          "  -ffile        the font substitution file (lines old -> new)\n";
     if (bc.hasres) t += "  -h            180 dots per inch across instead of 360 (draft)\n";
     t += strfmt(
@@ -74,7 +74,10 @@ std::string envtext() {
         "  MKTEXPK       0: make no missing font\n"
         "  FONTLIST      font formats in search order (default PK-GF-PXL; VF too)\n"
         "  TEXINPUTS     directory of the substitution file %s%s\n"
-        "  DVIHELP       the command the usage text names (default: %s)\n",
+        "  DVIHELP       the command the usage text names (default: %s)\n"
+        "  DOTS          printer (default): the dots as the printer's bit-image mode\n"
+        "                strikes them, a run along a pin as dot, gap, dot; all: every\n"
+        "                dot of the page, each band in two passes (even columns, odd)\n",
         bc.mfmode, bc.subbase, bc.subext, bc.helpline);
     if (isepson()) t += "  EPSBMAP       accepted and ignored: the page lies in memory\n";
     if (isnec()) t += "  NECPRINTER    where the printer stream goes (default /dev/lp0)\n";

@@ -260,8 +260,10 @@ TEST_F(necoutput, every_page_is_complete_in_the_sink) {
         ASSERT_TRUE(s.error.empty()) << s.error;
         ASSERT_EQ(s.pages.size(), size_t(p + 1));
         EXPECT_EQ(s.pages[size_t(p)].dots[size_t(100 * p)][size_t(10 * p)], 1);
+        // Each page initialises the printer, then chooses letter quality.
+        EXPECT_EQ(hexdump(readfile(sink).substr(s.pages[size_t(p)].begin, START.size())),
+                  hexdump(START));
     }
-    EXPECT_EQ(readfile(sink).substr(0, START.size()), START);
 }
 
 // Bands are formed in the port's buffer in place: one that finds the buffer
