@@ -77,7 +77,7 @@ void copies(ppd_file_t* ppd, const options& o, const char* arg, jobsetup& js) {
                  (mdh && !strcmp(mdh, "separate-documents-collated-copies"));
 }
 
-// DotDensity=All: every dot of the page, in two passes a band.
+// DotDensity=All: every dot of the page, each pass sent as two.
 void dotdensity(ppd_file_t* ppd, const options& o, jobsetup& js) {
     std::string v = choice(ppd, o, "DotDensity");
     if (v != "All" && v != "Printer" && !v.empty()) {
