@@ -120,7 +120,8 @@ std::string readsetup(const char* ppdpath, const char* copiesarg, const char* op
     if (std::string why = program(ppd.get(), js); !why.empty()) return why;
     options o;
     o.n = cupsParseOptions(optionsarg, 0, &o.list);
-    js.switches.push_back("-l");   // no log file: every message comes to the filter
+    js.switches.push_back("-l");    // no log file: every message comes to the filter
+    js.switches.push_back("-d4");   // and what the font makers say, for DEBUG: lines
     ranges(o, js);
     offsets(ppd.get(), o, js);
     js.draft = js.prog == "necdrv" && choice(ppd.get(), o, "Resolution") == "180x180dpi";

@@ -58,18 +58,18 @@ void endmessage(progmsgs& m) {
         m.out.push_back(cupsline("WARNING: ", text));
 }
 
-// "[Making font [cmr10] at 167 dpi in mode toshiba]", where the program
-// has kpathsea make a font, perhaps in the middle of its progress line.
+// "making cmr10 for toshiba (167 dpi)... 1.2 s", one line for each font
+// the program has made, perhaps in the middle of its progress line.
 bool makingfont(progmsgs& m, const std::string& s) {
-    size_t at = s.find("[Making font ");
-    if (at == std::string::npos || s.back() != ']') return false;
-    m.out.push_back(cupsline("INFO: ", s.substr(at + 1, s.size() - at - 2)));
+    size_t at = s.find("making ");
+    if (at == std::string::npos || s.find(" dpi)... ", at) == std::string::npos) return false;
+    m.out.push_back(cupsline("INFO: ", s.substr(at)));
     return true;
 }
 
 // The program ends each of its lines with a carriage return; lines without
-// one come from what it runs (mktexpk and METAFONT making a font): for the
-// scheduler's debug log only.
+// one come from what it runs (mktexpk and METAFONT making a font, shown
+// under -d4): for the scheduler's debug log only.
 void wholeline(progmsgs& m, std::string s) {
     bool own = !s.empty() && s.back() == '\r';
     if (own) s.pop_back();

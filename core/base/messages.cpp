@@ -21,12 +21,12 @@ static std::string counterline() {
 
 // Opens the log when a diagnostic needs it and it does not exist yet.
 // Returns false only when the open was tried and failed.
-static bool createlog() {
+static bool createlog(bool say = true) {
     if (!sw.logging || lg.logstream != nullptr || lg.logpath.empty()) return true;
     lg.logstream = openfile(lg.logpath, "w+");
     tracopen(lg.logstream, lg.logpath, "w+");
     if (lg.logstream == nullptr) return false;
-    screen(strfmt("[Log file [%s] created]\r\n", lg.logpath.c_str()));
+    if (say) screen(strfmt("[Log file [%s] created]\r\n", lg.logpath.c_str()));
     return true;
 }
 
@@ -41,6 +41,13 @@ void warnmsg(const std::string& msg) {
     if (!made) fatalerr(strfmt("Cannot open log file [%s]", lg.logpath.c_str()));
     screen("\r\n" + msg + "\r\n");
     if (!lg.logpath.empty()) screen(counterline());
+}
+
+// A log that cannot be made loses the transcript only: the next warning
+// reports it.
+void logtext(const std::string& text) {
+    createlog(!sw.quiet);
+    logwrite(text);
 }
 
 // Without the page counters: it speaks of the whole run.

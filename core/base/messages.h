@@ -15,6 +15,9 @@
 // open. Returns, unless the log cannot be created: that is fatal.
 void warnmsg(const std::string& msg);
 void closingmsg(const std::string& msg);   // the run's last line, screen and log
+// text to the log alone, as it stands (a font maker's transcript); the log
+// is made for it if need be, said on the screen unless -q.
+void logtext(const std::string& text);
 
 // The TeX counters of the current page, "c0.c1...", up to the last non-zero
 // one; a static buffer, valid until the next call.

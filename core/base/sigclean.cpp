@@ -75,3 +75,11 @@ void holdsigs() {
 }
 
 void letsigs() { sigprocmask(SIG_SETMASK, &unheld, nullptr); }
+
+void childsigs() {
+    for (int sig : endsigs) {
+        struct sigaction old;
+        if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == onsignal) signal(sig, SIG_DFL);
+    }
+    sigprocmask(SIG_SETMASK, &unheld, nullptr);
+}

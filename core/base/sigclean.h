@@ -26,3 +26,7 @@ void sigfirst(void (*fn)());
 // the handler's knowledge of it change together. Not nested.
 void holdsigs();
 void letsigs();
+// In a child process the run forks (a font maker): the handlers given back
+// to the signals' own ends, so that a signal ends the child alone and never
+// removes or cuts the run's files.
+void childsigs();

@@ -10,6 +10,7 @@ constexpr int MAXRANGE = 257;
 // The -d bits, as the README's table lists them; -d takes their sum.
 enum debugbit : uint16_t {
     DBG_DISPCHAR = 2,     // character placement and raster words (standard output)
+    DBG_MAKERS = 4,       // what the font makers say, on the screen as well as in the log
     DBG_OPENOK = 8,       // every successful open
     DBG_OPENFAIL = 16,    // every failed open
     DBG_OFFPAGE = 32,     // characters off the page
@@ -26,6 +27,7 @@ struct switches {
     std::string fontdir;         // TEXFONTS
     bool fontdirgiven = false;   // TEXFONTS set by the environment or -e
     std::string mktexpk;         // -eMKTEXPK: "0" turns font making off, "1" on
+    std::string makejobs;        // DVIJOBS: fonts made at once; empty: the processors
     std::string inputdir;        // TEXINPUTS
     std::string subname;         // -f, else derived from the first DVI file
     bool hires = true;           // necdrv; -h clears it

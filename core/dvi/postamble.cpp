@@ -19,6 +19,7 @@
 #include "core/fonts/fontdef.h"
 #include "core/fonts/fontentry.h"
 #include "core/fonts/magfamily.h"
+#include "core/fonts/premake.h"
 
 [[noreturn]] static void badend() { fatalerr("findpost():  Bad end of DVI file"); }
 
@@ -65,8 +66,37 @@ void readpost() {
         std::fputs(strfmt("[%d magnification]\r\n", (int)(int16_t)(uint16_t)sw.usermag).c_str(),
                    stderr);
     }
+    premake(postdefs());
     if (sw.preload) getfntdf();
     getpgtab(last);
+}
+
+// The font definitions that follow, read ahead and the file put back where
+// it was, so that every missing font is made before the first page; what is
+// damaged here is the definitions' own reading's to report.
+std::vector<fontdef> postdefs() {
+    std::vector<fontdef> defs;
+    FILE* s = dv.dvistream;
+    long at = std::ftell(s);
+    uint32_t c = getuint(s, 1);
+    while (c >= dviop::fnt_def1 && c < dviop::pre && defs.size() < 65536 && !std::feof(s)) {
+        fontdef d;
+        d.k = static_cast<int32_t>(getuint(s, static_cast<int>(c) - dviop::fnt_def1 + 1));
+        d.c = getuint(s, 4);
+        d.s = getsint(s, 4);
+        d.d = getsint(s, 4);
+        d.a = static_cast<int>(getuint(s, 1) & 0xFF);
+        d.l = static_cast<int>(getuint(s, 1) & 0xFF);
+        d.name.assign(static_cast<size_t>(d.a + d.l) + 1, '\0');
+        if (std::fread(d.name.data(), 1, static_cast<size_t>(d.a + d.l), s) !=
+            static_cast<size_t>(d.a + d.l))
+            break;
+        defs.push_back(std::move(d));
+        c = getuint(s, 1);
+    }
+    std::clearerr(s);
+    std::fseek(s, at, SEEK_SET);
+    return defs;
 }
 
 // fnt_def1..fnt_def4 k[1..4] c[4] s[4] d[4] a[1] l[1] n[a+l], then post_post.

@@ -32,6 +32,7 @@
 #include "core/base/msgfmt.h"
 #include "core/base/runstate.h"
 #include "core/base/switchstate.h"
+#include "core/fonts/fontmaker.h"
 #include "core/fonts/type1.h"
 
 namespace {
@@ -114,29 +115,51 @@ void trace(const fontrequest& rq, const char* found) {
         std::fputs(line.c_str(), stderr);
 }
 
-// A glyph file; mktexpk runs only when asked to and kpathsea has making on.
-char* findglyph(kpathsea k, const fontrequest& rq, bool& made) {
-    kpse_file_format_type kf = kpseformat(rq.format);
+bool aspectprinter() { return bc.xdpi != bc.ydpi && !bc.halfraster; }
+
+// A glyph file kpathsea has, making nothing.
+char* searchglyph(kpathsea k, const std::string& name, int dpi, kpse_file_format_type kf) {
     boolean& enabled = k->format_info[kf].program_enabled_p;
     boolean saved = enabled;
-    bool make = rq.make && enabled;
-    if (make && !sw.quiet)
-        std::fputs(strfmt("[Making font [%s] at %d dpi in mode %s]\r\n", rq.name.c_str(),
-                          fontdpi(rq.mag), bc.mfmode)
-                       .c_str(),
-                   stderr);
-    if (!make) enabled = false;
+    enabled = false;
     kpse_glyph_file_type glyph{};
-    char* found =
-        kpathsea_find_glyph(k, rq.name.c_str(), static_cast<unsigned>(fontdpi(rq.mag)), kf, &glyph);
+    char* found = kpathsea_find_glyph(k, name.c_str(), static_cast<unsigned>(dpi), kf, &glyph);
     enabled = saved;
-    made = found && glyph.source == kpse_glyph_source_maketex;
     return found;
 }
 
-// ---- Type 1 fonts at the printer's own aspect ratio ----
+// mktexpk run by kpathsea, in the maker's child: the path it made.
+makejob mktexpkjob(kpathsea k, const std::string& name, int dpi) {
+    makejob j;
+    j.name = name;
+    j.xdpi = dpi;
+    j.ydpi = aspectprinter() ? ydpiof(dpi, bc.xdpi, bc.ydpi) : dpi;   // mode epson: 240x216
+    j.make = [k, name, dpi]() {
+        k->make_tex_discard_errors = false;   // the transcript is the log's
+        kpse_glyph_file_type glyph{};
+        char* found = kpathsea_find_glyph(k, name.c_str(), static_cast<unsigned>(dpi),
+                                          kpse_pk_format, &glyph);
+        std::string path = found ? found : "";
+        std::free(found);
+        return path;
+    };
+    return j;
+}
 
-bool aspectprinter() { return bc.xdpi != bc.ydpi && !bc.halfraster; }
+// A glyph file; a missing one is made only when asked to and kpathsea has
+// making on, through the maker, so that its transcript goes to the log.
+char* findglyph(kpathsea k, const fontrequest& rq, bool& made) {
+    kpse_file_format_type kf = kpseformat(rq.format);
+    char* found = searchglyph(k, rq.name, fontdpi(rq.mag), kf);
+    made = false;
+    if (found || !rq.make || !k->format_info[kf].program_enabled_p) return found;
+    std::vector<makejob> one{mktexpkjob(k, rq.name, fontdpi(rq.mag))};
+    makeall(one);
+    made = !one[0].path.empty();
+    return made ? strdup(one[0].path.c_str()) : nullptr;
+}
+
+// ---- Type 1 fonts at the printer's own aspect ratio ----
 
 std::string kpsepath(kpathsea k, const std::string& name, kpse_file_format_type fmt) {
     char* found = kpathsea_find_file(k, name.c_str(), fmt, false);
@@ -185,37 +208,84 @@ std::string aspectdir(kpathsea k) {
 // ps2pk into a file of its own beside the font, renamed into place whole.
 // The font, encoding and metric files are named as the map file names them,
 // as mktexpk does: ps2pk finds them itself, through kpathsea.
-bool ps2pk(kpathsea k, const psfont& pf, const fontrequest& rq, const std::string& path, int x,
-           int y) {
+bool ps2pk(kpathsea k, const psfont& pf, const std::string& path, int x, int y) {
     if (pf.fontfile.empty() || kpsepath(k, pf.fontfile, kpse_type1_format).empty()) return false;
     if (!makedirs(path.substr(0, path.rfind('/')))) return false;
-    if (!sw.quiet)
-        std::fputs(strfmt("[Making font [%s] at %d x %d dpi with ps2pk]\r\n", rq.name.c_str(), x, y)
-                       .c_str(),
-                   stderr);
     std::string tmp = path + "." + std::to_string(getpid()) + ".tmp";
-    bool ok = runwords(ps2pkargs(pf, x, y, bc.mfbase, tmp), sw.quiet) &&
+    bool ok = runwords(ps2pkargs(pf, x, y, bc.mfbase, tmp), false) &&
               std::rename(tmp.c_str(), path.c_str()) == 0;
     if (!ok) std::remove(tmp.c_str());
     return ok;
+}
+
+makejob ps2pkjob(kpathsea k, const psfont& pf, const std::string& name, const std::string& path,
+                 int x, int y) {
+    makejob j;
+    j.name = name;
+    j.xdpi = x, j.ydpi = y;
+    j.make = [k, pf, path, x, y]() { return ps2pk(k, pf, path, x, y) ? path : std::string(); };
+    return j;
+}
+
+std::string aspectpath(kpathsea k, const fontrequest& rq) {
+    std::string dir = aspectdir(k);
+    return dir.empty() ? dir : dir + "/" + rq.name + "." + std::to_string(fontdpi(rq.mag)) + "pk";
 }
 
 fontfile aspectfind(kpathsea k, const fontrequest& rq, const psfont& pf) {
     fontfile ff;
     int x = fontdpi(rq.mag), y = ydpiof(x, bc.xdpi, bc.ydpi);
     std::string dir = aspectdir(k);
-    ff.path = dir + "/" + rq.name + "." + std::to_string(x) + "pk";
+    ff.path = aspectpath(k, rq);
     std::string line = strfmt("%%Kpathsea [%s.%dpk] mode [%s]--[", rq.name.c_str(), x,
                               ps2pkmode(bc.xdpi, bc.ydpi).c_str());
     bool have = !dir.empty() && access(ff.path.c_str(), R_OK) == 0;
     if (!have && !dir.empty() && rq.make && kpsecanmake(fontformat::pk) &&
-        ks.makeasked.insert(ff.path).second)
-        have = ff.made = ps2pk(k, pf, rq, ff.path, x, y);
+        ks.makeasked.insert(ff.path).second) {
+        std::vector<makejob> one{ps2pkjob(k, pf, rq.name, ff.path, x, y)};
+        makeall(one);
+        have = ff.made = !one[0].path.empty();
+    }
     if (!have)
         ff.why = dir.empty() ? "no TEXMFVAR to keep fonts made by ps2pk" : "not made by ps2pk";
     if ((have && (sw.debug & 0x08)) || (!have && (sw.debug & 0x10)))
         std::fputs((line + (have ? ff.path : std::string("NOT FOUND")) + "]\r\n").c_str(), stderr);
     return ff;
+}
+
+// The job that makes a font missing at its resolution, if it is to be made
+// and no file of a format FONTLIST names is there; what is found is kept.
+bool premakejob(kpathsea k, const fontrequest& rq, makejob& job) {
+    if (aspectprinter()) {
+        const psfont& pf = type1of(k, rq.name);
+        if (pf.found) {
+            std::string path = aspectpath(k, rq);
+            if (path.empty() || access(path.c_str(), R_OK) == 0 ||
+                !ks.makeasked.insert(path).second)
+                return false;
+            int x = fontdpi(rq.mag);
+            job = ps2pkjob(k, pf, rq.name, path, x, ydpiof(x, bc.xdpi, bc.ydpi));
+            return true;
+        }
+    }
+    for (fontformat fmt : fontorder()) {
+        if (fmt == fontformat::pxl) continue;
+        fontrequest ask = rq;
+        ask.format = fmt;
+        std::string asked = askedname(ask);
+        if (ks.found.count(asked)) return false;
+        char* found = searchglyph(k, rq.name, fontdpi(rq.mag), kpseformat(fmt));
+        if (found) {
+            ks.found[asked] = found;
+            std::free(found);
+            return false;
+        }
+    }
+    fontrequest pk = rq;
+    pk.format = fontformat::pk;
+    if (!ks.makeasked.insert(askedname(pk)).second) return false;
+    job = mktexpkjob(k, rq.name, fontdpi(rq.mag));
+    return true;
 }
 
 fontfile nopxl() {
@@ -259,6 +329,35 @@ fontfile kpsefind(const fontrequest& rq) {
     std::free(found);
     ks.found[asked] = ff.path;
     return ff;
+}
+
+void kpsepremake(const std::vector<fontrequest>& fonts) {
+    if (!kpsecanmake(fontformat::pk)) return;
+    kpathsea k = instance();
+    std::vector<makejob> jobs;
+    std::vector<std::string> asked;
+    for (const fontrequest& rq : fonts) {
+        makejob j;
+        if (!premakejob(k, rq, j)) continue;
+        jobs.push_back(j);
+        fontrequest pk = rq;
+        pk.format = fontformat::pk;
+        asked.push_back(aspectprinter() && type1of(k, rq.name).found ? "" : askedname(pk));
+    }
+    makeall(jobs);
+    // kpathsea read its directories before the files were made: the paths
+    // come from the makers, as its own making takes them from mktexpk.
+    for (size_t i = 0; i < jobs.size(); ++i)
+        if (!jobs[i].path.empty() && !asked[i].empty()) ks.found[asked[i]] = jobs[i].path;
+}
+
+std::string kpsevfpath(const std::string& name) {
+    std::string asked = name + ".vf";
+    auto known = ks.found.find(asked);
+    if (known != ks.found.end()) return known->second;
+    std::string path = kpsepath(instance(), name, kpse_vf_format);
+    if (!path.empty()) ks.found[asked] = path;
+    return path;
 }
 
 bool kpsecanmake(fontformat fmt) {

@@ -6,4 +6,9 @@
 // The path kpathsea gives (not yet opened), or why there is none.
 fontfile kpsefind(const fontrequest& rq);
 bool kpsecanmake(fontformat fmt);
+// The fonts missing at their resolutions made at once (fontmaker.h), each
+// as kpsefind would make it; what is found or made is kept for kpsefind.
+void kpsepremake(const std::vector<fontrequest>& fonts);
+// The VF file kpathsea has for a font, or "", traced nowhere.
+std::string kpsevfpath(const std::string& name);
 void kpseend();

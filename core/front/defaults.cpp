@@ -32,6 +32,8 @@ void setdefs() {
     // environment is read by kpathsea itself.
     sw.fontdirgiven = fromenv("TEXFONTS", sw.fontdir);
     sw.mktexpk.clear();
+    sw.makejobs.clear();
+    fromenv("DVIJOBS", sw.makejobs);
     fromenv("FONTLIST", sw.fmtorder);
     std::string dots;
     if (fromenv("DOTS", dots) && !dotsvalue(dots.c_str()))

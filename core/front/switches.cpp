@@ -30,11 +30,22 @@ bool dotsvalue(const char* value) {
     return true;
 }
 
+// -eDVIJOBS=N: how many fonts are made at once, from 1.
+static void jobsswitch(const char* word, const char* value) {
+    int32_t n = 0;
+    const char* p = value;
+    if (!scanint(p, n) || *p != 0 || n < 1)
+        badswitch(
+            strfmt("option():  Bad switch [%s]--expected a number of fonts made at once, "
+                   "from 1",
+                   word));
+}
+
 // -eNAME=value: the cut is at the last '=', so an earlier one belongs to NAME.
 static void envswitch(const char* word) {
-    static const char* const names[6] = {"DOTS",    "DVIHELP",  "FONTLIST",
+    static const char* const names[7] = {"DOTS",    "DVIHELP",  "DVIJOBS",  "FONTLIST",
                                          "MKTEXPK", "TEXFONTS", "TEXINPUTS"};
-    std::string* const targets[6] = {nullptr,     &sw.helpline, &sw.fmtorder,
+    std::string* const targets[7] = {nullptr,     &sw.helpline, &sw.makejobs, &sw.fmtorder,
                                      &sw.mktexpk, &sw.fontdir,  &sw.inputdir};
     const char* eq = std::strrchr(word, '=');
     if (eq == nullptr)
@@ -46,10 +57,11 @@ static void envswitch(const char* word) {
                 strfmt("option():  Bad switch [%s]--expected -eDOTS=printer or -eDOTS=all", word));
         return;
     }
-    for (int i = 1; i < 6; ++i)
+    for (int i = 1; i < 7; ++i)
         if (casecmp(name.c_str(), names[i]) == 0) {
             *targets[i] = eq + 1;
             if (targets[i] == &sw.fontdir) sw.fontdirgiven = true;
+            if (targets[i] == &sw.makejobs) jobsswitch(word, eq + 1);
             return;
         }
     std::string msg =

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 
 #include "filter/progmsgs.h"
 #include "tests/filter/filterfix.h"
@@ -85,10 +86,10 @@ TEST_P(programscreen, FontMadeOnTheWayIsProgressAndDebugLines) {
     std::string var = tempdir();
     o.env = {{"MKTEXPK", "1"}, {"TEXMFVAR", var}, {"VARTEXFONTS", var + "/fonts"}};
     o.unset = {"TEXFONTS"};
-    std::string err = screen(prog, {"-l"}, readfile(testdata("docs/filter_job.dvi")), o);
+    std::string err = screen(prog, {"-l", "-d4"}, readfile(testdata("docs/filter_job.dvi")), o);
     ASSERT_NE(err.find("mktexpk"), std::string::npos) << err;
     std::string mode = prog == "tshdrv" ? "toshiba" : prog == "epsdrv" ? "epson" : "nechi";
-    std::string dpi = prog == "tshdrv" ? "167" : prog == "epsdrv" ? "240" : "360";
+    std::string dpi = prog == "tshdrv" ? "167" : prog == "epsdrv" ? "240x216" : "360";
     for (size_t piece : {size_t(1), size_t(4096)}) {
         heard h = hear(prog, err, piece);
         EXPECT_EQ(h.pages, (std::vector<int>{1, 2, 3, 4}));
@@ -100,7 +101,9 @@ TEST_P(programscreen, FontMadeOnTheWayIsProgressAndDebugLines) {
                 .push_back(l);
         EXPECT_EQ(other, std::vector<std::string>{}) << piece;
         ASSERT_EQ(info.size(), 5u);
-        EXPECT_EQ(info[0], "INFO: Making font [cmr10] at " + dpi + " dpi in mode " + mode + "\n");
+        std::regex made("INFO: making [a-z0-9]+ for " + mode + " \\(" + dpi +
+                        " dpi\\)\\.\\.\\. [0-9]+\\.[0-9] s\n");
+        EXPECT_TRUE(std::regex_match(info[0], made)) << info[0];
         EXPECT_GT(debug.size(), 3u);
     }
 }

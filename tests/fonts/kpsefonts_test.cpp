@@ -99,8 +99,30 @@ printed print(const kprog& p, const std::vector<std::string>& dvis, std::vector<
     return out;
 }
 
-// The fonts a run made, from its progress lines: name and resolution.
+// The resolution a font of p at dpi is made at, as its line gives it: the
+// Epson's mode draws 240 x 216 dots per inch.
+std::string resof(const kprog& p, int dpi) {
+    if (std::string(p.name) != "epsdrv") return std::to_string(dpi);
+    return std::to_string(dpi) + "x" + std::to_string(dpi * 9 / 10);
+}
+
+// The fonts a run made, from its lines ("making cmr10 for toshiba (167
+// dpi)... 1.2 s"): name and resolution.
 std::multiset<std::string> madefonts(const std::string& err, const kprog& p) {
+    std::multiset<std::string> made;
+    std::regex line(
+        R"(making ([a-z0-9]+) for ([a-z]+) \(([0-9]+)(x[0-9]+)? dpi\)\.\.\. [0-9]+\.[0-9] s\r\n)");
+    for (std::sregex_iterator i(err.begin(), err.end(), line), e; i != e; ++i) {
+        EXPECT_EQ((*i)[2].str(), p.mode) << err;
+        EXPECT_EQ((*i)[3].str() + (*i)[4].str(), resof(p, std::stoi((*i)[3].str()))) << err;
+        made.insert((*i)[1].str() + "." + (*i)[3].str() + "pk");
+    }
+    return made;
+}
+
+// The fonts dotfonts --make made, from its progress lines ("[Making font
+// [cmr10] at 167 dpi in mode toshiba]").
+std::multiset<std::string> dotfontsmade(const std::string& err, const kprog& p) {
     std::multiset<std::string> made;
     std::regex line(R"(\[Making font \[([^\]]+)\] at ([0-9]+) dpi in mode ([a-z]+)\]\r?\n)");
     for (std::sregex_iterator i(err.begin(), err.end(), line), e; i != e; ++i) {
@@ -134,6 +156,16 @@ TEST(KpseFonts, MadeOnDemandInTheProgramsModeAndTheSameAsFromALayout) {
         EXPECT_EQ(first.r.err.find("Font file"), std::string::npos) << first.r.err;
         std::multiset<std::string> made = madefonts(first.r.err, p);
         EXPECT_GE(made.size(), 14u) << first.r.err;
+        // Every font of the first document is made before its first page,
+        // and what METAFONT said is in the log, not on the screen.
+        size_t page1 = first.r.err.find("[1{");
+        ASSERT_NE(page1, std::string::npos) << first.r.err;
+        EXPECT_LT(first.r.err.find("making cmr10 for "), page1) << first.r.err;
+        EXPECT_EQ(first.r.err.find("mktexpk"), std::string::npos) << first.r.err;
+        EXPECT_EQ(first.r.err.find("METAFONT"), std::string::npos) << first.r.err;
+        std::string log = readfile(first.dir + "/" + docs[0] + ".err");
+        EXPECT_NE(log.find("making cmr10 for "), std::string::npos) << log;
+        EXPECT_NE(log.find("mktexpk"), std::string::npos) << log;
         EXPECT_EQ(made.count("cmr10." + std::to_string(p.dpi) + "pk"), 1u) << first.r.err;
 
         // Each font made once, where mktexpk puts it for this mode.
@@ -173,6 +205,44 @@ TEST(KpseFonts, MadeOnDemandInTheProgramsModeAndTheSameAsFromALayout) {
     }
 }
 
+// Two runs (two CUPS jobs) start on one fresh cache at once and make the
+// same fonts side by side, one of them a font at a time (-eDVIJOBS=1):
+// each prints what a run alone prints, from whole fonts, and the fonts
+// left on file serve a third run, which makes none.
+TEST(KpseFonts, TwoRunsMakingTheSameFontsAtOnceBothGetThemWhole) {
+    const kprog& p = kprogs[1];
+    texlive t;
+    std::string dvi = readfile(testdata("docs/kpse_article.dvi"));
+    std::vector<std::string> args[3] = {{"-eDVIJOBS=1", "doc"}, {"doc"}, {"doc"}};
+    std::string dirs[3];
+    started runs[2];
+    for (int i = 0; i < 3; ++i) {
+        dirs[i] = tempdir();
+        writefile(dirs[i] + "/doc.dvi", dvi);
+    }
+    auto opts = [&](int i) {
+        runopts o = t.opts();
+        o.args = args[i];
+        o.cwd = dirs[i];
+        return o;
+    };
+    for (int i = 0; i < 2; ++i) runs[i] = startprog(p.name, opts(i), dirs[i]);
+    runresult r[3] = {finishprog(runs[0]), finishprog(runs[1])};
+    r[2] = runprog(p.name, opts(2));
+    std::string streams[3];
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(r[i].status, 0) << r[i].err;
+        EXPECT_EQ(r[i].err.find("Font file"), std::string::npos) << r[i].err;
+        streams[i] = readfile(dirs[i] + "/doc." + p.ext);
+    }
+    EXPECT_GE(madefonts(r[0].err, p).size() + madefonts(r[1].err, p).size(), 14u);
+    EXPECT_TRUE(madefonts(r[2].err, p).empty()) << r[2].err;
+    EXPECT_GT(streams[0].size(), 1000u);
+    EXPECT_TRUE(streams[0] == streams[1]) << "two runs at once printed other bytes";
+    EXPECT_TRUE(streams[2] == streams[0]) << "the fonts they left print otherwise";
+}
+
 // Two pages setting characters of cmr10 and of a font that no METAFONT
 // source makes.
 std::string nosuchdoc() {
@@ -196,8 +266,8 @@ TEST(KpseFonts, AFontNoSourceMakesIsCountedNamedAndEndsTheRunWithStatus2) {
         printed r = print(p, {dvi}, {}, t.opts());
         EXPECT_EQ(r.r.status, 2) << r.r.err;
         std::string mag = std::to_string(p.basemag);
-        EXPECT_NE(r.r.err.find("[Making font [nosuchfont] at " + std::to_string(p.dpi) +
-                               " dpi in mode " + p.mode + "]\r\n"),
+        EXPECT_NE(r.r.err.find("making nosuchfont for " + std::string(p.mode) + " (" +
+                               resof(p, p.dpi) + " dpi)... failed, "),
                   std::string::npos)
             << r.r.err;
         EXPECT_NE(r.r.err.find("\r\nFont file [nosuchfont [mag " + mag +
@@ -223,8 +293,11 @@ TEST(KpseFonts, QuietMakesFontsWithoutAWord) {
     texlive t;
     printed r = print(p, {nosuchdoc()}, {"-q"}, t.opts());
     EXPECT_EQ(r.r.status, 2) << r.r.err;
-    EXPECT_EQ(r.r.err.find("[Making font"), std::string::npos) << r.r.err;
+    EXPECT_EQ(r.r.err.find("making "), std::string::npos) << r.r.err;
     EXPECT_EQ(r.r.err.find("mktexpk"), std::string::npos) << r.r.err;
+    EXPECT_EQ(r.r.err.find("[Log file"), std::string::npos) << r.r.err;
+    EXPECT_NE(readfile(r.dir + "/nosuch.err").find("mktexpk"), std::string::npos)
+        << "the makers' transcript is the log's";
     EXPECT_EQ(t.pkfiles(p).size(), 1u);
     EXPECT_TRUE(endswith(r.r.err, "\r\n1 font was missing: nosuchfont [mag 833]\r\n")) << r.r.err;
 }
@@ -272,7 +345,7 @@ TEST(KpseFonts, MakingTurnedOffTheWalkTakesTheNeighbour) {
             if (w.arg) args.push_back(w.arg);
             printed r = print(p, {dvi}, args, o);
             EXPECT_EQ(r.r.status, 0) << r.r.err;
-            EXPECT_EQ(r.r.err.find("[Making font"), std::string::npos) << r.r.err;
+            EXPECT_EQ(r.r.err.find("making "), std::string::npos) << r.r.err;
             EXPECT_EQ(r.r.err.find("mktexpk"), std::string::npos) << r.r.err;
             EXPECT_EQ(t.pkfiles(p), before);
             std::string dpi = std::to_string(p.dpi);
@@ -367,7 +440,7 @@ TEST(Dotfonts, MakesEveryFontIntoALayoutTheProgramPrintsFrom) {
         o.cwd = t.top;
         runresult r = dotfonts(p, {"--make", dir, testdata("docs/kpse_plain.dvi")}, o);
         ASSERT_EQ(r.status, 0) << r.err;
-        std::multiset<std::string> made = madefonts(r.err, p);
+        std::multiset<std::string> made = dotfontsmade(r.err, p);
         EXPECT_EQ(made.size(), 10u) << r.err;
         for (const std::string& f : made) {
             std::string name = f.substr(0, f.find('.'));

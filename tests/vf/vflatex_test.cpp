@@ -186,8 +186,7 @@ TEST(type1fonts, EpsdrvMakesThemAtItsAspectRatioAndNeverTakesSquareOnes) {
     std::string made = var + "/fonts/pk/ps2pk240x216/ptmr8r.240pk";
     runresult r = runprog("epsdrv", o);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.err.find("[Making font [ptmr8r] at 240 x 216 dpi with ps2pk]"), std::string::npos)
-        << r.err;
+    EXPECT_NE(r.err.find("making ptmr8r for epson (240x216 dpi)... "), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("%Kpathsea [ptmr8r.240pk] mode [ps2pk240x216]--[" + made + "]"),
               std::string::npos)
         << r.err;
@@ -200,5 +199,5 @@ TEST(type1fonts, EpsdrvMakesThemAtItsAspectRatioAndNeverTakesSquareOnes) {
     EXPECT_NEAR(v / h, 216.0 / 240.0, 0.001) << pk.substr(at, 80);
     runresult again = runprog("epsdrv", o);
     EXPECT_EQ(again.status, 0);
-    EXPECT_EQ(again.err.find("[Making font"), std::string::npos) << again.err;
+    EXPECT_EQ(again.err.find("making "), std::string::npos) << again.err;
 }
