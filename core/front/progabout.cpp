@@ -40,10 +40,11 @@ std::string switchtext() {
                  : "  -a            read each font file whole into memory\n";
     t += "  -b            print the pages from the last to the first\n"
          "  -c#           accepted; every selected page is printed once\n"
-         "  -d#           debug traces, summed: 2 character placement, 8 opens,\n"
-         "                16 failed opens, 32 characters off the page, 64 whole-file\n"
-         "                font buffers, 128 every character set\n"
-         "  -eNAME=value  set DOTS, DVIHELP, FONTLIST, MKTEXPK, TEXFONTS or TEXINPUTS\n"
+         "  -d#           debug traces, summed: 2 character placement, 4 what the font\n"
+         "                makers say, 8 opens, 16 failed opens, 32 characters off the\n"
+         "                page, 64 whole-file font buffers, 128 every character set\n"
+         "  -eNAME=value  set DOTS, DVIHELP, DVIJOBS, FONTLIST, MKTEXPK, TEXFONTS or\n"
+         "                TEXINPUTS\n"
          "  -ffile        the font substitution file (lines old -> new)\n";
     if (bc.hasres) t += "  -h            180 dots per inch across instead of 360 (draft)\n";
     t += strfmt(
@@ -72,6 +73,8 @@ std::string envtext() {
         "                <TEXFONTS><dpi>/<name>.pk; unset, fonts come through kpathsea\n"
         "                (mode %s) and mktexpk makes the missing ones\n"
         "  MKTEXPK       0: make no missing font\n"
+        "  DVIJOBS       how many missing fonts are made at once (default: the\n"
+        "                processors)\n"
         "  FONTLIST      font formats in search order (default PK-GF-PXL; VF too)\n"
         "  TEXINPUTS     directory of the substitution file %s%s\n"
         "  DVIHELP       the command the usage text names (default: %s)\n"
