@@ -95,7 +95,7 @@ font_entry* findfont(const char* name) {
 long drawtext(const char* font, int perinch) {
     font_entry* f = findfont(font);
     if (f == nullptr) return 0;
-    ft.curfont = f;
+    pg.font = f;
     static const char text[] =
         "Printing on a dot-matrix printer turns every page into a grid of dots; ";
     int dpi = bc.xdpi, lineh = bc.ydpi / perinch, n = 0;
@@ -118,7 +118,6 @@ static void decodefont(benchmark::State& state, const char* fontlist) {
     if (!opendoc(fontlist)) return state.SkipWithError("no documents: run bench/run.sh first");
     font_entry* f = findfont("cmr10");
     if (f == nullptr) return state.SkipWithError("cmr10 not defined");
-    ft.curfont = f;
     long chars = 0;
     for (auto _ : state) {
         for (char_entry& ce : f->ch) {
@@ -127,7 +126,7 @@ static void decodefont(benchmark::State& state, const char* fontlist) {
         }
         for (int c = 0; c < 256; ++c) {
             if (f->ch[c].wp <= 0 || f->ch[c].hp <= 0) continue;
-            loadchar(c);
+            loadchar(f, c);
             ++chars;
         }
     }

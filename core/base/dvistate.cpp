@@ -2,3 +2,5 @@
 #include "core/base/dvistate.h"
 
 dvistate dv;
+
+void resetdv() { dv = dvistate{}; }

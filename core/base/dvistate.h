@@ -20,7 +20,7 @@ struct dvistate {
     double vconv = 0;                              // vertical pixels per DVI unit
     std::vector<int32_t> bopaddr;   // bop of each page in file order, as many as the file has
     int16_t totpages = 0;
-    int16_t gfpos = 0, pkpos = 0, pxlpos = 0;   // font format ranks from FONTLIST
-    bool vfafter = false;                       // FONTLIST names VF after a bitmap format
 };
 extern dvistate dv;
+
+void resetdv();   // no DVI file: as at the start of a run

@@ -6,6 +6,15 @@
 
 logstate lg;
 
+void resetlog() { lg = logstate{}; }
+
+void setlogpath(const std::string& path) { lg.logpath = path; }
+
+void endlog() {
+    if (sw.logging && lg.logstream != nullptr) std::fclose(lg.logstream);
+    lg.logstream = nullptr;
+}
+
 void replaylog() {
     if (run.runstatus == 0 || !sw.logging || lg.logstream == nullptr) return;
     std::fflush(lg.logstream);

@@ -7,13 +7,17 @@
 #include <vector>
 
 struct runstate {
-    std::string pgmname;                // argv[0] as passed; kept by resetstate
+    std::string pgmname;                // argv[0] as passed (setpgmname); kept by resetrun
     int16_t runstatus = 0;              // 1 after a fatal error
     int32_t texcount[10] = {};          // TeX counters of the current page
     bool cleaning = false;              // cleanexit has begun
     std::vector<std::string> dviargs;   // the DVI file words of the command line
 };
 extern runstate run;
+
+// Written only here and by the messages and the run's end (core/base).
+void resetrun();                            // as at the start of a run, the name kept
+void setpgmname(const std::string& name);   // the name messages give the program
 
 // The TeX counters c0 .. c9 of the page begun (setcounts), all 0 before a
 // DVI file's first page (clearcounts).

@@ -19,21 +19,23 @@ enum debugbit : uint16_t {
 };
 
 struct switches {
-    bool wholefile = false;      // -a
-    bool reverse = false;        // -b
-    uint16_t debug = 0;          // -d, accumulated: a sum of debugbit values
-    std::string helpline;        // DVIHELP
-    std::string fmtorder;        // FONTLIST
-    std::string fontdir;         // TEXFONTS
-    bool fontdirgiven = false;   // TEXFONTS set by the environment or -e
-    std::string mktexpk;         // -eMKTEXPK: "0" turns font making off, "1" on
-    std::string makejobs;        // DVIJOBS: fonts made at once; empty: the processors
-    std::string inputdir;        // TEXINPUTS
-    std::string subname;         // -f, else derived from the first DVI file
-    bool hires = true;           // necdrv; -h clears it
-    bool alldots = false;        // DOTS=all: every dot, each band in an even and an odd pass
-    bool logging = true;         // -l clears it
-    int32_t usermag = 0;         // -m; setdefs starts it at the base magnification
+    bool wholefile = false;                     // -a
+    bool reverse = false;                       // -b
+    uint16_t debug = 0;                         // -d, accumulated: a sum of debugbit values
+    std::string helpline;                       // DVIHELP
+    std::string fmtorder;                       // FONTLIST
+    int16_t gfpos = 0, pkpos = 0, pxlpos = 0;   // FONTLIST as ranks of the formats (fmtranks)
+    bool vfafter = false;                       // FONTLIST names VF after a bitmap format
+    std::string fontdir;                        // TEXFONTS
+    bool fontdirgiven = false;                  // TEXFONTS set by the environment or -e
+    std::string mktexpk;                        // -eMKTEXPK: "0" turns font making off, "1" on
+    std::string makejobs;   // DVIJOBS: fonts made at once; empty: the processors
+    std::string inputdir;   // TEXINPUTS
+    std::string subname;    // -f, else derived from the first DVI file
+    bool hires = true;      // necdrv; -h clears it
+    bool alldots = false;   // DOTS=all: every dot, each band in an even and an odd pass
+    bool logging = true;    // -l clears it
+    int32_t usermag = 0;    // -m; setdefs starts it at the base magnification
     int16_t rangefirst[MAXRANGE] = {};
     int16_t rangelast[MAXRANGE] = {};
     int16_t rangestep[MAXRANGE] = {};

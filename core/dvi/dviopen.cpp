@@ -14,6 +14,7 @@
 #include "core/base/dviops.h"
 #include "core/base/dvistate.h"
 #include "core/base/fileopen.h"
+#include "core/base/logfile.h"
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
 #include "core/base/overwrite.h"
@@ -124,7 +125,7 @@ static void namelog() {
     if (sw.logging && lg.logstream == nullptr && samefile(dv.dvistream, path))
         fatalerr(strfmt("dviinit(): %s: log file [%s] is the DVI file", run.pgmname.c_str(),
                         path.c_str()));
-    lg.logpath = path;
+    setlogpath(path);
 }
 
 // pre i[1] num[4] den[4] mag[4] k[1] x[k]: only pre and i are checked here.
@@ -148,7 +149,6 @@ void dviinit(const char* name) {
     splitname(name, dv.dvidir, dv.dvibase, dv.dviext);
     dv.dvipath = dvipathof(name);
     dv.outpath = dv.dvidir + dv.dvibase + "." + bc.outext;
-    if (sw.subname.empty()) sw.subname = dv.dvidir + dv.dvibase + bc.subext;
     if (dv.dvistream != nullptr) std::fclose(dv.dvistream);
     dv.dvistream = opendvi(dv.dvipath);
     openoutput();
@@ -190,6 +190,5 @@ void closecorefiles() {
     dv.dvistream = nullptr;
     if (dv.outstream != nullptr) closeover(dv.outstream);
     dv.outstream = nullptr;
-    if (sw.logging && lg.logstream != nullptr) std::fclose(lg.logstream);
-    lg.logstream = nullptr;
+    endlog();
 }

@@ -30,8 +30,7 @@ std::vector<char> readname(int a, int l) {
 
 }   // namespace
 
-// The new font becomes the current font, as the page that defines it sees.
-void readfont(int32_t k) {
+font_entry* readfont(int32_t k) {
     FILE* s = dv.dvistream;
     fontdef d;
     d.k = k;
@@ -42,6 +41,7 @@ void readfont(int32_t k) {
     d.a = static_cast<int>(getuint(s, 1) & 0xFF);
     d.l = static_cast<int>(getuint(s, 1) & 0xFF);
     d.name = readname(d.a, d.l);
-    ft.curfont = newfont(d);
-    reldfont();
+    font_entry* f = newfont(d);
+    reldfont(f);
+    return f;
 }

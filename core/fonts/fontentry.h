@@ -49,7 +49,6 @@ struct font_entry {
 
 struct fontstate {
     font_entry* fonthead = nullptr;   // newest definition first
-    font_entry* curfont = nullptr;    // the font the page selects or defines last, or null
     font_entry* lastfont = nullptr;   // the font whose file openfont made current last
     FILE* fontfp = nullptr;           // that font's stream; every reader reads from it
 };
@@ -69,4 +68,4 @@ struct fontdef {
 font_entry* newfont(const fontdef& d);     // linked at the head of the table, nothing read yet
 int32_t fontmagof(int32_t s, int32_t d);   // the fontmag of a definition
 void releasefonts();                       // dviterm: rasters and entries
-void clearfonts();   // a new DVI file: the table empty, no font current, no file read
+void clearfonts();                         // a new DVI file: the table empty, no file read

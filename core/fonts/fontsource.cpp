@@ -10,7 +10,6 @@
 #include <cstring>
 
 #include "core/base/buildconst.h"
-#include "core/base/dvistate.h"
 #include "core/base/fileopen.h"
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
@@ -59,9 +58,9 @@ fontfile layoutfind(const fontrequest& rq) {
 
 int16_t rankof(fontformat fmt) {
     switch (fmt) {
-    case fontformat::gf: return dv.gfpos;
-    case fontformat::pk: return dv.pkpos;
-    case fontformat::pxl: return dv.pxlpos;
+    case fontformat::gf: return sw.gfpos;
+    case fontformat::pk: return sw.pkpos;
+    case fontformat::pxl: return sw.pxlpos;
     default: return -1;
     }
 }

@@ -285,6 +285,8 @@ FILE* closefnt(FILE* stream) {
 
 void clearslots() { sl.nopen = 0; }
 
+void resetslots() { sl = slotstate{}; }
+
 void closefonts() {
     for (fontslot& s : sl.fontfiles) {
         closestream(s.stream);

@@ -38,3 +38,4 @@ void nofontfile(font_entry* f);   // the warning of a font that has no file
 FILE* closefnt(FILE* stream);     // gives back a whole-file copy; returns the stream to close
 void closefonts();                // dviterm: every slot closed and emptied
 void clearslots();                // a new DVI file: no slot counted as open
+void resetslots();                // as at the start of a run: no slot, no whole-file copy

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "core/base/dvistate.h"
+#include "core/base/switchstate.h"
 #include "core/fonts/fontname.h"
 #include "core/fonts/fontread.h"
 #include "core/fonts/fontsource.h"
@@ -39,7 +39,7 @@ std::vector<uint8_t> filebytes(const std::string& path) {
 // to report.
 void want(wanted& w, const std::string& name, int32_t s, int32_t d, int depth) {
     if (!validfontname(name)) return;
-    if (!dv.vfafter) {
+    if (!sw.vfafter) {
         std::string vfpath = kpsevfpath(name);
         if (!vfpath.empty()) {
             if (depth >= MAXVFDEPTH || !w.vfread.insert({name, s}).second) return;

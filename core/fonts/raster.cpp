@@ -46,8 +46,7 @@ uint32_t lastmask(int wp) {
 
 }   // namespace
 
-void loadchar(int c) {
-    font_entry* f = ft.curfont;
+void loadchar(font_entry* f, int c) {
     if (!f || c < 0 || c > 255) return;
     char_entry& ce = f->ch[c];
     if (ce.wp <= 0 || ce.hp <= 0 || ce.raster) return;

@@ -18,6 +18,6 @@ struct rasterstate {
 };
 extern rasterstate rs;
 
-void loadchar(int c);
+void loadchar(font_entry* f, int c);   // character c of f; nothing for null
 void storerow(fontreader& rd, int c, int r);
 void clearrasters();   // a new DVI file: no raster words in use

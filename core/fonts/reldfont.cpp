@@ -8,9 +8,9 @@
 
 #include <cstdio>
 
-#include "core/base/dvistate.h"
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
+#include "core/base/switchstate.h"
 #include "core/fonts/fontentry.h"
 #include "core/fonts/fontread.h"
 #include "core/fonts/gf.h"
@@ -56,13 +56,12 @@ int readformat(font_entry* f) {
 // A font that has a VF file is virtual: by default the VF file is looked
 // for first; FONTLIST may put VF after the bitmap formats, and then it is
 // looked for only when the whole bitmap search found nothing.
-int reldfont() {
-    font_entry* f = ft.curfont;
+int reldfont(font_entry* f) {
     if (f == nullptr) return 0;
-    if (!dv.vfafter && vfload(f)) return 0;
-    if (f != ft.lastfont) openfont(f, !dv.vfafter);
+    if (!sw.vfafter && vfload(f)) return 0;
+    if (f != ft.lastfont) openfont(f, !sw.vfafter);
     if (ft.fontfp == nullptr) {
-        if (dv.vfafter && !vfload(f)) nofontfile(f);
+        if (sw.vfafter && !vfload(f)) nofontfile(f);
         return 0;
     }
     if (readformat(f) != 0)
@@ -71,9 +70,8 @@ int reldfont() {
     return 0;
 }
 
-void uselocal(font_entry* f) {
-    ft.curfont = f;
+void loadlocal(font_entry* f) {
     if (!f->pending) return;
     f->pending = false;
-    reldfont();
+    reldfont(f);
 }

@@ -4,8 +4,8 @@
 
 struct font_entry;
 
-int reldfont();
+int reldfont(font_entry* f);   // nothing for null
 
 // A local font's file, looked for, opened and read the first time a packet
-// selects it; from then on it is a font like any other. Leaves it current.
-void uselocal(font_entry* f);
+// selects it; from then on it is a font like any other.
+void loadlocal(font_entry* f);

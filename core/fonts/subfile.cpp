@@ -242,6 +242,8 @@ bool fontsub(const char* name, int m, std::string& newname, int& newmag) {
     return false;
 }
 
+void resetsubs() { sb = substate{}; }
+
 void closesubfile() {
     sb.loaded = false;
     sb.entries.clear();

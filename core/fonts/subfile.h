@@ -29,4 +29,5 @@ extern substate sb;
 
 bool fontsub(const char* name, int m, std::string& newname, int& newmag);
 std::vector<std::string> subnames();   // the names looked for, in order
+void resetsubs();                      // as at the start of a run: no file read, substitution on
 void closesubfile();                   // forgets the file read, so that the next lookup reads again

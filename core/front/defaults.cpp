@@ -1,6 +1,6 @@
 // Starting values of the whole run: every state record reset, then the
 // program's magnification and built-in strings, then the environment's
-// overrides; and the usage text.
+// overrides.
 #include "core/front/defaults.h"
 
 #include <cstdlib>
@@ -8,7 +8,6 @@
 #include "core/base/buildconst.h"
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
-#include "core/base/runstate.h"
 #include "core/front/resetstate.h"
 #include "core/front/switches.h"
 
@@ -39,14 +38,4 @@ void setdefs() {
     if (fromenv("DOTS", dots) && !dotsvalue(dots.c_str()))
         fatalerr(strfmt("setdefs():  DOTS=%s in the environment--expected DOTS=printer or DOTS=all",
                         dots.c_str()));
-}
-
-void prusage(FILE* stream) {
-    std::string text = strfmt("[TeX82 DVI Translator Version %s]\r\n", bc.version);
-    text += strfmt("[%s]\r\n", bc.device);
-    text += strfmt(bc.usage, run.pgmname.c_str());
-    text += "\r\nFor documentation on this program, try the operating command(s):\r\n";
-    text += sw.helpline;
-    text += "\r\n\r\n";
-    std::fwrite(text.data(), 1, text.size(), stream);
 }

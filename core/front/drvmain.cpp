@@ -16,6 +16,7 @@
 #include "core/front/dvifile.h"
 #include "core/front/progabout.h"
 #include "core/front/switches.h"
+#include "core/front/usage.h"
 
 static bool isswitch(const char* word) { return word != nullptr && word[0] == '-'; }
 
@@ -33,7 +34,7 @@ void settlepages() {
 }
 
 static int runall(int argc, char** argv) {
-    run.pgmname = (argc > 0 && argv[0] != nullptr) ? argv[0] : "";
+    setpgmname((argc > 0 && argv[0] != nullptr) ? argv[0] : "");
     setdefs();
     if (int status = infoswitch(argc, argv); status >= 0) return status;
     if (argc < 2) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/base/buildconst.h"
 #include "core/base/byteread.h"
 #include "core/base/dvistate.h"
 #include "core/base/messages.h"
@@ -31,11 +32,11 @@ bool fmtranks(const char* order) {
         for (int i = 0; i < 3 && pos[f] >= 0; ++i)
             if (sorted[i] == pos[f]) rank[f] = (int16_t)i;
     }
-    dv.gfpos = rank[0];
-    dv.pkpos = rank[1];
-    dv.pxlpos = rank[2];
+    sw.gfpos = rank[0];
+    sw.pkpos = rank[1];
+    sw.pxlpos = rank[2];
     int vf = casepos(order, "VF");
-    dv.vfafter = vf >= 0 && ((pos[0] >= 0 && pos[0] < vf) || (pos[1] >= 0 && pos[1] < vf) ||
+    sw.vfafter = vf >= 0 && ((pos[0] >= 0 && pos[0] < vf) || (pos[1] >= 0 && pos[1] < vf) ||
                              (pos[2] >= 0 && pos[2] < vf));
     return pos[0] >= 0 || pos[1] >= 0 || pos[2] >= 0;
 }
@@ -72,10 +73,17 @@ static void printpage(int k) {
     if (!sw.quiet) std::fputs("] ", stderr);
 }
 
+// Without -f the substitution file is named after the first DVI file of the
+// run, and stays that for the files after it.
+void defaultsub() {
+    if (sw.subname.empty()) sw.subname = dv.dvidir + dv.dvibase + bc.subext;
+}
+
 void dvifile(const char* name) {
     if (!fmtranks(sw.fmtorder.c_str()))
         fatalerr("dvifile():  FONTLIST does not define at least one of GF, PK, or PXL fonts");
     dviinit(name);
+    defaultsub();
     devsetup();
     readpost();
     skipcomment();

@@ -11,7 +11,7 @@
 #include "core/base/msgfmt.h"
 #include "core/base/narrow.h"
 #include "core/fonts/magfamily.h"
-#include "core/front/defaults.h"
+#include "core/front/usage.h"
 
 static int upper(int c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
 

@@ -240,7 +240,7 @@ __attribute__((noinline, cold)) static void tracechar(const char_entry& e, int x
 
 // A character's first drawing of the run (or since its raster was given
 // back) reads its raster from the font file: kept out of the drawing's way.
-__attribute__((noinline)) static void firstdraw(uint8_t c) { loadchar(c); }
+__attribute__((noinline)) static void firstdraw(uint8_t c) { loadchar(pg.font, c); }
 
 // Raster rows klo..khi of the glyph are drawn, row k into bitmap row top - k:
 // all of them when the store keeps glyphs inside itself, else only those on
@@ -248,8 +248,8 @@ __attribute__((noinline)) static void firstdraw(uint8_t c) { loadchar(c); }
 // of a row number) one loop draws them; otherwise each row goes through
 // comprow, which masks and tests word by word.
 void dispchar(uint8_t c) {
-    if (ft.curfont == nullptr) return;
-    char_entry& e = ft.curfont->ch[c];
+    if (pg.font == nullptr) return;
+    char_entry& e = pg.font->ch[c];
     if (e.raster == nullptr) firstdraw(c);
     if (e.raster == nullptr) return;
     e.usecount = wrap16(e.usecount + 1);

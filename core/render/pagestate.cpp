@@ -3,3 +3,5 @@
 #include "core/render/pagestate.h"
 
 pagestate pg;
+
+void resetpg() { pg = pagestate{}; }

@@ -26,7 +26,7 @@ static int64_t abs64(int32_t d) { return d < 0 ? -(int64_t)d : (int64_t)d; }
 
 void movehoriz(int32_t d) {
     pg.h = add32(pg.h, d);
-    if (ft.curfont != nullptr && abs64(d) < ft.curfont->fontspace) {
+    if (pg.font != nullptr && abs64(d) < pg.font->fontspace) {
         pg.hh = wrap16(pg.hh + rounded(d, dv.conv));
         pg.hh = wrap16(fixdrift(wrap16(pg.hh - dv.hhorigin), pg.h, dv.conv) + dv.hhorigin);
     } else {
@@ -37,8 +37,8 @@ void movehoriz(int32_t d) {
 void movevert(int32_t d) {
     pg.v = add32(pg.v, d);
     // The threshold is five font spaces, formed in 32 bits.
-    int32_t limit = ft.curfont != nullptr ? (int32_t)(5u * (uint32_t)ft.curfont->fontspace) : 0;
-    if (ft.curfont != nullptr && abs64(d) < limit) {
+    int32_t limit = pg.font != nullptr ? (int32_t)(5u * (uint32_t)pg.font->fontspace) : 0;
+    if (pg.font != nullptr && abs64(d) < limit) {
         pg.vv = wrap16(pg.vv + rounded(d, dv.vconv));
         pg.vv = wrap16(fixdrift(wrap16(pg.vv - dv.vvorigin), pg.v, dv.vconv) + dv.vvorigin);
     } else {

@@ -15,12 +15,11 @@
 #include "core/render/composite.h"
 #include "core/render/pagestate.h"
 #include "core/render/position.h"
-#include "core/render/vfchar.h"
 
 static bool printable(int c) { return c >= 32 && c <= 126; }
 
 // The characters of a virtual character's packet are indented under it.
-static std::string indent() { return std::string(2 * (size_t)vfdepth(), ' '); }
+static std::string indent() { return std::string(2 * (size_t)pg.vfdepth, ' '); }
 
 // setchar('A'<65>) (hh,vv) = (10,20) font name <cmr10>
 // A virtual character's line ends in " virtual".
@@ -28,7 +27,7 @@ __attribute__((noinline, cold)) static void tracechar(int c) {
     std::string shown = printable(c) ? std::string(1, (char)c) : strfmt("\\%03o", c);
     std::fputs(strfmt("%ssetchar('%s'<%d>) (hh,vv) = (%ld,%ld) font name <%s>%s\r\n",
                       indent().c_str(), shown.c_str(), c, (long)pg.hh, (long)pg.vv,
-                      ft.curfont->fontname, ft.curfont->vf ? " virtual" : "")
+                      pg.font->fontname, pg.font->vf ? " virtual" : "")
                    .c_str(),
                stderr);
 }
@@ -56,16 +55,14 @@ static bool onpage(const char_entry& e) {
 }
 
 // Without a selected font there is nothing to draw and no width to move by:
-// the character is skipped.
-void setchar(uint32_t code, bool adv) {
+// the character is skipped. A virtual font's character is left to its
+// packet: false says so.
+bool setchar(uint32_t code, bool adv) {
     int c = (int)(code & 0xffu);
-    if (ft.curfont == nullptr) return;
+    if (pg.font == nullptr) return true;
     if (sw.debug & DBG_SETCHAR) tracechar(c);
-    if (ft.curfont->vf) {
-        setvchar(c, adv);
-        return;
-    }
-    const char_entry& e = ft.curfont->ch[c];
+    if (pg.font->vf) return false;
+    const char_entry& e = pg.font->ch[c];
     if (onpage(e)) {
         pg.xcp = pg.hh;
         pg.ycp = wrap16(bc.pageh - pg.vv);
@@ -74,6 +71,7 @@ void setchar(uint32_t code, bool adv) {
         traceoffpage(c);
     }
     if (adv) advance(e.tfmw, e.dxp);
+    return true;
 }
 
 // Rounded up, so that every rule of positive size is at least one pixel.
@@ -85,7 +83,7 @@ int16_t rulesize(int32_t d, double f) {
 }
 
 void dorule(int32_t a, int32_t b, bool adv) {
-    if ((sw.debug & DBG_SETCHAR) && vfdepth() > 0) tracerule(a, b);
+    if ((sw.debug & DBG_SETCHAR) && pg.vfdepth > 0) tracerule(a, b);
     if (a > 0 && b > 0)
         rulefill(pg.hh, wrap16(bc.pageh - pg.vv), rulesize(b, dv.conv), rulesize(a, dv.vconv));
     if (adv) advance(b, rulesize(b, dv.conv));
@@ -96,7 +94,7 @@ void dorule(int32_t a, int32_t b, bool adv) {
 void setfntnm(int32_t k) {
     for (font_entry* f = ft.fonthead; f != nullptr; f = f->next) {
         if (f->fontnum == k && !f->local) {
-            ft.curfont = f;
+            pg.font = f;
             return;
         }
     }

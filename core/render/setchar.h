@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-void setchar(uint32_t code, bool advance);
+bool setchar(uint32_t code, bool advance);   // false: the current font is virtual, not drawn
 void dorule(int32_t a, int32_t b, bool advance);
 int16_t rulesize(int32_t d, double f);
 void setfntnm(int32_t k);

@@ -9,21 +9,21 @@
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
 #include "core/fonts/fontentry.h"
+#include "core/fonts/reldfont.h"
 #include "core/fonts/vf.h"
-#include "core/render/page.h"
+#include "core/render/dispatch.h"
 #include "core/render/pagestate.h"
 #include "core/render/position.h"
 
 namespace {
 
-int depth = 0;
 long drawn = 0;              // virtual characters drawn for the page's character
 font_entry* top = nullptr;   // the font of the page's character
 
 // Kept right on every way out of a packet, a fatal error's included.
 struct nesting {
-    nesting() { ++depth; }
-    ~nesting() { --depth; }
+    nesting() { ++pg.vfdepth; }
+    ~nesting() { --pg.vfdepth; }
     nesting(const nesting&) = delete;
     nesting& operator=(const nesting&) = delete;
 };
@@ -48,12 +48,12 @@ void runaway() {
 
 // Whether the packet is drawn; the page's character starts the count.
 bool mayexpand(font_entry* f, vfont& vf) {
-    if (depth == 0) {
+    if (pg.vfdepth == 0) {
         top = f;
         drawn = 0;
     }
     if (top->vf->runaway) return false;
-    if (depth >= MAXVFDEPTH) {
+    if (pg.vfdepth >= MAXVFDEPTH) {
         toodeep(f, vf);
         return false;
     }
@@ -64,20 +64,49 @@ bool mayexpand(font_entry* f, vfont& vf) {
     return true;
 }
 
-}   // namespace
+// The packet starts in the virtual font's first local font, with w, x, y,
+// z at 0 and its own stack; the reference point and the current font are
+// given back as they were, whatever the packet did. A character of another
+// virtual font in it is drawn here in turn, each one a packet deeper.
+void runpacket(const vfont& vf, const vfchar& ch, int32_t size) {
+    int32_t h = pg.h, v = pg.v;
+    int16_t hh = pg.hh, vv = pg.vv;
+    font_entry* f = pg.font;
+    pagecall pc;
+    pc.src.p = vf.bytes.data() + ch.at;
+    pc.src.end = pc.src.p + ch.len;
+    pc.vf = &vf;
+    pc.size = size;
+    pg.font = nullptr;
+    if (!vf.fonts.empty()) {
+        pg.font = vf.fonts.front().font;
+        loadlocal(pg.font);
+    }
+    while (pc.src.p < pc.src.end) {
+        met m = dispatch(pc, *pc.src.p++);
+        if (m == met::vchar) m = setvchar(pc.code, pc.adv);
+        if (m != met::more) break;
+    }
+    pg.h = h;
+    pg.v = v;
+    pg.hh = hh;
+    pg.vv = vv;
+    pg.font = f;
+}
 
-int vfdepth() { return depth; }
+}   // namespace
 
 // Like every character, a virtual one moves the reference point by its own
 // width in pixels (with drift correction), whether or not it drew anything.
-void setvchar(int c, bool adv) {
-    font_entry* f = ft.curfont;
+met setvchar(int c, bool adv) {
+    font_entry* f = pg.font;
     vfont& vf = *f->vf;
     const vfchar& ch = vf.ch[c];
     if (ch.present && mayexpand(f, vf)) {
         nesting in;
         runpacket(vf, ch, f->scaledsize);
     }
-    ft.curfont = f;
+    pg.font = f;
     if (adv) advance(ch.tfmw, ch.dxp);
+    return met::more;
 }

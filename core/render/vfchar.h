@@ -3,5 +3,7 @@
 #pragma once
 #include <cstdint>
 
-void setvchar(int c, bool advance);
-int vfdepth();   // how many virtual characters are being drawn inside each other
+enum class met : uint8_t;
+
+// Character c of the current font, a virtual one.
+met setvchar(int c, bool advance);

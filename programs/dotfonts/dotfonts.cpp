@@ -150,7 +150,7 @@ int makeall(const std::vector<neededfont>& fonts, const std::string& dir) {
 const buildconst& bc = chosen;
 
 int main(int argc, char** argv) {
-    run.pgmname = "dotfonts";
+    setpgmname("dotfonts");
     if (int status = infoword(argc, argv); status >= 0) return status;
     command c = readline(argc, argv);
     choose(c.prog);

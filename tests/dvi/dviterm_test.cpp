@@ -13,6 +13,7 @@
 #include "core/dvi/dviopen.h"
 #include "core/fonts/fontentry.h"
 #include "core/fonts/openfont.h"
+#include "core/front/dvifile.h"
 #include "core/front/switches.h"
 #include "tests/dvi/dvifix.h"
 #include "tests/support/dviwriter.h"
@@ -62,6 +63,7 @@ protected:
     void init(const std::string& arg) {
         ::testing::internal::CaptureStderr();
         dviinit(arg.c_str());
+        defaultsub();   // as the run names the substitution file after opening a DVI file
         err = ::testing::internal::GetCapturedStderr();
     }
     void term() {
@@ -80,7 +82,6 @@ protected:
         ft.fonthead = e;
         ft.lastfont = e;
         ft.fontfp = f;
-        ft.curfont = e;
         return f;
     }
 };
@@ -102,7 +103,6 @@ TEST_F(dviterm_, FilesClosedFontsGivenBackAndTheLineEnded) {
     EXPECT_EQ(sl.fontfiles[1].stream, nullptr);
     EXPECT_EQ(ft.fonthead, nullptr);
     EXPECT_EQ(ft.fontfp, nullptr);
-    EXPECT_EQ(ft.curfont, nullptr);
     // The DVI file and the font file are closed; the output file too,
     // except in necdrv, whose output file stays open.
     bool open = thisprog().outputstaysopen;

@@ -7,6 +7,7 @@
 #include "core/dvi/dviopen.h"
 #include "core/fonts/fontentry.h"
 #include "core/front/drvmain.h"
+#include "core/front/dvifile.h"
 #include "core/front/switches.h"
 #include "tests/dvi/dvifix.h"
 #include "tests/support/dviwriter.h"
@@ -71,6 +72,7 @@ protected:
         writefile(dir + "/" + arg, bytes);
         ::testing::internal::CaptureStderr();
         dviinit((dir + "/" + arg).c_str());
+        defaultsub();   // as the run names the substitution file after opening a DVI file
         err = ::testing::internal::GetCapturedStderr();
     }
     std::string err;

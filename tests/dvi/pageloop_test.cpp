@@ -39,9 +39,9 @@ TEST(fmtranks, OrderOfNamingGivesTheRanks) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(fmtranks(c.order), c.any) << c.order;
-        EXPECT_EQ(dv.gfpos, c.gf) << c.order;
-        EXPECT_EQ(dv.pkpos, c.pk) << c.order;
-        EXPECT_EQ(dv.pxlpos, c.pxl) << c.order;
+        EXPECT_EQ(sw.gfpos, c.gf) << c.order;
+        EXPECT_EQ(sw.pkpos, c.pk) << c.order;
+        EXPECT_EQ(sw.pxlpos, c.pxl) << c.order;
     }
 }
 

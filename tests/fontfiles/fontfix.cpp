@@ -24,7 +24,6 @@ void fontfile_test::SetUp() {
     ft = fontstate{};
     rs = rasterstate{};
     rd = fontreader{};
-    ft.curfont = nullptr;
     dv.conv = 1.0;
     // Not tempdir(): the directories it makes are removed when a process
     // exits, and a death test's child process exits.
@@ -51,7 +50,7 @@ font_entry* fontfile_test::usefile(const std::string& path, uint32_t checksum, i
     ft.fontfp = openfile(path, "rb");
     EXPECT_NE(ft.fontfp, nullptr) << path;
     font->fontstrm = ft.fontfp;
-    ft.fonthead = ft.lastfont = ft.curfont = font;
+    ft.fonthead = ft.lastfont = font;
     rd = fontreader{};
     rd.fp = ft.fontfp;
     rd.font = font;
@@ -95,7 +94,6 @@ void fontfile_test::swapmem(const std::string& bytes) {
 void fontfile_test::dropfont() {
     if (ft.fontfp != nullptr) std::fclose(ft.fontfp);
     ft = fontstate{};
-    ft.curfont = nullptr;
     rd = fontreader{};
     if (font != nullptr) {
         for (char_entry& e : font->ch) std::free(e.raster);

@@ -407,7 +407,7 @@ TEST_F(FFSUITE(gf_test), SecondBocCannotOutgrowTheRaster) {
     ASSERT_EQ(e.wp, 1);
     ASSERT_EQ(e.hp, 1);
     font->charfn = chargf;
-    loadchar(65);
+    loadchar(font, 65);
     ASSERT_NE(e.raster, nullptr);
     EXPECT_EQ(e.raster[0], 0x80000000u);
     static std::vector<std::pair<int, int>> seen;

@@ -411,7 +411,7 @@ TEST_F(FFSUITE(pk_death), LongFormCode300StopsTheRunThroughReldfont) {
     f.glyphs.push_back({300, 14, false, 1, 1, 0, 0, bytes({0x80}), 7});
     usebytes(f.build());
     std::string name = font->filename;
-    EXPECT_EXIT(reldfont(), ::testing::ExitedWithCode(1),
+    EXPECT_EXIT(reldfont(font), ::testing::ExitedWithCode(1),
                 "readpk\\(\\):  PK font file character number is too big for me\r\n(.|\r|\n)*"
                 "FATAL--reldfont\\(\\):  Font file \\[" +
                     name + "\\] is not a valid GF, PK, or PXL file");

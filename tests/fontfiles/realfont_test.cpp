@@ -46,7 +46,7 @@ protected:
     // Every character of the file, decoded by the font's own loader.
     glyphs readall(const std::string& path) {
         usefile(path);
-        std::string err = stderrof([] { EXPECT_EQ(reldfont(), 0); });
+        std::string err = stderrof([this] { EXPECT_EQ(reldfont(font), 0); });
         EXPECT_EQ(err, "") << path;
         glyphs out;
         for (int c = 0; c < 256; ++c) {
@@ -212,7 +212,7 @@ TEST_F(FFSUITE(realfont_test), PkAgreesWithPktype) {
 TEST_F(FFSUITE(realfont_test), WidthsScaleWithTheFont) {
     const int32_t s = 655360 * 12 / 10;   // 10-point font at 12 points
     usefile(fontpath("cmr10", "pk"), 0, s);
-    ASSERT_EQ(reldfont(), 0);
+    ASSERT_EQ(reldfont(font), 0);
     std::map<int, pktypechar> ref = pktype(fontpath("cmr10", "pk"));
     for (auto& [c, r] : ref)
         EXPECT_EQ(font->ch[c].tfmw, static_cast<int32_t>(int64_t(r.tfm) * s / (1 << 20))) << c;
@@ -231,7 +231,7 @@ TEST_F(FFSUITE(realfont_test), PxlFromGfGlyphsReadsTheSame) {
         std::vector<int32_t> at;
         dv.conv = 0.00025;
         usebytes(pxlwrite(list, o, &at));
-        ASSERT_EQ(stderrof([] { EXPECT_EQ(reldfont(), 0); }), "");
+        ASSERT_EQ(stderrof([this] { EXPECT_EQ(reldfont(font), 0); }), "");
         EXPECT_EQ(font->format, fontformat::pxl);
         EXPECT_EQ(font->filemag, bc.basemag);
         for (auto& [c, g] : gf) {

@@ -35,7 +35,7 @@ TEST_F(FFSUITE(reldfont_test), FormatByFirstBytes) {
         SCOPED_TRACE(t.what);
         usebytes(t.file);
         font->format = fontformat::none;
-        EXPECT_EQ(stderrof([] { EXPECT_EQ(reldfont(), 0); }), "");
+        EXPECT_EQ(stderrof([this] { EXPECT_EQ(reldfont(font), 0); }), "");
         EXPECT_EQ(font->format, t.format);
         EXPECT_EQ(font->charfn, t.fn);
         // The directory was read: the character has its size.
@@ -50,7 +50,7 @@ TEST_F(FFSUITE(reldfont_test), FontWithoutFileStaysBlank) {
     usebytes("");
     std::fclose(ft.fontfp);
     ft.fontfp = font->fontstrm = nullptr;
-    EXPECT_EQ(stderrof([] { EXPECT_EQ(reldfont(), 0); }), "");
+    EXPECT_EQ(stderrof([this] { EXPECT_EQ(reldfont(font), 0); }), "");
     EXPECT_EQ(font->charfn, nullptr);
     EXPECT_EQ(font->ch[65].fontpos, -1);
 }
@@ -62,7 +62,7 @@ TEST_F(FFSUITE(reldfont_death), AnythingElseStopsTheRun) {
     for (const std::string& b : files) {
         usebytes(b);
         std::string name = font->filename;
-        EXPECT_EXIT(reldfont(), ::testing::ExitedWithCode(1),
+        EXPECT_EXIT(reldfont(font), ::testing::ExitedWithCode(1),
                     "FATAL--reldfont\\(\\):  Font file \\[" + name +
                         "\\] is not a valid GF, PK, or PXL file");
     }
@@ -72,7 +72,7 @@ TEST_F(FFSUITE(reldfont_death), ReaderFailureStopsTheRun) {
     usebytes(bytes({247, 131}));
     std::string name = font->filename;
     EXPECT_EXIT(
-        reldfont(), ::testing::ExitedWithCode(1),
+        reldfont(font), ::testing::ExitedWithCode(1),
         "failed--GF font file may be empty\r\n(.|\r|\n)*FATAL--reldfont\\(\\):  Font file \\[" +
             name + "\\] is not a valid GF, PK, or PXL file");
 }

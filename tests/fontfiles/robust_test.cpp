@@ -36,8 +36,8 @@ protected:
             std::freopen(errpath.c_str(), "w", stderr);
             alarm(60);   // a hang shows as a signal, never as a pass
             usebytes(bytes);
-            reldfont();
-            for (int c = 0; c < 256; ++c) loadchar(c);
+            reldfont(font);
+            for (int c = 0; c < 256; ++c) loadchar(font, c);
             std::fflush(stderr);
             _exit(0);
         }
@@ -85,7 +85,7 @@ TEST_F(FFSUITE(robust_test), DamagedPk) { sweep(fontbytes("pk"), 120); }
 TEST_F(FFSUITE(robust_test), DamagedPxl) {
     // cmr5's glyphs as a PXL file, from its PK file.
     usebytes(fontbytes("pk"));
-    ASSERT_EQ(reldfont(), 0);
+    ASSERT_EQ(reldfont(font), 0);
     std::vector<pxlglyph> list;
     for (int c = 0; c < 128; ++c) {
         const char_entry& e = font->ch[c];

@@ -11,6 +11,7 @@
 #include "core/fonts/fontdef.h"
 #include "core/fonts/fontentry.h"
 #include "core/front/switches.h"
+#include "core/render/pagestate.h"
 #include "core/render/setchar.h"
 #include "tests/fonts/fontfixture.h"
 
@@ -44,7 +45,7 @@ protected:
         dv.dvistream = std::tmpfile();
         std::fwrite(b.data(), 1, b.size(), dv.dvistream);
         std::rewind(dv.dvistream);
-        err = stderrof([&] { readfont(k); });
+        err = stderrof([&] { defined = readfont(k); });
     }
     std::string rest() {
         char buf[8] = {};
@@ -52,6 +53,7 @@ protected:
         return std::string(buf, n);
     }
     std::string err;
+    font_entry* defined = nullptr;   // what readfont gave back
 };
 
 TEST_F(FontDef, MagnificationOfEachBuild) {
@@ -81,7 +83,7 @@ TEST_F(FontDef, FieldsOfTheDefinition) {
     define(7, 0x4BF16079u, 786432, 655360, "", "cmr10");
     font_entry* f = ft.fonthead;
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(ft.curfont, f);
+    EXPECT_EQ(defined, f);
     EXPECT_EQ(f->fontnum, 7);
     EXPECT_EQ(f->checksum, 0x4BF16079u);
     EXPECT_EQ(f->scaledsize, 786432);
@@ -146,10 +148,10 @@ TEST_F(FontDef, NumberDefinedTwiceSelectsTheLaterDefinition) {
     define(3, 0, 655360, 655360, "", "cmti10");
     font_entry* later = ft.fonthead;
     ASSERT_NE(later, first);
-    ft.curfont = nullptr;
+    pg.font = nullptr;
     setfntnm(3);
-    EXPECT_EQ(ft.curfont, later);
-    EXPECT_STREQ(ft.curfont->fontname, "cmti10");
+    EXPECT_EQ(pg.font, later);
+    EXPECT_STREQ(pg.font->fontname, "cmti10");
 }
 
 TEST_F(FontDef, ReleaseEmptiesTheTable) {
@@ -158,7 +160,6 @@ TEST_F(FontDef, ReleaseEmptiesTheTable) {
     ft.fonthead->ch[65].raster = static_cast<uint32_t*>(std::calloc(4, 4));
     releasefonts();   // the sanitizer build reports anything left behind
     EXPECT_EQ(ft.fonthead, nullptr);
-    EXPECT_EQ(ft.curfont, nullptr);
     EXPECT_EQ(ft.lastfont, nullptr);
 }
 

@@ -21,9 +21,9 @@
 namespace {
 
 void ranks(int gf, int pk, int pxl) {
-    dv.gfpos = static_cast<int16_t>(gf);
-    dv.pkpos = static_cast<int16_t>(pk);
-    dv.pxlpos = static_cast<int16_t>(pxl);
+    sw.gfpos = static_cast<int16_t>(gf);
+    sw.pkpos = static_cast<int16_t>(pk);
+    sw.pxlpos = static_cast<int16_t>(pxl);
 }
 
 TEST(FontDpi, NearestIntegerToAFifth) {

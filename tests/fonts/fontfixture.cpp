@@ -34,14 +34,13 @@ void fontstate_test::SetUp() {
     sw.wholefile = false;
     sw.logging = false;
     lg.logpath.clear();
-    dv.pkpos = 0;
-    dv.gfpos = 1;
-    dv.pxlpos = 2;
+    sw.pkpos = 0;
+    sw.gfpos = 1;
+    sw.pxlpos = 2;
     dv.dvimag = 1000;
     ft = fontstate{};
     sl = slotstate{};
     rs = rasterstate{};
-    ft.curfont = nullptr;
     closesubfile();
     sb = substate{};
 }
@@ -62,7 +61,6 @@ font_entry* fontstate_test::addfont(const std::string& name, int fontmag, int ar
     for (char_entry& ce : f->ch) ce.fontpos = -1;
     f->next = ft.fonthead;
     ft.fonthead = f;
-    ft.curfont = f;
     return f;
 }
 
@@ -75,10 +73,7 @@ std::string fontstate_test::putfont(const std::string& sub, const std::string& b
     return path;
 }
 
-void fontstate_test::usefont(font_entry* f) {
-    ft.curfont = f;
-    openfont(f);
-}
+void fontstate_test::usefont(font_entry* f) { openfont(f); }
 
 std::vector<std::string> tracednames(const std::string& err, const char* result) {
     std::vector<std::string> names;

@@ -22,7 +22,7 @@ protected:
     font_entry* addfont(const std::string& name, int fontmag, int arealen = 0);
     // A file below fontdir: "<fontdir><sub>" with the DOS separator turned.
     std::string putfont(const std::string& sub, const std::string& bytes = "font");
-    void usefont(font_entry* f);   // curfont = f, openfont
+    void usefont(font_entry* f);   // openfont(f)
 
     std::string fontdir;    // ends with '/'
     std::string inputdir;   // ends with '/'

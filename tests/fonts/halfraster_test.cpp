@@ -48,7 +48,7 @@ TEST_F(HalfRaster, RowPairsMergeAndTheRestStaysClear) {
         char_entry& ce = f->ch[c];
         ce.wp = static_cast<int16_t>(k.art[0].size());
         ce.hp = static_cast<int16_t>(k.art.size());
-        loadchar(c);
+        loadchar(f, c);
         ASSERT_NE(ce.raster, nullptr);
         EXPECT_EQ(rasterart(ce.raster, ce.wp, ce.hp, ce.wp), k.want) << "case " << c;
         ++c;
@@ -59,7 +59,7 @@ TEST_F(HalfRaster, AllocatedForTheFullHeight) {
     fake.art = std::vector<std::string>(5, std::string(40, '#'));
     f->ch[9].wp = 40;
     f->ch[9].hp = 5;
-    loadchar(9);
+    loadchar(f, 9);
     EXPECT_EQ(rs.rasterused, 10);   // 5 rows of 2 words
 }
 

@@ -37,7 +37,7 @@ protected:
         char_entry& ce = f->ch[65];
         ce.wp = static_cast<int16_t>(art[0].size());
         ce.hp = static_cast<int16_t>(art.size());
-        loadchar(65);
+        loadchar(f, 65);
         return ce;
     }
     font_entry* f = nullptr;
@@ -107,14 +107,14 @@ TEST_F(Raster, TooWideIsReportedOnceAndDrawnBlank) {
     EXPECT_EQ(ce.raster, nullptr);
     EXPECT_EQ(ce.wp, 0);
     EXPECT_EQ(fake.calls, 0);
-    EXPECT_EQ(stderrof([&] { loadchar(65); }), "");
+    EXPECT_EQ(stderrof([&] { loadchar(f, 65); }), "");
 }
 
 TEST_F(Raster, BlankCharacterGetsNoRaster) {
     fake.art = {"#"};
-    loadchar(66);       // never in the file: wp = hp = 0
+    loadchar(f, 66);    // never in the file: wp = hp = 0
     f->ch[67].wp = 5;   // a box without rows
-    loadchar(67);
+    loadchar(f, 67);
     EXPECT_EQ(f->ch[66].raster, nullptr);
     EXPECT_EQ(f->ch[67].raster, nullptr);
     EXPECT_EQ(fake.calls, 0);
@@ -124,7 +124,7 @@ TEST_F(Raster, BlankCharacterGetsNoRaster) {
 TEST_F(Raster, LoadedOncePerDocument) {
     char_entry& ce = load({"##"});
     uint32_t* first = ce.raster;
-    loadchar(65);
+    loadchar(f, 65);
     EXPECT_EQ(ce.raster, first);
     EXPECT_EQ(fake.calls, 1);
     EXPECT_EQ(rs.rasterused, 1);
@@ -134,7 +134,6 @@ TEST_F(Raster, FontMadeCurrentBeforeItsCharacterIsRead) {
     putfont("167/fy.pk");
     font_entry* g = addfont("fy", 833);
     usefont(g);
-    ft.curfont = f;   // selected again, its file not current
     load({"#"});
     EXPECT_EQ(ft.lastfont, f);
     EXPECT_EQ(fake.calls, 1);
@@ -147,7 +146,7 @@ TEST_F(Raster, FontWithoutFileKeepsAZeroRaster) {
     g->ch[65].wp = 3;
     g->ch[65].hp = 2;
     fake.art = {"###", "###"};
-    loadchar(65);
+    loadchar(g, 65);
     ASSERT_NE(g->ch[65].raster, nullptr);
     EXPECT_EQ(g->ch[65].raster[0] | g->ch[65].raster[1], 0u);
     EXPECT_EQ(fake.calls, 0);
@@ -175,7 +174,7 @@ TEST_F(Raster, NoMemoryIsFatalWithWordsNotBytes) {
     EXPECT_EXIT(
         {
             tightmemory();
-            loadchar(65);
+            loadchar(f, 65);
         },
         ::testing::ExitedWithCode(1),
         "loadchar\\(\\):  Could not allocate 1890000 words of raster space--used 12 words so far");

@@ -99,8 +99,7 @@ protected:
         return ft.fonthead;
     }
     std::vector<std::string> drawn(font_entry* f, int code) {
-        ft.curfont = f;
-        loadchar(code);
+        loadchar(f, code);
         const char_entry& ce = f->ch[code];
         if (!ce.raster) return {};
         int rows = bc.halfraster ? (ce.hp + 1) / 2 : ce.hp;
@@ -113,8 +112,8 @@ TEST_F(RealFont, GlyphsMatchGftypeThroughPkAndGf) {
     std::string gf = fonts + "/" + std::to_string(basedpi()) + "/cmr10.gf";
     for (int gfonly : {0, 1}) {
         if (gfonly) {
-            dv.gfpos = 0;
-            dv.pkpos = dv.pxlpos = -1;
+            sw.gfpos = 0;
+            sw.pkpos = sw.pxlpos = -1;
         }
         font_entry* f = define("cmr10");
         ASSERT_EQ(err, "") << err;

@@ -7,6 +7,7 @@
 #include "core/front/defaults.h"
 #include "core/front/drvmain.h"
 #include "core/front/switches.h"
+#include "core/front/usage.h"
 #include "tests/front/frontfix.h"
 
 namespace {

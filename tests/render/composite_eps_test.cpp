@@ -28,7 +28,7 @@ protected:
         ASSERT_FALSE(bc.clipglyphs);
         run.pgmname = "epsdrv";
         resetpage(0.125, 0.1125);
-        ft.curfont = font.f.get();
+        pg.font = font.f.get();
     }
     // Three rows of 70 black columns, left edge at xcorner, top row at top.
     void draw(int xcorner, int top) {
@@ -53,7 +53,7 @@ TEST_F(EpsComposite, TopEdgeRowIsAddressable) {
 TEST_F(EpsComposite, InkPastTheRightEdgeIsLost) {
     for (int xcorner : {1900, 1888, 1915}) {
         resetpage(0.125, 0.1125);
-        ft.curfont = font.f.get();
+        pg.font = font.f.get();
         draw(xcorner, 1500);
         pagemodel want;
         for (int k = 0; k < 3; ++k)

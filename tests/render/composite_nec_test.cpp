@@ -21,7 +21,7 @@ protected:
         ASSERT_STREQ(bc.progkind, "nec");
         ASSERT_TRUE(bc.halfraster);
         resetpage(0.125, 0.0625);
-        ft.curfont = font.f.get();
+        pg.font = font.f.get();
     }
     // A raster of hp rows whose first rows are the stored (halved) rows given;
     // the rest stay zero, as the halving loader leaves them.
@@ -63,7 +63,7 @@ TEST_F(NecComposite, StoredRowsTopFirstWithHalvedOffsets) {
     };
     for (const auto& c : cases) {
         resetpage(0.125, 0.0625);
-        ft.curfont = font.f.get();
+        pg.font = font.f.get();
         int n = (c.hp + 1) / 2;
         std::vector<std::string> stored;
         for (int k = 0; k < n; ++k)
@@ -120,7 +120,7 @@ TEST_F(NecComposite, EdgesOfThePage) {
     std::vector<std::string> rows(3, std::string(64, '#'));
     for (const auto& c : cases) {
         resetpage(0.125, 0.0625);
-        ft.curfont = font.f.get();
+        pg.font = font.f.get();
         halved(11, 6, rows, (int16_t)(10 - c.xcorner), 0);
         // ycorner = ycp - 3; stored row 0 lands at ycorner + 2 = ycp - 1.
         pg.xcp = 10;

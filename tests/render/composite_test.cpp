@@ -43,7 +43,7 @@ protected:
     void SetUp() override {
         ASSERT_STREQ(bc.progkind, "tsh");
         resetpage(0.125, 0.125);
-        ft.curfont = font.f.get();
+        pg.font = font.f.get();
     }
     // Draws glyph g as character 65 with its left edge at xcorner and its top
     // row at bitmap row top.
@@ -83,7 +83,7 @@ TEST_F(Composite, GlyphLandsWhereItBelongsAndNowhereElse) {
     };
     for (const auto& c : cases) {
         resetpage(0.125, 0.125);
-        ft.curfont = font.f.get();
+        pg.font = font.f.get();
         draw(wide(), c.xcorner, c.top);
         pagemodel want;
         paint(want, wide(), c.xcorner, c.top);
@@ -101,7 +101,7 @@ TEST_F(Composite, WordsAtKnownOffsets) {
     EXPECT_EQ(bmword(800, 4), 0u);
 
     resetpage(0.125, 0.125);
-    ft.curfont = font.f.get();
+    pg.font = font.f.get();
     draw(wide(), -5, 800);   // columns 0 to 26 stay white; the second word lands at 27
     EXPECT_EQ(art(800, 800, 0, 70),
               std::string(27, '.') + std::string(38, '#') + std::string(6, '.') + "\n");

@@ -57,7 +57,7 @@ void paint(pagemodel& m, const glyph& g, int xcorner, int top) {
 TEST(WIDTHSUITE, EveryWidthAtEveryColumnOfAWord) {
     resetpage(0.125, 0.125);
     handfont font(0, 1000, "widthfont");
-    ft.curfont = font.f.get();
+    pg.font = font.f.get();
     const int widths[] = {1, 7, 31, 32, 33, 50, 63, 64, 65, 90};
     const int perband = bc.pagew / 128;
     ASSERT_GE(perband, 8);
@@ -80,7 +80,7 @@ TEST(WIDTHSUITE, EveryWidthAtEveryColumnOfAWord) {
             paint(want, g, xcorner, top);
         }
     }
-    ft.curfont = nullptr;
+    pg.font = nullptr;
     EXPECT_EQ(pagediff(want, pagemodel::fromstore()), "");
 }
 

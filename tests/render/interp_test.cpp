@@ -101,7 +101,7 @@ TEST_F(Interp, BopResetsThePageAndShowsTheCounters) {
     dv.vvorigin = 40;
     pg.h = 999;
     pg.v = -999;
-    ft.curfont = font.f.get();
+    pg.font = font.f.get();
     sw.quiet = false;
     dviwriter w;
     int32_t at = (int32_t)w.pos();
@@ -117,7 +117,7 @@ TEST_F(Interp, BopResetsThePageAndShowsTheCounters) {
     EXPECT_EQ(pg.v, 0);
     EXPECT_EQ(pg.hh, 30);
     EXPECT_EQ(pg.vv, 40);
-    EXPECT_EQ(ft.curfont, nullptr);
+    EXPECT_EQ(pg.font, nullptr);
 
     sw.quiet = true;
     testing::internal::CaptureStderr();
@@ -229,7 +229,7 @@ TEST_F(Interp, FontDefinitionEnteredWithoutPreload) {
     ASSERT_NE(ft.fonthead, big.f.get());
     EXPECT_EQ(ft.fonthead->fontnum, 9);
     EXPECT_STREQ(ft.fonthead->fontname, "nofont");
-    EXPECT_EQ(ft.curfont, ft.fonthead);
+    EXPECT_EQ(pg.font, ft.fonthead);
     EXPECT_EQ(pg.h, 3);
     font_entry* entered = ft.fonthead;
     ft.fonthead = big.f.get();

@@ -83,7 +83,7 @@ TEST_F(Movement, SmallMovesDriftUntilTheLimitLargeMovesReset) {
     for (const auto& c : cases) {
         resetpage(0.125, 0.125);
         font.f->fontspace = c.fontspace;
-        ft.curfont = c.fontspace ? font.f.get() : nullptr;
+        pg.font = c.fontspace ? font.f.get() : nullptr;
         dv.hhorigin = dv.vvorigin = c.origin;
         pg.hh = pg.vv = c.origin;
         std::vector<int16_t> hh, vv;
@@ -133,7 +133,7 @@ TEST_F(Movement, ThresholdsOfSmallMovements) {
     for (const auto& c : cases) {
         resetpage(0.125, 0.125);
         font.f->fontspace = c.fontspace;
-        ft.curfont = c.fontspace ? font.f.get() : nullptr;
+        pg.font = c.fontspace ? font.f.get() : nullptr;
         pg.hh = pg.vv = 2;
         if (c.vertical)
             movevert(c.d);
@@ -152,7 +152,7 @@ TEST_F(Movement, VerticalUsesItsOwnFactor) {
     for (int32_t fontspace : {0, 1000}) {
         resetpage(0.125, 0.0625);
         font.f->fontspace = fontspace;
-        ft.curfont = fontspace ? font.f.get() : nullptr;
+        pg.font = fontspace ? font.f.get() : nullptr;
         movehoriz(24);
         movevert(24);
         EXPECT_EQ(pg.hh, 3) << "fontspace " << fontspace;
@@ -170,7 +170,7 @@ TEST_F(Movement, PositionsWrapWithoutOverflow) {
     EXPECT_EQ(pg.h, INT32_MIN);
     EXPECT_EQ(pg.v, INT32_MAX);
     resetpage(1.0, 1.0);
-    ft.curfont = font.f.get();
+    pg.font = font.f.get();
     font.f->fontspace = 100000;
     pg.hh = 32767;
     pg.h = 32767;

@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         ASSERT_STREQ(bc.progkind, "tsh");
         resetpage(0.125, 0.125);
-        ft.curfont = font.f.get();
+        pg.font = font.f.get();
     }
     // A one-pixel character with the given offset and escapement.
     void dot(int c, int16_t xoffp, int16_t dxp, int32_t tfmw = 0) {
@@ -55,7 +55,7 @@ TEST_F(Setchar, OnPageTestLooksAtTheReferencePointAndEscapement) {
     };
     for (const auto& c : cases) {
         resetpage(0.125, 0.125);
-        ft.curfont = font.f.get();
+        pg.font = font.f.get();
         dot(65, c.xoffp, c.dxp);
         pg.hh = c.hh;
         pg.vv = c.vv;
@@ -81,7 +81,7 @@ TEST_F(Setchar, DrawsAtTheReferencePoint) {
 TEST_F(Setchar, EscapementAppliedOnAndOffThePage) {
     for (int16_t vv : {100, -50}) {
         resetpage(0.125, 0.125);
-        ft.curfont = font.f.get();
+        pg.font = font.f.get();
         dot(65, 0, 3, 24);   // 24 units are 3 pixels: no drift
         pg.vv = vv;
         setchar(65, true);
@@ -95,7 +95,7 @@ TEST_F(Setchar, EscapementAppliedOnAndOffThePage) {
 TEST_F(Setchar, EscapementDriftIsHeldAtTwoPixels) {
     for (int16_t origin : {0, 180, -40}) {
         resetpage(0.125, 0.125);
-        ft.curfont = font.f.get();
+        pg.font = font.f.get();
         dv.hhorigin = origin;
         pg.hh = origin;
         dot(66, 0, 1, 24);                    // 1 pixel per character against 3 exact
@@ -114,7 +114,7 @@ TEST_F(Setchar, EscapementDriftIsHeldAtTwoPixels) {
 }
 
 TEST_F(Setchar, NoFontSelectedSkipsTheCharacter) {
-    ft.curfont = nullptr;
+    pg.font = nullptr;
     pg.hh = 10;
     sw.debug = 0xff;
     testing::internal::CaptureStderr();
@@ -152,7 +152,7 @@ TEST_F(Setchar, TracesOnStandardError) {
     };
     for (const auto& c : cases) {
         resetpage(0.125, 0.125);
-        ft.curfont = font.f.get();
+        pg.font = font.f.get();
         dot(c.code, 0, 0);
         pg.hh = 10;
         pg.vv = c.vv;
@@ -230,9 +230,9 @@ TEST(Setfntnm, NewestDefinitionWins) {
     newer.f->next = other.f.get();
     ft.fonthead = newer.f.get();
     setfntnm(5);
-    EXPECT_EQ(ft.curfont, newer.f.get());
+    EXPECT_EQ(pg.font, newer.f.get());
     setfntnm(6);
-    EXPECT_EQ(ft.curfont, other.f.get());
+    EXPECT_EQ(pg.font, other.f.get());
     EXPECT_EXIT(setfntnm(7), ::testing::ExitedWithCode(1), "setfntnm\\(\\):  font 7 undefined");
     ft.fonthead = nullptr;
 }

@@ -1,0 +1,221 @@
+// One DVI command carried out, for a page and for a packet alike.
+//
+// Every opcode is looked up in a table (dvicmds.h) that says how many
+// parameter bytes follow and whether they are signed, then handled by
+// meaning. A page reads the DVI file; a packet reads its bytes in memory,
+// with its moves and rules in units of the virtual font's size and its font
+// numbers those of the virtual font's local fonts.
+#include "core/render/dispatch.h"
+
+#include <cstdio>
+#include <string>
+
+#include "core/base/byteread.h"
+#include "core/base/dvicmds.h"
+#include "core/base/dviops.h"
+#include "core/base/dvistate.h"
+#include "core/base/messages.h"
+#include "core/base/msgfmt.h"
+#include "core/base/runstate.h"
+#include "core/base/switchstate.h"
+#include "core/device/backend.h"
+#include "core/fonts/fontdef.h"
+#include "core/fonts/fontread.h"
+#include "core/fonts/reldfont.h"
+#include "core/fonts/vf.h"
+#include "core/render/pagestate.h"
+#include "core/render/position.h"
+#include "core/render/setchar.h"
+#include "core/render/special.h"
+
+namespace {
+
+// A \special up to 64 KiB is taken whole: PostScript cut short is broken.
+constexpr int32_t SPECIALMAX = 65536;
+
+struct optable {
+    opinfo op[256];
+    constexpr optable() : op() {
+        for (int o = 0; o < 256; ++o) op[o] = dvicmd(o);
+    }
+};
+constexpr optable ops;
+
+int srcbyte(cmdsource& s) {
+    if (s.fp) return std::getc(s.fp);
+    return s.p < s.end ? *s.p++ : EOF;
+}
+
+uint32_t srcuint(cmdsource& s, int n) {
+    if (s.fp) return getuint(s.fp, n);
+    uint32_t v = 0;
+    for (int i = 0; i < n; ++i) v = v << 8 | (uint32_t)(srcbyte(s) & 0xff);
+    return v;
+}
+
+int32_t srcsint(cmdsource& s, int n) {
+    if (s.fp) return getsint(s.fp, n);
+    uint32_t v = srcuint(s, n);
+    if (n > 0 && n < 4 && (v & (UINT32_C(1) << (8 * n - 1)))) v |= ~((UINT32_C(1) << (8 * n)) - 1);
+    return (int32_t)v;
+}
+
+// A page that runs into the next page's bop is cut there, not printed.
+met dobop(pagecall& pc) {
+    if (pc.bopseen) return met::cut;
+    pc.bopseen = true;
+    int32_t counts[10];
+    for (int32_t& c : counts) c = srcsint(pc.src, 4);
+    setcounts(counts);
+    clearbmap();
+    if (!sw.quiet) std::fputs(strfmt("{%s}", cntrstr()).c_str(), stderr);
+    srcuint(pc.src, 4);   // the previous bop: the page table has it already
+    pc.w = pc.x = pc.y = pc.z = 0;
+    pg.h = pg.v = 0;
+    pg.hh = dv.hhorigin;
+    pg.vv = dv.vvorigin;
+    pc.depth = 0;
+    pg.font = nullptr;
+    return met::more;
+}
+
+void dopush(pagecall& pc) {
+    if (pc.depth >= STACKSIZE) fatalerr("prtpage():  stack overflow");
+    pc.stack[pc.depth++] = {pg.h, pg.hh, pg.v, pg.vv, pc.w, pc.x, pc.y, pc.z};
+}
+
+void dopop(pagecall& pc) {
+    if (pc.depth <= 0) fatalerr("prtpage():  stack underflow");
+    const stackentry& s = pc.stack[--pc.depth];
+    pg.h = s.h;
+    pg.hh = s.hh;
+    pg.v = s.v;
+    pg.vv = s.vv;
+    pc.w = s.w;
+    pc.x = s.x;
+    pc.y = s.y;
+    pc.z = s.z;
+}
+
+// A length of 2^31 or more cannot come from TeX: the bytes after it cannot
+// be trusted to be commands, so the run stops. A shorter string is read to
+// its end, or to the end of the file if that comes first.
+void doxxx(pagecall& pc, uint32_t len) {
+    if (len > (uint32_t)INT32_MAX)
+        fatalerr(strfmt(
+            "prtpage():  \\special{} string of %lu characters cannot be read -- DVI file is damaged",
+            (unsigned long)len));
+    int32_t n = (int32_t)len;
+    if (n > SPECIALMAX)
+        warnmsg(strfmt(
+            "prtpage():  \\special{} string of %d characters longer than DVI driver limit of %d -- truncated.",
+            (int)n, SPECIALMAX));
+    // One buffer serves every special: a special is done with before the
+    // packet of a virtual character that could hold the next one runs.
+    static std::string specbuf;
+    specbuf.clear();
+    for (int32_t i = 0; i < n; ++i) {
+        int ch = srcbyte(pc.src);
+        if (ch == EOF) break;
+        if (i < SPECIALMAX) specbuf.push_back((char)ch);
+    }
+    special(specbuf);
+}
+
+// A font the page defines becomes its current font; with the fonts loaded
+// from the postamble (-p) the definition is only read past.
+void dofntdef(int32_t k) {
+    if (sw.preload)
+        skipfdef(k);
+    else
+        pg.font = readfont(k);
+}
+
+// A packet's dimensions are fix_words of its virtual font's size.
+int32_t dim(const pagecall& pc, int32_t d) { return pc.vf ? fixscale(d, pc.size) : d; }
+
+void readrule(pagecall& pc, int32_t& a, int32_t& b) {
+    a = dim(pc, srcsint(pc.src, 4));
+    b = dim(pc, srcsint(pc.src, 4));
+}
+
+// In a packet, font numbers are those of the virtual font's local fonts;
+// the packet was checked when the font was read, so every number is one.
+void selectfont(const pagecall& pc, int32_t k) {
+    if (!pc.vf) {
+        setfntnm(k);
+        return;
+    }
+    const vflocal* l = vflocalfont(*pc.vf, k);
+    if (!l) return;
+    pg.font = l->font;
+    loadlocal(l->font);
+}
+
+}   // namespace
+
+met setcode(pagecall& pc, uint32_t code, bool adv) {
+    if (setchar(code, adv)) return met::more;
+    pc.code = (int)(code & 0xffu);
+    pc.adv = adv;
+    return met::vchar;
+}
+
+met dispatch(pagecall& pc, int o) {
+    const opinfo& oi = ops.op[o];
+    if (pc.vf && !inpacket(oi.kind)) return met::cut;
+    uint32_t u = 0;
+    int32_t p = 0;
+    if (oi.len > 0) {
+        if (oi.sign)
+            p = dim(pc, srcsint(pc.src, oi.len));
+        else
+            u = srcuint(pc.src, oi.len);
+    }
+    int32_t a, b;
+    switch (oi.kind) {
+    case SETCHAR: return setcode(pc, (uint32_t)o, true);
+    case SET: return setcode(pc, u, true);
+    case PUT: return setcode(pc, u, false);
+    case SETRULE:
+        readrule(pc, a, b);
+        dorule(a, b, true);
+        break;
+    case PUTRULE:
+        readrule(pc, a, b);
+        dorule(a, b, false);
+        break;
+    case NOP: break;
+    case BOP: return dobop(pc);
+    case EOP: return met::eop;
+    case PUSH: dopush(pc); break;
+    case POP: dopop(pc); break;
+    case RIGHT: movehoriz(p); break;
+    case WMOVE:
+        if (oi.len > 0) pc.w = p;
+        movehoriz(pc.w);
+        break;
+    case XMOVE:
+        if (oi.len > 0) pc.x = p;
+        movehoriz(pc.x);
+        break;
+    case DOWN: movevert(p); break;
+    case YMOVE:
+        if (oi.len > 0) pc.y = p;
+        movevert(pc.y);
+        break;
+    case ZMOVE:
+        if (oi.len > 0) pc.z = p;
+        movevert(pc.z);
+        break;
+    case FNTNUM: selectfont(pc, o - dviop::fnt_num_0); break;
+    case FNT: selectfont(pc, (int32_t)u); break;
+    case XXX: doxxx(pc, u); break;
+    case FNTDEF: dofntdef((int32_t)u); break;
+    case PRE: fatalerr("prtpage():  PRE occurs within file");
+    case POST: return met::post;
+    case POSTPOST: fatalerr("prtpage():  POST_POST with no preceding POST");
+    case UNDEFINED: fatalerr(strfmt("prtpage():  %d is an undefined command", o));
+    }
+    return met::more;
+}
