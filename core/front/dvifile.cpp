@@ -1,6 +1,7 @@
 // A DVI file from its name to its last page: the font format ranks from
 // FONTLIST, the files opened, the postamble read, then every selected page
-// printed once, in file order or (with -b) reversed.
+// printed once, in file order or (with -b) reversed. The page interpreter
+// says how each page ended; what follows is decided here.
 #include "core/front/dvifile.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "core/base/buildconst.h"
 #include "core/base/byteread.h"
 #include "core/base/dvistate.h"
+#include "core/base/finishrun.h"
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
 #include "core/device/backend.h"
@@ -67,9 +69,28 @@ static void skipcomment() {
     std::fseek(dv.dvistream, (long)(k & 0xFF), SEEK_CUR);
 }
 
+// A postamble where a page should begin ends the document, and the run with
+// it, as the end of the last DVI file would.
+[[noreturn]] static void postinpage() {
+    devend();
+    dviterm();
+    finishrun();
+}
+
+// A page drawn whole is printed; one cut short by the next bop is not; a
+// fault in it ends the run.
+void pageended(const pagedone& d) {
+    switch (d.end) {
+    case met::eop: prtbmap(); return;
+    case met::post: postinpage();
+    case met::bad: fatalerr(d.why);
+    default: return;
+    }
+}
+
 static void printpage(int k) {
     if (!sw.quiet) std::fputs(strfmt("[%d", k).c_str(), stderr);
-    prtpage(dv.bopaddr[k - 1]);
+    pageended(prtpage(dv.bopaddr[k - 1]));
     if (!sw.quiet) std::fputs("] ", stderr);
 }
 

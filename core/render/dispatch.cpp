@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "core/base/byteread.h"
 #include "core/base/dvicmds.h"
@@ -79,13 +80,20 @@ met dobop(pagecall& pc) {
     return met::more;
 }
 
-void dopush(pagecall& pc) {
-    if (pc.depth >= STACKSIZE) fatalerr("prtpage():  stack overflow");
-    pc.stack[pc.depth++] = {pg.h, pg.hh, pg.v, pg.vv, pc.w, pc.x, pc.y, pc.z};
+// The commands after a fault cannot be trusted: the loop stops at it.
+met fault(pagecall& pc, std::string why) {
+    pc.why = std::move(why);
+    return met::bad;
 }
 
-void dopop(pagecall& pc) {
-    if (pc.depth <= 0) fatalerr("prtpage():  stack underflow");
+met dopush(pagecall& pc) {
+    if (pc.depth >= STACKSIZE) return fault(pc, "prtpage():  stack overflow");
+    pc.stack[pc.depth++] = {pg.h, pg.hh, pg.v, pg.vv, pc.w, pc.x, pc.y, pc.z};
+    return met::more;
+}
+
+met dopop(pagecall& pc) {
+    if (pc.depth <= 0) return fault(pc, "prtpage():  stack underflow");
     const stackentry& s = pc.stack[--pc.depth];
     pg.h = s.h;
     pg.hh = s.hh;
@@ -95,16 +103,19 @@ void dopop(pagecall& pc) {
     pc.x = s.x;
     pc.y = s.y;
     pc.z = s.z;
+    return met::more;
 }
 
 // A length of 2^31 or more cannot come from TeX: the bytes after it cannot
 // be trusted to be commands, so the run stops. A shorter string is read to
 // its end, or to the end of the file if that comes first.
-void doxxx(pagecall& pc, uint32_t len) {
+met doxxx(pagecall& pc, uint32_t len) {
     if (len > (uint32_t)INT32_MAX)
-        fatalerr(strfmt(
-            "prtpage():  \\special{} string of %lu characters cannot be read -- DVI file is damaged",
-            (unsigned long)len));
+        return fault(
+            pc,
+            strfmt(
+                "prtpage():  \\special{} string of %lu characters cannot be read -- DVI file is damaged",
+                (unsigned long)len));
     int32_t n = (int32_t)len;
     if (n > SPECIALMAX)
         warnmsg(strfmt(
@@ -120,6 +131,7 @@ void doxxx(pagecall& pc, uint32_t len) {
         if (i < SPECIALMAX) specbuf.push_back((char)ch);
     }
     special(specbuf);
+    return met::more;
 }
 
 // A font the page defines becomes its current font; with the fonts loaded
@@ -141,15 +153,16 @@ void readrule(pagecall& pc, int32_t& a, int32_t& b) {
 
 // In a packet, font numbers are those of the virtual font's local fonts;
 // the packet was checked when the font was read, so every number is one.
-void selectfont(const pagecall& pc, int32_t k) {
+met selectfont(pagecall& pc, int32_t k) {
     if (!pc.vf) {
-        setfntnm(k);
-        return;
+        if (setfntnm(k)) return met::more;
+        return fault(pc, strfmt("setfntnm():  font %ld undefined", (long)k));
     }
     const vflocal* l = vflocalfont(*pc.vf, k);
-    if (!l) return;
+    if (!l) return met::more;
     pg.font = l->font;
     loadlocal(l->font);
+    return met::more;
 }
 
 }   // namespace
@@ -188,8 +201,8 @@ met dispatch(pagecall& pc, int o) {
     case NOP: break;
     case BOP: return dobop(pc);
     case EOP: return met::eop;
-    case PUSH: dopush(pc); break;
-    case POP: dopop(pc); break;
+    case PUSH: return dopush(pc);
+    case POP: return dopop(pc);
     case RIGHT: movehoriz(p); break;
     case WMOVE:
         if (oi.len > 0) pc.w = p;
@@ -208,14 +221,14 @@ met dispatch(pagecall& pc, int o) {
         if (oi.len > 0) pc.z = p;
         movevert(pc.z);
         break;
-    case FNTNUM: selectfont(pc, o - dviop::fnt_num_0); break;
-    case FNT: selectfont(pc, (int32_t)u); break;
-    case XXX: doxxx(pc, u); break;
+    case FNTNUM: return selectfont(pc, o - dviop::fnt_num_0);
+    case FNT: return selectfont(pc, (int32_t)u);
+    case XXX: return doxxx(pc, u);
     case FNTDEF: dofntdef((int32_t)u); break;
-    case PRE: fatalerr("prtpage():  PRE occurs within file");
+    case PRE: return fault(pc, "prtpage():  PRE occurs within file");
     case POST: return met::post;
-    case POSTPOST: fatalerr("prtpage():  POST_POST with no preceding POST");
-    case UNDEFINED: fatalerr(strfmt("prtpage():  %d is an undefined command", o));
+    case POSTPOST: return fault(pc, "prtpage():  POST_POST with no preceding POST");
+    case UNDEFINED: return fault(pc, strfmt("prtpage():  %d is an undefined command", o));
     }
     return met::more;
 }

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 struct vfont;
 
@@ -17,6 +18,7 @@ enum class met : uint8_t {
     cut,     // the commands end here and nothing of them is printed: a second bop on a
              // page; in a packet, a command that cannot stand in one
     post,    // the postamble begins
+    bad,     // the commands cannot be carried on: pagecall::why says why
 };
 
 // Where the commands come from: the DVI file, or a packet in memory. Past
@@ -48,6 +50,7 @@ struct pagecall {
     bool bopseen = false;
     int code = 0;       // met::vchar: the character
     bool adv = false;   // met::vchar: set (moves right by its width) rather than put
+    std::string why;    // met::bad: the message of the fault
     stackentry stack[STACKSIZE];
 };
 

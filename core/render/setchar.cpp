@@ -91,14 +91,14 @@ void dorule(int32_t a, int32_t b, bool adv) {
 
 // The newest definition of a number wins; the local fonts of virtual fonts
 // have numbers of their own and are never selected by the page.
-void setfntnm(int32_t k) {
+bool setfntnm(int32_t k) {
     for (font_entry* f = ft.fonthead; f != nullptr; f = f->next) {
         if (f->fontnum == k && !f->local) {
             pg.font = f;
-            return;
+            return true;
         }
     }
-    fatalerr(strfmt("setfntnm():  font %ld undefined", (long)k));
+    return false;
 }
 
 // fnt_def k[1..4] c[4] s[4] d[4] a[1] l[1] n[a+l]

@@ -6,6 +6,8 @@
 // character of the page may draw at most MAXVFCHARS virtual characters.
 #include "core/render/vfchar.h"
 
+#include <utility>
+
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
 #include "core/fonts/fontentry.h"
@@ -67,8 +69,9 @@ bool mayexpand(font_entry* f, vfont& vf) {
 // The packet starts in the virtual font's first local font, with w, x, y,
 // z at 0 and its own stack; the reference point and the current font are
 // given back as they were, whatever the packet did. A character of another
-// virtual font in it is drawn here in turn, each one a packet deeper.
-void runpacket(const vfont& vf, const vfchar& ch, int32_t size) {
+// virtual font in it is drawn here in turn, each one a packet deeper. A
+// fault in the packet is the page's: its message goes to the caller's call.
+met runpacket(const vfont& vf, const vfchar& ch, int32_t size, pagecall& caller) {
     int32_t h = pg.h, v = pg.v;
     int16_t hh = pg.hh, vv = pg.vv;
     font_entry* f = pg.font;
@@ -82,31 +85,36 @@ void runpacket(const vfont& vf, const vfchar& ch, int32_t size) {
         pg.font = vf.fonts.front().font;
         loadlocal(pg.font);
     }
-    while (pc.src.p < pc.src.end) {
-        met m = dispatch(pc, *pc.src.p++);
-        if (m == met::vchar) m = setvchar(pc.code, pc.adv);
-        if (m != met::more) break;
+    met m = met::more;
+    while (m == met::more && pc.src.p < pc.src.end) {
+        m = dispatch(pc, *pc.src.p++);
+        if (m == met::vchar) m = setvchar(pc);
     }
     pg.h = h;
     pg.v = v;
     pg.hh = hh;
     pg.vv = vv;
     pg.font = f;
+    if (m != met::bad) return met::more;
+    caller.why = std::move(pc.why);
+    return met::bad;
 }
 
 }   // namespace
 
 // Like every character, a virtual one moves the reference point by its own
 // width in pixels (with drift correction), whether or not it drew anything.
-met setvchar(int c, bool adv) {
+met setvchar(pagecall& pc) {
     font_entry* f = pg.font;
     vfont& vf = *f->vf;
-    const vfchar& ch = vf.ch[c];
+    const vfchar& ch = vf.ch[pc.code];
+    met m = met::more;
     if (ch.present && mayexpand(f, vf)) {
         nesting in;
-        runpacket(vf, ch, f->scaledsize);
+        m = runpacket(vf, ch, f->scaledsize, pc);
     }
+    if (m == met::bad) return m;
     pg.font = f;
-    if (adv) advance(ch.tfmw, ch.dxp);
+    if (pc.adv) advance(ch.tfmw, ch.dxp);
     return met::more;
 }

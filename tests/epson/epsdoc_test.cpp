@@ -56,7 +56,7 @@ std::vector<std::vector<std::string>> drawpages(const std::string& dvi) {
     readpost();
     std::vector<std::vector<std::string>> pages;
     for (int k = 0; k < dv.totpages; k++) {
-        prtpage(dv.bopaddr[k]);
+        pageended(prtpage(dv.bopaddr[k]));   // printed as the page sequencer prints it
         pages.push_back(bitmaplines());
     }
     dviterm();

@@ -8,6 +8,7 @@
 #include "core/base/dvistate.h"
 #include "core/fonts/fontentry.h"
 #include "core/front/drvmain.h"
+#include "core/front/dvifile.h"
 #include "core/front/switches.h"
 #include "core/render/composite.h"
 #include "core/render/page.h"
@@ -49,7 +50,7 @@ protected:
         if (witheop) w.eop();
         w.post();
         opendvi(w.bytes());
-        prtpage(at);
+        pageended(prtpage(at));   // as the page sequencer does: printed when whole
     }
 };
 
@@ -127,9 +128,16 @@ TEST_F(Interp, BopResetsThePageAndShowsTheCounters) {
 
 TEST_F(Interp, BopClearsTheBitmapAndEopPrints) {
     rulefill(0, 0, 100, 100);
-    page([](dviwriter& w) { w.down(8 * 100).fnt(0).setc(65); });
+    dviwriter w;
+    int32_t at = (int32_t)w.pos();
+    w.bop().down(8 * 100).fnt(0).setc(65).eop().post();
+    opendvi(w.bytes());
+    pagedone d = prtpage(at);
+    EXPECT_EQ(d.end, met::eop);
     EXPECT_EQ(inkcount(), 1);
     EXPECT_EQ(art(1520, 1520, 0, 1), "#.\n");
+    EXPECT_EQ(outbytes(), "");   // the interpreter draws; the sequencer prints
+    pageended(d);
     EXPECT_FALSE(outbytes().empty());
 }
 
@@ -138,7 +146,9 @@ TEST_F(Interp, SecondBopEndsThePageUnprinted) {
     int32_t at = (int32_t)w.pos();
     w.bop().down(800).fnt(0).setc(65).bop().eop().post();
     opendvi(w.bytes());
-    prtpage(at);
+    pagedone d = prtpage(at);
+    EXPECT_EQ(d.end, met::cut);
+    pageended(d);
     EXPECT_EQ(outbytes(), "");
     EXPECT_EQ(inkcount(), 1);   // the drawing stays until the next clear
 }
@@ -299,8 +309,20 @@ TEST_F(Interp, FatalCommands) {
         c.body(w);
         w.eop();
         opendvi(w.bytes());
-        EXPECT_EXIT(prtpage(at), ExitedWithCode(1), wholeline(c.message)) << c.what;
+        pagedone d = prtpage(at);
+        EXPECT_EQ(d.end, met::bad) << c.what;
+        EXPECT_EQ(d.why, c.message) << c.what;
     }
+}
+
+// The sequencer ends the run with the fault's message, as a fatal error.
+TEST_F(Interp, AFaultEndsTheRunWithItsMessage) {
+    dviwriter w;
+    int32_t at = (int32_t)w.pos();
+    w.bop().push().pop().pop().eop();
+    opendvi(w.bytes());
+    EXPECT_EXIT(pageended(prtpage(at)), ExitedWithCode(1),
+                wholeline("prtpage():  stack underflow"));
 }
 
 // A special that claims more bytes than the file holds stops at the end of
@@ -310,9 +332,15 @@ TEST_F(Interp, SpecialPastTheEndOfTheFileStops) {
     int32_t at = (int32_t)w.pos();
     w.bop().xxxlen(0x7fffffff, 4, "short");
     opendvi(w.bytes());
-    EXPECT_EXIT(prtpage(at), ExitedWithCode(1),
-                "2147483647 characters longer than DVI driver limit of 65536(.|\r|\n)*"
-                "special\\{short\\}(.|\r|\n)*255 is an undefined command");
+    testing::internal::CaptureStderr();
+    pagedone d = prtpage(at);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("2147483647 characters longer than DVI driver limit of 65536"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("special{short}"), std::string::npos) << err;
+    EXPECT_EQ(d.end, met::bad);
+    EXPECT_EQ(d.why, "prtpage():  255 is an undefined command");
 }
 
 TEST_F(Interp, PageRunningOffTheEndStops) {
@@ -320,8 +348,9 @@ TEST_F(Interp, PageRunningOffTheEndStops) {
     int32_t at = (int32_t)w.pos();
     w.bop().fnt(0).setc(65);
     opendvi(w.bytes());
-    EXPECT_EXIT(prtpage(at), ExitedWithCode(1),
-                "tshdrv: FATAL--prtpage\\(\\):  255 is an undefined command");
+    pagedone d = prtpage(at);
+    EXPECT_EQ(d.end, met::bad);
+    EXPECT_EQ(d.why, "prtpage():  255 is an undefined command");
 }
 
 TEST_F(Interp, PostInsideAPageEndsTheRunNormally) {
@@ -330,7 +359,9 @@ TEST_F(Interp, PostInsideAPageEndsTheRunNormally) {
     int32_t at = (int32_t)w.pos();
     w.bop().right(5).byte(248);
     opendvi(w.bytes());
-    EXPECT_EXIT(prtpage(at), ExitedWithCode(0), "");
+    pagedone d = prtpage(at);
+    EXPECT_EQ(d.end, met::post);
+    EXPECT_EXIT(pageended(d), ExitedWithCode(0), "");
 }
 
 }   // namespace

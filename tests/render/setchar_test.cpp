@@ -233,7 +233,8 @@ TEST(Setfntnm, NewestDefinitionWins) {
     EXPECT_EQ(pg.font, newer.f.get());
     setfntnm(6);
     EXPECT_EQ(pg.font, other.f.get());
-    EXPECT_EXIT(setfntnm(7), ::testing::ExitedWithCode(1), "setfntnm\\(\\):  font 7 undefined");
+    EXPECT_FALSE(setfntnm(7));
+    EXPECT_EQ(pg.font, other.f.get());   // the font stays as it was
     ft.fonthead = nullptr;
 }
 
