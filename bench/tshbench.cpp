@@ -60,7 +60,7 @@ void BM_DensePageEncoding(benchmark::State& state) {
     if (state.range(0)) option("-r");
     getbmap();
     clearbmap();
-    for (int16_t y = 0; y < 1620; ++y) {
+    for (int16_t y = 0; y < TSHROWS; ++y) {
         uint32_t* row = rd_bitmap(y, 0);
         for (int w = 0; w < 40; ++w) row[w] = (y / 3) % 2 ? 0xE38E38E3u : 0x1C71C71Cu;
     }
@@ -71,20 +71,20 @@ void BM_DensePageEncoding(benchmark::State& state) {
 }
 BENCHMARK(BM_DensePageEncoding)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The 68 bands of the checkerboard page through one form of bandcolumns
+// The bands of the checkerboard page through one form of bandcolumns
 // (the column words and the adjacent-dot filter, no output).
 void BM_BandColumns(benchmark::State& state) {
     std::vector<bandform> forms = bandforms();
     if (size_t(state.range(0)) >= forms.size()) return state.SkipWithError("no such form here");
     const bandform& f = forms[size_t(state.range(0))];
-    std::vector<uint32_t> page(1644 * 40);
-    for (int y = 0; y < 1620; ++y)
+    std::vector<uint32_t> page((TSHROWS + 24) * 40);
+    for (int y = 0; y < TSHROWS; ++y)
         for (int w = 0; w < 40; ++w)
             page[size_t(y * 40 + w)] = (y / 3) % 2 ? 0xE38E38E3u : 0x1C71C71Cu;
     uint8_t out[4 * TSHCOLS];
     uint32_t blank[TSHWORDS];
     for (auto _ : state)
-        for (int b = 0; b < 68; ++b) {
+        for (int b = 0; b < TSHROWS / 24; ++b) {
             const uint32_t* rows[24];
             for (int j = 0; j < 24; ++j) rows[j] = &page[size_t((24 * b + j) * 40)];
             benchmark::DoNotOptimize(f.columns(rows, out, blank));

@@ -11,7 +11,7 @@ const buildconst tshtable = {
     180,
     180,
     1.0,
-    1620,
+    1980,
     1280,
     40,
     true,

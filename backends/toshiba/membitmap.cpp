@@ -1,6 +1,6 @@
 // The in-memory page bitmap of tshdrv and the back-end hooks around it.
 //
-// Row r holds the pixels at vv = 1620 - r; word k of a row holds columns
+// Row r holds the pixels at vv = 1980 - r; word k of a row holds columns
 // 32k to 32k + 31 with bit 31 the leftmost. The rows lie one after another
 // and never move, so an address from rd_bitmap stays good for the whole run.
 #include "backends/toshiba/membitmap.h"
@@ -58,7 +58,7 @@ bool anydrawn(int lo, int hi) {
     return false;
 }
 
-// Callers keep y in 0..1619 and xw in 0..39. Anything else gets the spill
+// Callers keep y in 0..1979 and xw in 0..39. Anything else gets the spill
 // row, which is never printed and is longer than a page row, so a stray
 // position loses its ink instead of writing outside the store. The core
 // calls this once per glyph row: marking the row is one store.

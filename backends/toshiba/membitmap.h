@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-constexpr int TSHROWS = 1620;   // rows 0 (bottom line) to 1619 (top line)
+constexpr int TSHROWS = 1980;   // 11 inches: rows 0 (bottom line) to 1979 (top line)
 constexpr int TSHWORDS = 40;    // 32-bit words per row: 1280 columns
 
 // The rows lie in static storage (its pages cost memory only once drawn

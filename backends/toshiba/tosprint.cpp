@@ -27,7 +27,7 @@ static const char pageend[] =
     "\0334\f\033\032I\n"
     "\0332\033(09,17,25,33,41,49,57,65,73,81,89,97,A5,B3,C1,C9,D7,E5,F3.";
 
-// Row 1619 is never scanned: with ink there alone the page still prints
+// The top row is never scanned: with ink there alone the page still prints
 // only its top band, as an empty page does. Rows never drawn are blank.
 int16_t lowink() {
     for (int r = 0; r < TSHROWS - 1; r++) {

@@ -1,5 +1,5 @@
 // Compositing characters and rules into tshdrv's in-memory page bitmap
-// (1620 rows of 40 words). Each case is compared with a pixel-by-pixel model
+// (1980 rows of 40 words). Each case is compared with a pixel-by-pixel model
 // of where the glyph or rule belongs, over the whole page.
 #include <gtest/gtest.h>
 
@@ -74,11 +74,11 @@ TEST_F(Composite, GlyphLandsWhereItBelongsAndNowhereElse) {
         {1240, 800, "reaches past the right edge"},
         {1279, 800, "starts in the last column"},
         {1300, 800, "wholly right of the page"},
-        {100, 1621, "top two rows above the page"},
-        {100, 1619, "top row is the page's top row"},
+        {100, 1981, "top two rows above the page"},
+        {100, 1979, "top row is the page's top row"},
         {100, 1, "bottom rows below row 0"},
         {100, -1, "wholly below the page"},
-        {-40, 1620, "top left corner, beyond both edges"},
+        {-40, 1980, "top left corner, beyond both edges"},
         {1250, 2, "bottom right corner, beyond both edges"},
     };
     for (const auto& c : cases) {
@@ -117,9 +117,9 @@ TEST_F(Composite, DocumentedCharacterCoversItsRows) {
     pg.vv = 100;
     setchar(7, false);
     std::string want = ".\n";
-    for (int r = 1540; r >= 1511; --r) want += "#\n";
+    for (int r = 1900; r >= 1871; --r) want += "#\n";
     want += ".\n";
-    EXPECT_EQ(art(1541, 1510, 50, 50), want);   // rows 1540 down to 1511
+    EXPECT_EQ(art(1901, 1870, 50, 50), want);   // rows 1900 down to 1871
 }
 
 TEST_F(Composite, SameCharacterTwiceCountsTwiceDrawsOnce) {
@@ -166,13 +166,13 @@ TEST(Rulefill, ClippedToThePage) {
         {1280, 5, 10, 2, "starts at the page width: nothing"},
         {1279, 0, 1, 1, "the last column only"},
         {0, -3, 10, 5, "rows below row 0 dropped"},
-        {0, 1618, 10, 5, "rows above the top row dropped"},
-        {0, 1620, 10, 5, "starts above the top row: nothing"},
+        {0, 1978, 10, 5, "rows above the top row dropped"},
+        {0, 1980, 10, 5, "starts above the top row: nothing"},
         {0, -5, 10, 5, "ends below row 0: nothing"},
         {32, 7, 32, 3, "exactly one word"},
         {31, 7, 2, 3, "two columns, two words"},
         {3, 7, 20, 3, "inside one word"},
-        {0, 0, 1280, 1620, "the whole page"},
+        {0, 0, 1280, 1980, "the whole page"},
         {-100, 40, 32767, 2, "very wide"},
         {-32768, 40, 32767, 2, "ends left of the page"},
         {100, 100, 0, 5, "no width"},

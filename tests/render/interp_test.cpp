@@ -135,7 +135,7 @@ TEST_F(Interp, BopClearsTheBitmapAndEopPrints) {
     pagedone d = prtpage(at);
     EXPECT_EQ(d.end, met::eop);
     EXPECT_EQ(inkcount(), 1);
-    EXPECT_EQ(art(1520, 1520, 0, 1), "#.\n");
+    EXPECT_EQ(art(1880, 1880, 0, 1), "#.\n");
     EXPECT_EQ(outbytes(), "");   // the interpreter draws; the sequencer prints
     pageended(d);
     EXPECT_FALSE(outbytes().empty());
@@ -258,7 +258,7 @@ TEST_F(Interp, TracesThroughThePage) {
               "setchar('A'<65>) (hh,vv) = (5,-9) font name <dotfont>\r\n"
               "setchar(): Char A [10# 65 8#101 16#41] off page.\r\n");
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "\r\ndispchar(): (xcp,ycp) = (4,1610) (xcorner,ycorner) = (4,1610)\r\n"
+              "\r\ndispchar(): (xcp,ycp) = (4,1970) (xcorner,ycorner) = (4,1970)\r\n"
               "            (wp,hp) = (1,1)  (xoffp,yoffp) = (0,0)\r\n"
               " 80000000\r\n");
 }

@@ -1,4 +1,4 @@
-// Characters, rules and font selection on tshdrv's page (1280 x 1620).
+// Characters, rules and font selection on tshdrv's page (1280 x 1980).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -42,9 +42,9 @@ TEST_F(Setchar, OnPageTestLooksAtTheReferencePointAndEscapement) {
     const onpagecase cases[] = {
         {0, 100, 0, 5, true},
         {-1, 100, 0, 5, false},
-        {100, 0, 0, 5, true},      // vv = 0: row 1620, above the store; the test passes
-        {100, 1620, 0, 5, true},   // vv = H
-        {100, 1621, 0, 5, false},
+        {100, 0, 0, 5, true},      // vv = 0: row 1980, above the store; the test passes
+        {100, 1980, 0, 5, true},   // vv = H
+        {100, 1981, 0, 5, false},
         {100, -1, 0, 5, false},
         {1275, 100, 0, 5, true},   // escapement ends exactly at the width
         {1276, 100, 0, 5, false},
@@ -64,7 +64,7 @@ TEST_F(Setchar, OnPageTestLooksAtTheReferencePointAndEscapement) {
             << "hh " << c.hh << " vv " << c.vv << " xoffp " << c.xoffp << " dxp " << c.dxp;
         if (c.drawn) {
             EXPECT_EQ(pg.xcp, c.hh);
-            EXPECT_EQ(pg.ycp, 1620 - c.vv);
+            EXPECT_EQ(pg.ycp, 1980 - c.vv);
         }
         EXPECT_EQ(pg.hh, c.hh);   // put: no advance
     }
@@ -75,7 +75,7 @@ TEST_F(Setchar, DrawsAtTheReferencePoint) {
     pg.hh = 40;
     pg.vv = 1000;
     setchar(65, true);
-    EXPECT_EQ(art(621, 619, 39, 41), "...\n.#.\n...\n");
+    EXPECT_EQ(art(981, 979, 39, 41), "...\n.#.\n...\n");
 }
 
 TEST_F(Setchar, EscapementAppliedOnAndOffThePage) {
@@ -188,7 +188,7 @@ TEST(Rulesize, RoundsUpSoEveryRuleShows) {
 struct rulecase {
     int32_t a, b;
     bool advance;
-    int rows, cols;   // drawn at (hh 10, bottom row 1520)
+    int rows, cols;   // drawn at (hh 10, bottom row 1880)
     int32_t h;        // h afterwards
     int16_t hh;
 };
@@ -209,7 +209,7 @@ TEST(Dorule, DrawsUpwardAndRightwardFromTheReferencePoint) {
         dorule(c.a, c.b, c.advance);
         pagemodel want;
         for (int r = 0; r < c.rows; ++r)
-            for (int col = 0; col < c.cols; ++col) want.set(1520 + r, 10 + col);
+            for (int col = 0; col < c.cols; ++col) want.set(1880 + r, 10 + col);
         EXPECT_EQ(pagediff(want, pagemodel::fromstore()), "") << "a " << c.a << " b " << c.b;
         EXPECT_EQ(pg.h, c.h);
         EXPECT_EQ(pg.hh, c.hh);
@@ -220,7 +220,7 @@ TEST(Dorule, HeightUsesTheVerticalFactor) {
     resetpage(0.125, 0.0625);
     pg.vv = 100;
     dorule(32, 8, false);   // 2 rows, 1 column
-    EXPECT_EQ(art(1522, 1519, 0, 1), "..\n#.\n#.\n..\n");
+    EXPECT_EQ(art(1882, 1879, 0, 1), "..\n#.\n#.\n..\n");
 }
 
 TEST(Setfntnm, NewestDefinitionWins) {

@@ -41,7 +41,7 @@ TEST(MemBitmap, AddressesOutsideThePageNeverReachARow) {
     clearbmap();
     struct {
         int16_t y, xw;
-    } cases[] = {{-1, 0}, {1620, 0}, {0, -1}, {0, 40}, {-32768, 0}, {32767, 39}};
+    } cases[] = {{-1, 0}, {TSHROWS, 0}, {0, -1}, {0, 40}, {-32768, 0}, {32767, 39}};
     for (auto c : cases) {
         uint32_t* q = rd_bitmap(c.y, c.xw);
         for (int w = 0; w < TSHWORDS; w++) q[w] = 0xFFFFFFFFu;
@@ -55,7 +55,7 @@ TEST(MemBitmap, ClearLeavesEveryWordZero) {
     getbmap();
     for (int r = 0; r < TSHROWS; r += 7)
         for (int w = 0; w < TSHWORDS; w++) *rd_bitmap(r, w) = 0x80000001u ^ uint32_t(r * 40 + w);
-    *rd_bitmap(1619, 39) = 1;
+    *rd_bitmap(TSHROWS - 1, 39) = 1;
     *rd_bitmap(0, 0) = 0x80000000u;
     clearbmap();
     for (int r = 0; r < TSHROWS; r++)

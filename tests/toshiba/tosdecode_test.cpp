@@ -54,11 +54,11 @@ TEST(TosDecode, RefusesWhatThePrinterWouldNotTake) {
         {PS +
              [] {
                  std::string b;
-                 for (int k = 0; k < 69; k++) b += "\033;0001@@@@\n";
+                 for (int k = 0; k <= TOSBANDS; k++) b += "\033;0001@@@@\n";
                  return b;
              }() +
              PE,
-         "more than 68 print lines"},
+         "more than 83 print lines"},
     };
     for (auto& c : cases) {
         tosdoc doc = tosdecode(c.stream);

@@ -25,6 +25,7 @@ const std::string PS = "\033\032I\033G\033L07";
 const std::string PE = std::string("\0334\f\033\032I\n") +
                        "\0332\033(09,17,25,33,41,49,57,65,73,81,89,97,A5,B3,C1,C9,D7,E5,F3.";
 const std::string BLANKBAND = "\033;0001@@@@\n";
+constexpr int TOP = TSHROWS - 1;                // the top row of the page
 const std::string BLACK = "\x7f\x7f\x7f\x7f";   // a column with all 24 dots
 
 std::string blanks(int columns) { return std::string(4 * size_t(columns), '@'); }
@@ -64,7 +65,7 @@ protected:
     }
 };
 
-// The bitmap as dot lines from the top of the page (line i is row 1619 - i).
+// The bitmap as dot lines from the top of the page (line i is row TOP - i).
 std::vector<std::string> bitmaplines() {
     std::vector<std::string> lines(TSHROWS, std::string(TOSCOLS, '.'));
     for (int i = 0; i < TSHROWS; i++)
@@ -78,7 +79,7 @@ TEST_F(TosPrint, EmptyPageIsOneBlankColumn) {
     EXPECT_EQ(print(true), PS + BLANKBAND + PE);
 }
 
-// A dot in column 0 of the second band (top row 1595) at band row j. The
+// A dot in column 0 of the second band (top row TOP - 24) at band row j. The
 // lowest ink decides where the bands stop: from band row 12 on, a blank band
 // follows the one with the dot.
 TEST_F(TosPrint, DotInColumnZeroTakesItsGroupAndBit) {
@@ -92,7 +93,7 @@ TEST_F(TosPrint, DotInColumnZeroTakesItsGroupAndBit) {
     };
     for (auto c : cases) {
         clearbmap();
-        setdot(0, 1595 - c.j);
+        setdot(0, TOP - 24 - c.j);
         std::string want =
             PS + BLANKBAND + "\033;0001" + c.column + "\n" + (c.blankafter ? BLANKBAND : "") + PE;
         EXPECT_EQ(print(false), want) << "band row " << c.j;
@@ -100,38 +101,37 @@ TEST_F(TosPrint, DotInColumnZeroTakesItsGroupAndBit) {
 }
 
 TEST_F(TosPrint, DotInTopRowIsPrintedInTheOnlyBand) {
-    setdot(0, 1619);
+    setdot(0, TOP);
     EXPECT_EQ(print(false), PS + "\033;0001\x60@@@\n" + PE);
     clearbmap();
-    setdot(3, 1619);
+    setdot(3, TOP);
     EXPECT_EQ(print(false), PS + "\033;0004" + blanks(3) + "\x60@@@\n" + PE);
 }
 
 TEST_F(TosPrint, NeighbouringDotsInOnePinAlternate) {
-    for (int c = 10; c <= 12; c++) setdot(c, 1610);   // band row 9: group 1, bit 0x04
+    for (int c = 10; c <= 12; c++) setdot(c, TOP - 9);   // band row 9: group 1, bit 0x04
     const std::string dot = "@\x44@@";
     EXPECT_EQ(print(false), PS + "\033;0013" + blanks(10) + dot + blanks(1) + dot + "\n" + PE);
     // With -r the leading 10 blank columns become a skip of 9.
     EXPECT_EQ(print(true),
               PS + "\033H@@I" + "\033;0004" + blanks(1) + dot + blanks(1) + dot + "\n" + PE);
     // A fourth dot falls on the gap after the third: still only 10 and 12.
-    setdot(13, 1610);
+    setdot(13, TOP - 9);
     EXPECT_EQ(print(false),
               PS + "\033;0014" + blanks(10) + dot + blanks(1) + dot + blanks(1) + "\n" + PE);
 }
 
 TEST_F(TosPrint, FilterWorksPerPinNotPerColumn) {
-    setdot(20, 1619 - 1);   // band row 1, bit 0x10 of group 0
-    setdot(21, 1619 - 2);   // band row 2, bit 0x08: another pin, kept
-    setdot(21, 1619 - 1);   // same pin as column 20: dropped
+    setdot(20, TOP - 1);   // band row 1, bit 0x10 of group 0
+    setdot(21, TOP - 2);   // band row 2, bit 0x08: another pin, kept
+    setdot(21, TOP - 1);   // same pin as column 20: dropped
     EXPECT_EQ(print(false), PS + "\033;0022" + blanks(20) + "\x50@@@" + "\x48@@@" + "\n" + PE);
 }
 
-// A column black in all 24 rows of the top band reaches row 1596 (1596 mod 24
-// is 12), so a blank band always follows it.
+// A column black in all 24 rows of the top band reaches row TOP - 23 (12 mod 24), so a blank band always follows it.
 TEST_F(TosPrint, RunLengthOfBlackColumnsAtBothEdges) {
-    blackcolumn(0, 1619);
-    blackcolumn(1279, 1619);
+    blackcolumn(0, TOP);
+    blackcolumn(1279, TOP);
     // 1278 = 4 x 256 + 15 x 16 + 14
     EXPECT_EQ(print(true),
               PS + "\033;0001" + BLACK + "\033HDON" + "\033;0001" + BLACK + "\n" + BLANKBAND + PE);
@@ -153,29 +153,29 @@ TEST_F(TosPrint, RunLengthSkipsWholeGroupsOfThreeColumns) {
     };
     for (auto& c : cases) {
         clearbmap();
-        blackcolumn(0, 1619);
-        blackcolumn(c.gap + 1, 1619);
+        blackcolumn(0, TOP);
+        blackcolumn(c.gap + 1, TOP);
         EXPECT_EQ(print(true), PS + c.band + "\n" + BLANKBAND + PE) << "gap of " << c.gap;
     }
 }
 
 // A blank run that starts inside a column counts from the next column.
 TEST_F(TosPrint, RunLengthStartsAtAColumnBoundary) {
-    setdot(0, 1619);   // column 0: 60 40 40 40, the run begins at its byte 1
-    blackcolumn(6, 1619);
+    setdot(0, TOP);   // column 0: 60 40 40 40, the run begins at its byte 1
+    blackcolumn(6, TOP);
     EXPECT_EQ(print(true), PS + "\033;0001\x60@@@" + "\033H@@C" + "\033;0003" + blanks(2) + BLACK +
                                "\n" + BLANKBAND + PE);
     // 12 blank bytes from inside column 0, fewer than 12 from column 1: no skip.
     clearbmap();
-    setdot(0, 1619);
-    setdot(3, 1619 - 6);   // column 3: 40 60 40 40
+    setdot(0, TOP);
+    setdot(3, TOP - 6);   // column 3: 40 60 40 40
     EXPECT_EQ(print(true), PS + "\033;0004\x60@@@" + blanks(2) + "@\x60@@" + "\n" + PE);
 }
 
 TEST_F(TosPrint, InkInRowZeroPrintsTheBandReachingBelowThePage) {
     setdot(0, 0);   // band top 11, band row 11: group 1, bit 0x01
     std::string want = PS;
-    for (int b = 0; b < 67; b++) want += BLANKBAND;
+    for (int b = 0; b < TOSBANDS - 1; b++) want += BLANKBAND;
     want += "\033;0001@\x41@@\n" + PE;
     EXPECT_EQ(print(false), want);
 }
@@ -186,8 +186,30 @@ TEST_F(TosPrint, BandsStopBelowTheLowestInk) {
         int row;
         int bands;
     } cases[] = {
-        {1619, 1}, {1608, 1}, {1607, 2}, {1596, 2}, {1595, 2}, {1584, 2}, {1583, 3}, {48, 66},
-        {47, 67},  {36, 67},  {35, 67},  {24, 67},  {23, 68},  {12, 68},  {11, 68},  {0, 68},
+        {TOP, 1},
+        {TOP - 11, 1},
+        {TOP - 12, 2},
+        {TOP - 23, 2},
+        {TOP - 24, 2},
+        {TOP - 35, 2},
+        {TOP - 36, 3},
+        // The lowest rows of a 9-inch page (360 and up): their bands as they
+        // always were; the rows below them take the bands below.
+        {384, 67},
+        {383, 68},
+        {360, 68},
+        {359, 69},
+        {336, 69},
+        {335, 70},
+        {48, 81},
+        {47, 82},
+        {36, 82},
+        {35, 82},
+        {24, 82},
+        {23, 83},
+        {12, 83},
+        {11, 83},
+        {0, 83},
     };
     for (auto c : cases) {
         clearbmap();
@@ -196,7 +218,7 @@ TEST_F(TosPrint, BandsStopBelowTheLowestInk) {
         ASSERT_EQ(doc.error, "") << "row " << c.row;
         ASSERT_EQ(doc.pages.size(), 1u);
         EXPECT_EQ(doc.pages[0].bands, c.bands) << "row " << c.row;
-        EXPECT_TRUE(doc.pages[0].dot(700, 1619 - c.row)) << "row " << c.row;
+        EXPECT_TRUE(doc.pages[0].dot(700, TOP - c.row)) << "row " << c.row;
     }
 }
 
@@ -212,13 +234,13 @@ void scatter() {
             for (int c = x; c < x + w && c < TOSCOLS; c++) setdot(c, r);
     };
     rect(0, 0, 1280, 1);
-    rect(0, 1619, 1280, 1);
-    rect(0, 0, 1, 1620);
-    rect(1279, 0, 1, 1620);
+    rect(0, TSHROWS - 1, 1280, 1);
+    rect(0, 0, 1, TSHROWS);
+    rect(1279, 0, 1, TSHROWS);
     rect(31, 400, 3, 700);
     rect(600, 700, 97, 13);
-    for (int k = 0; k < 60; k++) rect(rnd(1280), rnd(1620), 1 + rnd(90), 1 + rnd(40));
-    for (int k = 0; k < 400; k++) setdot(rnd(1280), rnd(1620));
+    for (int k = 0; k < 60; k++) rect(rnd(1280), rnd(TSHROWS), 1 + rnd(90), 1 + rnd(40));
+    for (int k = 0; k < 400; k++) setdot(rnd(1280), rnd(TSHROWS));
     for (int c = 100; c < 1200; c += 5) rect(c, 200, 1 + c % 4, 30);
 }
 
@@ -231,7 +253,7 @@ TEST_F(TosPrint, DecodedPageIsTheBitmapLessNeighbouringDots) {
         tosdoc doc = tosdecode(print(rle));
         ASSERT_EQ(doc.error, "") << "rle " << rle;
         ASSERT_EQ(doc.pages.size(), 1u);
-        EXPECT_EQ(doc.pages[0].bands, 68);
+        EXPECT_EQ(doc.pages[0].bands, TOSBANDS);
         EXPECT_EQ(dotdiff(want, doc.pages[0].lines), "") << "rle " << rle;
     }
     EXPECT_EQ(std::vector<uint32_t>(tshrow(800), tshrow(800) + TSHWORDS), before)
@@ -253,20 +275,20 @@ TEST_F(TosPrint, AllDotsInTwoPassesAreTheBitmap) {
             rd.strike = strike;
             tospage pg;
             ASSERT_TRUE(rd.next(pg)) << rd.error;
-            EXPECT_EQ(pg.bands, 68);
+            EXPECT_EQ(pg.bands, TOSBANDS);
             EXPECT_EQ(dotdiff(want, pg.lines), "") << "rle " << rle << " strike " << strike;
             EXPECT_EQ(pg.count.unstruck, 0) << "rle " << rle;
-            EXPECT_EQ(pg.count.passes, 2 * 68) << "rle " << rle;
-            EXPECT_EQ(pg.count.advances, 68) << "rle " << rle;
+            EXPECT_EQ(pg.count.passes, 2 * TOSBANDS) << "rle " << rle;
+            EXPECT_EQ(pg.count.advances, TOSBANDS) << "rle " << rle;
         }
     }
     clearbmap();
-    setdot(0, 1619);
+    setdot(0, TOP);
     EXPECT_EQ(print(false), PS + "\033;0001\x60@@@\n" + PE);
-    setdot(1, 1619);
+    setdot(1, TOP);
     EXPECT_EQ(print(false), PS + "\033;0001\x60@@@\r\033;0002@@@@\x60@@@\n" + PE);
     clearbmap();
-    setdot(1, 1619 - 23);
+    setdot(1, TOP - 23);
     EXPECT_EQ(print(false), PS + "\033;0002@@@@@@@\x41\n\n" + PE);
     clearbmap();
     EXPECT_EQ(print(false), PS + "\n" + PE);
@@ -285,8 +307,8 @@ TEST_F(TosPrint, RunsAcrossWordBoundariesAlternateFromTheirStart) {
     for (int pin = 0; pin < 24; pin += 5) {
         clearbmap();
         for (auto r : runs)
-            for (int c = r.from; c < r.from + r.len; c++) setdot(c, 1619 - pin);
-        for (int c = 101; c < 140; c++) setdot(c, 1619 - pin - 1);
+            for (int c = r.from; c < r.from + r.len; c++) setdot(c, TOP - pin);
+        for (int c = 101; c < 140; c++) setdot(c, TOP - pin - 1);
         std::vector<std::string> want = printeddots(bitmaplines());
         for (bool rle : {false, true}) {
             tosdoc doc = tosdecode(print(rle));
@@ -298,16 +320,16 @@ TEST_F(TosPrint, RunsAcrossWordBoundariesAlternateFromTheirStart) {
 }
 
 // Rules drawn the way the interpreter draws them, many cut by an edge: the
-// printed page is each rectangle's part inside the 1280 x 1620 page, less
+// printed page is each rectangle's part inside the 1280 x 1980 page, less
 // the neighbouring dots.
 TEST_F(TosPrint, RulesDrawnByRulefillPrintAsTheirRectangles) {
     struct {
         int16_t x, y, w, h;
     } rules[] = {
-        {0, 0, 1, 1},         {1279, 1619, 1, 1},  {-10, 100, 40, 3},     {1270, 200, 50, 7},
-        {30, -5, 5, 10},      {300, 1610, 9, 30},  {-100, -100, 2000, 2}, {500, 700, 1, 400},
+        {0, 0, 1, 1},         {1279, 1979, 1, 1},  {-10, 100, 40, 3},     {1270, 200, 50, 7},
+        {30, -5, 5, 10},      {300, 1970, 9, 30},  {-100, -100, 2000, 2}, {500, 700, 1, 400},
         {501, 700, 1, 400},   {640, 12, 100, 1},   {31, 33, 65, 65},      {1000, 1500, 3, 3},
-        {-5000, 800, 10, 10}, {2000, 800, 10, 10}, {700, -300, 10, 10},   {700, 1620, 10, 10},
+        {-5000, 800, 10, 10}, {2000, 800, 10, 10}, {700, -300, 10, 10},   {700, 1980, 10, 10},
     };
     std::vector<std::string> want(TSHROWS, std::string(TOSCOLS, '.'));
     for (auto r : rules) {
@@ -328,7 +350,7 @@ TEST_F(TosPrint, RulesDrawnByRulefillPrintAsTheirRectangles) {
 // headers, and every skip is a multiple of 3 columns.
 TEST_F(TosPrint, RunLengthStreamDecodesToTheSameDots) {
     for (int c = 0; c < 1280; c += 37)
-        for (int r = 1619; r > 1500; r -= 11) setdot(c + (r % 3), r);
+        for (int r = TOP; r > TOP - 120; r -= 11) setdot(c + (r % 3), r);
     std::string plain = print(false), rle = print(true);
     tosdoc a = tosdecode(plain), b = tosdecode(rle);
     ASSERT_EQ(a.error, "");

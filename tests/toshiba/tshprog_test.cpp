@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -19,8 +20,8 @@
 namespace {
 
 const std::string PAGESTART = "\033\032I\033G\033L07";
-constexpr int PAGEROWS = 1620;
-constexpr int ORIGIN = 180;   // the default 1-inch offsets at 180 dpi
+constexpr int PAGEROWS = 1980;   // 11 inches
+constexpr int ORIGIN = 180;      // the default 1-inch offsets at 180 dpi
 // TeX's num/den at magnification 1000, rendered at 166.6 pixels per inch.
 const double CONV = 25400000.0 / 473628672.0 * 166.6 / 254000.0;
 
@@ -413,13 +414,60 @@ TEST(TshPrinted, GlyphsAcrossEveryEdge) {
     // Glyphs cut by the top and bottom edges were drawn, down to the last line.
     for (size_t k : {1, 2}) {
         EXPECT_TRUE(inked(plain.pages[k], 0, 0)) << "page " << k + 1;
-        EXPECT_TRUE(inked(plain.pages[k], 1619, 1619)) << "page " << k + 1;
-        EXPECT_EQ(plain.pages[k].bands, 68);
+        EXPECT_TRUE(inked(plain.pages[k], PAGEROWS - 1, PAGEROWS - 1)) << "page " << k + 1;
+        EXPECT_EQ(plain.pages[k].bands, TOSBANDS);
     }
     // ... and those cut by the left and right edges.
-    for (int l = 0; l < 1620; l++)
+    for (int l = 0; l < PAGEROWS; l++)
         if (plain.pages[0].dot(0, l) || plain.pages[0].dot(1279, l)) return;
     ADD_FAILURE() << "nothing printed in the first or last column of page 1";
+}
+
+// The baseline of the lowest character of each page, as dvitype places it
+// (pixels below the DVI origin).
+std::vector<int> dvitypelowest(const std::string& dvi) {
+    std::string typ = shellout("dvitype -output-level=4 -dpi=166.6 '" + dvi + "'");
+    std::vector<int> lowest;
+    int vv = 0;
+    size_t start = 0;
+    while (start < typ.size()) {
+        size_t end = typ.find('\n', start);
+        if (end == std::string::npos) end = typ.size();
+        std::string line = typ.substr(start, end - start);
+        start = end + 1;
+        if (line.find("beginning of page") != std::string::npos) {
+            lowest.push_back(-1000000);
+            vv = 0;
+        }
+        if (line.find("level ") == 0) vv = int(numafter(line, ",vv="));
+        if (line.find("vv:=") != std::string::npos) vv = int(numafter(line, "vv:="));
+        if (!lowest.empty() && line.find(": setchar") != std::string::npos)
+            lowest.back() = std::max(lowest.back(), vv);
+    }
+    return lowest;
+}
+
+// An 11-inch LaTeX article page holds its page number 1.1 inches above the
+// bottom edge, 9 inches and more below the top: it is printed, with the
+// rest of the page, and nothing is reported lost.
+TEST(TshPrinted, ArticlePageNumbersArePrinted) {
+    std::string dir = stagedoc("front_article");
+    std::vector<int> lowest = dvitypelowest(dir + "/front_article.dvi");
+    ASSERT_EQ(lowest.size(), 5u) << "dvitype gave no pages; is it installed?";
+    runresult res = tshdrv(dir, {"-q", "front_article"});
+    EXPECT_EQ(res.status, 0) << res.err;
+    EXPECT_EQ(res.err, "");
+    tosdoc doc = tosdecode(readfile(dir + "/front_article.tos"));
+    ASSERT_EQ(doc.error, "");
+    ASSERT_EQ(doc.pages.size(), lowest.size());
+    for (size_t k = 0; k < lowest.size(); k++) {
+        int base = lowest[k] + ORIGIN;   // the page number's baseline
+        EXPECT_GE(base, 1620) << "page " << k + 1 << ": the number is not below 9 inches";
+        bool inked = false;
+        for (int l = base - 10; l <= base && l < int(doc.pages[k].lines.size()); l++)
+            inked = inked || doc.pages[k].lines[size_t(l)].find('#') != std::string::npos;
+        EXPECT_TRUE(inked) << "page " << k + 1 << ": no page number at line " << base;
+    }
 }
 
 // Positions and sizes far beyond the page, down to the limits of the DVI
@@ -433,7 +481,7 @@ TEST(TshPrinted, ExtremePositionsAndSizes) {
     d.fntdef(cmr10);
     d.fnt(0);
     const int cols[] = {-181, -180, -179, -40, -5, 0, 1098, 1099, 1100, 1101, 1120};
-    const int rows[] = {-181, -180, -179, -170, 0, 1430, 1439, 1440, 1441, 1500};
+    const int rows[] = {-181, -180, -179, -170, 0, 1790, 1799, 1800, 1801, 1860};
     for (int c : cols)
         for (int r : rows) {
             d.push().right(c * px).down(r * px).setc('M').setc('j');
@@ -457,7 +505,7 @@ TEST(TshPrinted, ExtremePositionsAndSizes) {
     EXPECT_EQ(doc.error, "");
     ASSERT_EQ(doc.pages.size(), 1u);
     const tospage& pg = doc.pages[0];
-    EXPECT_EQ(pg.bands, 68);
+    EXPECT_EQ(pg.bands, TOSBANDS);
     // The small rules at the edges are cut, not lost.
     bool left = false, right = false;
     for (int l = 0; l < PAGEROWS; l++) {

@@ -8,7 +8,7 @@
 #include "tools/decode/strikes.h"
 
 constexpr int TOSCOLS = 1280;
-constexpr int TOSBANDS = 68;   // tshdrv's band tops 1619 down to 11: 68 print lines at most
+constexpr int TOSBANDS = 83;   // tshdrv's band tops 1979 down to 11: 83 print lines at most
 
 // One page: dot lines from the top of the paper, each TOSCOLS characters of
 // '.' (no dot) or '#' (dot). Band b fills lines 24b to 24b + 23.
