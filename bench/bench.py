@@ -3,10 +3,12 @@
 a user would run instead (dvips and Ghostscript, dvipng) and against the
 floor: the same output bytes written in 1 MB blocks to the same file system;
 and what each program's stream costs the printer in head passes and paper
-advances, with DOTS=printer and with DOTS=all.
+advances, with DOTS=printer and with DOTS=all; the first print of a short
+LaTeX article with a fresh font cache (ours and dvips | gs, each making its
+fonts); and the virtual printer's preview against dvipng -D 300.
 
 bench.py BUILDDIR [--runs N] [--docs a,b] [--competitor-docs a,b] [--no-competitors]
-         [--no-strace] [--strace-competitors] [--fresh]
+         [--no-strace] [--strace-competitors] [--fresh] [--no-preview] [--no-first]
 
 BUILDDIR holds the Release build (programs/, tools/); documents, fonts,
 outputs and the results (bench-results.md, bench-results.json) go to
@@ -14,11 +16,18 @@ BUILDDIR/benchdata. run.sh builds and then calls this script.
 
 Each round runs every program and pipeline once, interleaved, after a
 warm-up round that makes the pipelines' fonts (mktexpk) and fills the page
-cache. Before every timed run (the floor's too) the page cache's dirty data
-goes to disk (sync), so that no run pays for the write-back of another. Outputs stay in place from run to run, as when a user prints again:
-every program, pipeline and the floor write over their own previous output
-(truncating it); --fresh removes them first instead. System calls and the
-bytes moved through each file come from one extra run under strace.
+cache. Everything runs as a user runs it: the programs find their fonts
+through kpathsea (no TEXFONTS, no FONTLIST), in the same TEXMFVAR as the
+pipelines, and the pipelines are typed as a user types them (-u /dev/null
+-t letter, -sPAPERSIZE=letter, dvipng -T 8.5in,11in). Before every timed run
+(the floor's too) the page cache's dirty data goes to disk (sync), so that no
+run pays for the write-back of another. Outputs stay in place from run to
+run, as when a user prints again: every program and pipeline writes over its
+own previous output; --fresh removes them first instead. The floor always
+writes a new file (its old one removed outside the timing), the cheapest a
+program's output can cost. Every figure is given as its minimum, median and
+maximum over the runs. System calls and the bytes moved through each file
+come from one extra run under strace.
 """
 import argparse
 import json
@@ -42,6 +51,7 @@ DOCS = {
     "plain30": ("plain.tex", "tex", 30),
     "plain300": ("plain.tex", "tex", 300),
     "plain900": ("plain.tex", "tex", 900),
+    "article2": ("article.ltx", "latex", 2),
     "article300": ("article.ltx", "latex", 300),
     "dense300": ("dense.tex", "tex", 300),
 }
@@ -54,18 +64,19 @@ PROGS = {
 }
 
 GS = "gs -q -dSAFER -dBATCH -dNOPAUSE"
+DVIPS = "dvips -q -u /dev/null -t letter"
 PIPES = {
-    "eps9high": ("dvips -q -u /dev/null -mode epson -X 240 -Y 216",
-                 "-sDEVICE=eps9high -r240x216"),
-    "necp6": ("dvips -q -mode lqmed -X 360 -Y 180", "-sDEVICE=necp6 -r360x180"),
-    "epson180": ("dvips -q -mode toshiba -D 180", "-sDEVICE=epson -r180x180"),
+    "eps9high": (f"{DVIPS} -mode epson -X 240 -Y 216",
+                 "-sDEVICE=eps9high -r240x216 -sPAPERSIZE=letter"),
+    "necp6": (f"{DVIPS} -mode lqmed -X 360 -Y 180", "-sDEVICE=necp6 -r360x180 -sPAPERSIZE=letter"),
+    "epson180": (f"{DVIPS} -mode toshiba -D 180", "-sDEVICE=epson -r180x180 -sPAPERSIZE=letter"),
 }
 
 
 def competitor(name, dvi, out):
     """The shell command of one competitor writing to out."""
     if name.startswith("dvipng"):
-        return f"dvipng -q -D {name[6:]} -o '{out}%d.png' '{dvi}' >/dev/null"
+        return f"dvipng -q -D {name[6:]} -T 8.5in,11in -o '{out}%d.png' '{dvi}' >/dev/null"
     dev, how = name.split("-")
     dvips, gs = PIPES[dev]
     if how == "pipe":
@@ -115,10 +126,11 @@ def settle():
     os.sync()
 
 
-def floorrun(data, path, fresh):
-    """Writes data in 1 MB blocks to the file, as the programs write theirs:
-    over the previous run's file, or to a new one with --fresh."""
-    if fresh and os.path.exists(path):
+def floorrun(data, path):
+    """Writes data in 1 MB blocks to a new file, as the programs write
+    theirs; writing over the previous file (O_TRUNC of a file of the same
+    size) would cost the floor several times what a program pays."""
+    if os.path.exists(path):
         os.remove(path)
     view = memoryview(data)
     settle()
@@ -181,13 +193,13 @@ def fontproblems(t):
         sys.exit(f"bench: {t.name} reported problems on {t.doc}: {t.outputs[1]}")
 
 
-def ourtool(prog, doc, bindir, work, fontdir):
+def ourtool(prog, doc, bindir, work, texenv):
     ext = PROGS[prog][0]
     d = os.path.join(work, prog)
     os.makedirs(d, exist_ok=True)
     dvi = os.path.join(d, doc + ".dvi")
     shutil.copy(os.path.join(work, "docs", doc + ".dvi"), dvi)
-    env = dict(os.environ, TEXFONTS=fontdir + "/", FONTLIST="PK")
+    env = userenv(texenv)
     out = os.path.join(d, doc + "." + ext)
     outputs = [out, os.path.join(d, doc + ".err")]
     if prog == "necdrv":
@@ -196,6 +208,15 @@ def ourtool(prog, doc, bindir, work, fontdir):
     t = tool(prog, doc, [os.path.join(bindir, prog), dvi], d, env, outputs, True)
     t.stream = outputs[-1] if prog == "necdrv" else out
     return t
+
+
+def userenv(texenv):
+    """The environment of a user's run: fonts through kpathsea, made in
+    texenv's TEXMFVAR when missing."""
+    env = dict(texenv)
+    for name in ("TEXFONTS", "FONTLIST", "MKTEXPK", "DVIJOBS", "EPSBMAP", "DOTS"):
+        env.pop(name, None)
+    return env
 
 
 def pipetool(name, doc, work, texenv):
@@ -212,22 +233,60 @@ def pipetool(name, doc, work, texenv):
     return t
 
 
-def previewtools(tools, build, work):
-    """dotpreview on epsdrv's stream of the 300-page document, once each:
-    the stream read and counted (--stats), and drawn as paper into a PDF."""
-    eps = [t for t in tools if t.name == "epsdrv" and t.doc == "plain300"]
+def previewtools(tools, build, work, texenv):
+    """dotpreview on epsdrv's stream of the 300-page document (or the first
+    document there is): the stream read and counted (--stats), drawn as
+    paper into a PDF and into PNG files at 300 dpi, and beside them dvipng
+    -D 300 of the same DVI file, the whole letter-size page."""
+    eps = [t for t in tools if t.name == "epsdrv"]
+    eps = [t for t in eps if t.doc == "plain300"] or eps
     tool_ = os.path.join(build, "tools", "dotpreview")
     if not eps or not os.path.exists(tool_):
         return []
-    stream, d = eps[0].stream, os.path.join(work, "competitors")
+    stream, doc = eps[0].stream, eps[0].doc
+    d = os.path.join(work, "preview")
     os.makedirs(d, exist_ok=True)
+    pdf, pngs, dvipng = (os.path.join(d, doc + x) for x in (".pdf", "-png", "-dvipng"))
+    dvi = os.path.join(work, "docs", doc + ".dvi")
+    runs = (("dotpreview-stats", f"'{tool_}' -q --stats '{stream}' > stats.txt", "stats.txt"),
+            ("dotpreview-pdf", f"'{tool_}' -q --pdf '{pdf}' '{stream}'", pdf),
+            ("dotpreview-png", f"mkdir -p '{pngs}' && '{tool_}' -q '{stream}' '{pngs}'", pngs),
+            ("dvipng300", f"mkdir -p '{dvipng}' && dvipng -q -D 300 -T 8.5in,11in "
+                          f"-o '{dvipng}/p%d.png' '{dvi}' >/dev/null", dvipng))
     out = []
-    for what, args in (("dotpreview-stats", ["--stats"]),
-                       ("dotpreview-pdf", ["--pdf", os.path.join(d, "plain300.pdf")])):
-        cmd = f"'{tool_}' -q {' '.join(args)} '{stream}' > '{d}/{what}.txt'"
-        t = tool(what, "plain300", cmd, d, dict(os.environ), [], False)
-        t.outputs = [os.path.join(d, "plain300.pdf") if what.endswith("pdf") else f"{d}/{what}.txt"]
+    for what, cmd, made in runs:
+        t = tool(what, doc, cmd, d, userenv(texenv), [os.path.join(d, made)], False)
+        if made.endswith(("-png", "-dvipng")):
+            t.pngdir = os.path.join(d, made)
         out.append(t)
+    return out
+
+
+def firstprints(build, work, texenv, doc, withpipe):
+    """The first print of a short LaTeX article on a new machine: each run
+    with a font cache of its own, empty, so that every font is made, by our
+    program (its fonts made at once before the first page) and by dvips | gs
+    (dvips making them one after the other)."""
+    out = []
+    for prog in PROGS:
+        names = [prog] + ([PROGS[prog][1][0]] if withpipe else [])
+        for name in names:
+            d = os.path.join(work, "first", name)
+            os.makedirs(d, exist_ok=True)
+            var = os.path.join(d, "texmf-var")
+            env = userenv(dict(texenv, TEXMFVAR=var, VARTEXFONTS=os.path.join(var, "fonts")))
+            dvi = os.path.join(d, doc + ".dvi")
+            shutil.copy(os.path.join(work, "docs", doc + ".dvi"), dvi)
+            if name == prog:
+                out_ = os.path.join(d, doc + "." + PROGS[prog][0])
+                if prog == "necdrv":
+                    env["NECPRINTER"] = out_
+                cmd = [os.path.join(build, "programs", prog), dvi]
+            else:
+                out_ = os.path.join(d, doc + ".out")
+                cmd = competitor(name, dvi, out_)
+            t = tool("first-" + name, doc, cmd, d, env, [out_, var], False)
+            out.append(t)
     return out
 
 
@@ -289,10 +348,12 @@ def summarize(t, pages):
     walls = sorted(s["wall"] for s in t.samples)
     med = statistics.median(walls)
     r = {"tool": t.name, "doc": t.doc, "pages": pages, "runs": len(walls),
-         "wall_min": walls[0], "wall_median": med, "pages_per_s": pages / med,
+         "wall_min": walls[0], "wall_median": med, "wall_max": walls[-1],
+         "pages_per_s": pages / med,
          "user": statistics.median(s["user"] for s in t.samples),
          "sys": statistics.median(s["sys"] for s in t.samples),
-         "rss_kib": max(s["rss"] for s in t.samples)}
+         "rss_kib": max(s["rss"] for s in t.samples),
+         "rss_min_kib": min(s["rss"] for s in t.samples)}
     r.update(t.extra)
     return r
 
@@ -317,16 +378,20 @@ def main():
                     help="count the pipelines' system calls too (slow: Ghostscript reads a pipe in tiny pieces)")
     ap.add_argument("--no-preview", action="store_true",
                     help="do not time dotpreview on epsdrv's stream of plain300")
+    ap.add_argument("--no-first", action="store_true",
+                    help="do not time the first print with a fresh font cache")
     ap.add_argument("--fresh", action="store_true",
-                    help="remove every output before each run (and the floor's file before each write)")
+                    help="remove every output before each run")
     a = ap.parse_args()
 
     build = os.path.abspath(a.build)
     work = os.path.join(build, "benchdata")
     docs = a.docs.split(",")
-    makedocs(docs, os.path.join(work, "docs"))
-    fontdir = os.path.join(work, "fonts")
-    benchfonts.makefonts([os.path.join(work, "docs", d + ".dvi") for d in docs], fontdir,
+    makedocs(docs + ([] if a.no_first else ["article2"]), os.path.join(work, "docs"))
+    # The micro-benchmarks read their fonts from a TEXFONTS layout, so that
+    # they time the drawing and not kpathsea; the programs never see it.
+    benchfonts.makefonts([os.path.join(work, "docs", d + ".dvi") for d in docs],
+                         os.path.join(work, "fonts"),
                          os.path.join(os.path.dirname(SRC), "tests", "data", "makefonts.sh"))
     texenv = dict(os.environ, TEXMFVAR=os.path.join(work, "texmf-var"),
                   VARTEXFONTS=os.path.join(work, "texmf-var", "fonts"))
@@ -335,7 +400,7 @@ def main():
     tools, floors = [], {}
     for doc in docs:
         for prog, (_, rivals) in PROGS.items():
-            tools.append(ourtool(prog, doc, os.path.join(build, "programs"), work, fontdir))
+            tools.append(ourtool(prog, doc, os.path.join(build, "programs"), work, texenv))
             if not a.no_competitors and doc in a.competitor_docs.split(","):
                 tools += [pipetool(r, doc, work, texenv) for r in rivals]
 
@@ -355,7 +420,7 @@ def main():
                 t.samples.append(s)
             if t.ours:
                 key = (t.name, t.doc)
-                fs = floorrun(floors[key], os.path.join(t.cwd, t.doc + ".floor"), a.fresh)
+                fs = floorrun(floors[key], os.path.join(t.cwd, t.doc + ".floor"))
                 if rnd > 0:
                     floors.setdefault(("floor",) + key, []).append(fs)
         print(f"bench: round {rnd} of {a.runs} done", file=sys.stderr)
@@ -369,13 +434,21 @@ def main():
             t.extra["syscalls"] = calls
 
     costs = headcosts(tools, build)
-    previews = [] if a.no_preview else previewtools(tools, build, work)
-    for t in previews:
-        t.samples.append(t.run(runstat, True))
-        t.extra["out_bytes"] = outbytes(t)
+    previews = [] if a.no_preview else previewtools(tools, build, work, texenv)
+    firsts = [] if a.no_first else firstprints(build, work, texenv, "article2",
+                                                not a.no_competitors)
+    # Interleaved, so that a busy moment of the machine falls on all alike;
+    # each first print starts from an empty font cache.
+    for rnd in range(a.runs if previews or firsts else 0):
+        for t in previews + firsts:
+            t.samples.append(t.run(runstat, True))
+            if rnd == 0:
+                t.extra["out_bytes"] = outbytes(t)
+        print(f"bench: previews and first prints, round {rnd + 1} of {a.runs} done",
+              file=sys.stderr)
 
     rows = []
-    for t in tools + previews:
+    for t in tools + previews + firsts:
         pages = dvipages(os.path.join(work, "docs", t.doc + ".dvi"))
         r = summarize(t, pages)
         if t.ours:
@@ -383,8 +456,9 @@ def main():
             fl.samples = floors[("floor", t.name, t.doc)]
             r["floor_median"] = statistics.median(s["wall"] for s in fl.samples)
             r["floor_min"] = min(s["wall"] for s in fl.samples)
+            r["floor_max"] = max(s["wall"] for s in fl.samples)
         rows.append(r)
-    for t in tools + previews:
+    for t in tools + previews + firsts:
         t.clean()
         if t.ours and os.path.exists(os.path.join(t.cwd, t.doc + ".floor")):
             os.remove(os.path.join(t.cwd, t.doc + ".floor"))

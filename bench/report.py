@@ -1,8 +1,10 @@
 """The benchmark's table: printed, and written as Markdown and JSON, with the
 ratios of each program to its floor and to its pipelines and the checks of
 the goals (within 2x the floor, the speed-ups over the pipelines, memory and
-growth from 300 to 900 pages); and the head passes and paper advances each
-stream costs the printer, with DOTS=printer and with DOTS=all."""
+growth from 300 to 900 pages, the first print with a fresh font cache against
+dvips | gs, the preview against dvipng); and the head passes and paper
+advances each stream costs the printer, with DOTS=printer and with DOTS=all.
+Times are given as min-max over the runs, beside the median."""
 import json
 import os
 
@@ -20,9 +22,15 @@ def cell(v, fmt):
     return "" if v is None else fmt.format(v)
 
 
-HEAD = ["document", "program", "pages", "wall min s", "wall median s", "pages/s", "user s",
-        "sys s", "peak RSS MiB", "out MB", "syscalls/page",
-        "floor s", "x floor", "x pipe", "x PS file"]
+HEAD = ["document", "program", "pages", "runs", "wall min-max s", "wall median s", "pages/s",
+        "user s", "sys s", "peak RSS min-max MiB", "out MB", "syscalls/page",
+        "floor min-max s", "x floor", "x pipe", "x PS file"]
+
+
+def span(lo, hi, fmt):
+    if lo is None:
+        return ""
+    return (fmt + "-" + fmt).format(lo, hi)
 
 
 def ratios(rows, progs):
@@ -40,11 +48,14 @@ def ratios(rows, progs):
 
 def line(r):
     sc = r.get("syscalls")
-    return [r["doc"], r["tool"], str(r["pages"]), f"{r['wall_min']:.3f}",
+    return [r["doc"], r["tool"], str(r["pages"]), str(r["runs"]),
+            span(r["wall_min"], r["wall_max"], "{:.3f}"),
             f"{r['wall_median']:.3f}", f"{r['pages_per_s']:.0f}", f"{r['user']:.3f}",
-            f"{r['sys']:.3f}", f"{r['rss_kib'] / 1024:.1f}", mb(r.get("out_bytes")),
+            f"{r['sys']:.3f}", span(r["rss_min_kib"] / 1024, r["rss_kib"] / 1024, "{:.1f}"),
+            mb(r.get("out_bytes")),
             cell(sc / r["pages"] if sc is not None else None, "{:.1f}"),
-            cell(r.get("floor_median"), "{:.3f}"), cell(r.get("x_floor"), "{:.2f}"),
+            span(r.get("floor_min"), r.get("floor_max"), "{:.3f}"),
+            cell(r.get("x_floor"), "{:.2f}"),
             cell(r.get("x_pipe"), "{:.1f}"), cell(r.get("x_psfile"), "{:.1f}")]
 
 
@@ -75,6 +86,30 @@ def checks(rows, by, progs):
     return out
 
 
+def faster(by, doc, ours, theirs, goal):
+    """Ours against theirs on one document, medians, with the range of the
+    ratio from the slowest of ours against the fastest of theirs and back."""
+    a, b = by.get((doc, ours)), by.get((doc, theirs))
+    if not a or not b:
+        return []
+    x = b["wall_median"] / a["wall_median"]
+    lo, hi = b["wall_min"] / a["wall_max"], b["wall_max"] / a["wall_min"]
+    return [(f"{ours} on {doc}: >= {goal}x {theirs} ({x:.1f}, {lo:.1f}-{hi:.1f}; "
+             f"{a['wall_min']:.2f}-{a['wall_max']:.2f} s against "
+             f"{b['wall_min']:.2f}-{b['wall_max']:.2f} s)", x >= goal)]
+
+
+def sidebyside(by, progs):
+    """The first print with a fresh font cache, and the preview."""
+    out = []
+    for prog, (_, rivals) in progs.items():
+        out += faster(by, "article2", "first-" + prog, "first-" + rivals[0], 4)
+    for doc in {d for d, _ in by}:
+        out += faster(by, doc, "dotpreview-pdf", "dvipng300", 1)
+        out += faster(by, doc, "dotpreview-png", "dvipng300", 1)
+    return out
+
+
 COSTHEAD = ["document", "program", "DOTS", "pages", "head passes/page", "paper advances/page",
             "dots struck/page", "dots not struck/page", "stream MB"]
 
@@ -98,7 +133,7 @@ def write(rows, progs, work, costs=()):
     md += ["| " + " | ".join(line(r)) + " |" for r in rows]
     if costs:
         md += costlines(costs)
-    goals = checks(rows, by, progs)
+    goals = checks(rows, by, progs) + sidebyside(by, progs)
     if goals:
         md += ["", "| goal | met |", "|---|---|"]
         md += [f"| {text} | {'yes' if ok else 'NO'} |" for text, ok in goals]
