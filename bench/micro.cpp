@@ -1,8 +1,8 @@
 // Micro-benchmarks that every program has, each linked with its own back
 // end: decoding a whole PK and GF font, dispchar over a page of text,
-// rulefill, the back end's prtbmap of a full page and its clearbmap. They
-// read the 30-page plain TeX document and the fonts that bench/run.sh makes
-// (DRV_BENCHDATA, by default build-bench/benchdata).
+// rulefill, the back end's prtbmap of a full page, the page's clear and its
+// row access. They read the 30-page plain TeX document and the fonts that
+// bench/run.sh makes (DRV_BENCHDATA, by default build-bench/benchdata).
 #include "bench/micro.h"
 
 #include <benchmark/benchmark.h>
@@ -26,6 +26,7 @@
 #include "core/front/dvifile.h"
 #include "core/front/switches.h"
 #include "core/render/composite.h"
+#include "core/render/pagebitmap.h"
 #include "core/render/pagestate.h"
 
 namespace {
@@ -35,7 +36,7 @@ std::string datadir() {
     return d != nullptr ? d : DRV_BENCHDATA;
 }
 
-// A scratch directory for the store's file, the output and the DVI copy.
+// A scratch directory for the output and the DVI copy.
 const std::string& scratch() {
     static std::string dir = [] {
         char tmpl[] = "/tmp/drvmicro.XXXXXX";
@@ -144,12 +145,12 @@ BENCHMARK(BM_DecodeGF)->Unit(benchmark::kMicrosecond);
 // between iterations outside the timing.
 static void BM_DispcharPage(benchmark::State& state) {
     if (!opendoc("PK")) return state.SkipWithError("no documents: run bench/run.sh first");
-    clearbmap();
+    pageclear();
     drawtext();
     long chars = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        clearbmap();
+        pageclear();
         state.ResumeTiming();
         chars += drawtext();
     }
@@ -163,12 +164,12 @@ BENCHMARK(BM_DispcharPage)->Unit(benchmark::kMicrosecond);
 static void BM_DispcharWide(benchmark::State& state) {
     if (!opendoc("PK")) return state.SkipWithError("no documents: run bench/run.sh first");
     if (findfont("cmr17") == nullptr) return state.SkipWithError("cmr17 not defined");
-    clearbmap();
+    pageclear();
     drawtext("cmr17", 4);
     long chars = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        clearbmap();
+        pageclear();
         state.ResumeTiming();
         chars += drawtext("cmr17", 4);
     }
@@ -181,7 +182,7 @@ BENCHMARK(BM_DispcharWide)->Unit(benchmark::kMicrosecond);
 // page-high thin verticals, 100 of each.
 static void BM_Rulefill(benchmark::State& state) {
     if (!opendoc("PK")) return state.SkipWithError("no documents: run bench/run.sh first");
-    clearbmap();
+    pageclear();
     for (auto _ : state) {
         for (int i = 0; i < 100; ++i) {
             rulefill(0, (int16_t)(20 + i * (bc.pageh - 40) / 100), bc.pagew, 2);
@@ -196,7 +197,7 @@ BENCHMARK(BM_Rulefill)->Unit(benchmark::kMicrosecond);
 // The back end's printer stream of a full page of text, to /dev/null.
 static void BM_PrintPage(benchmark::State& state) {
     if (!opendoc("PK")) return state.SkipWithError("no documents: run bench/run.sh first");
-    clearbmap();
+    pageclear();
     drawtext();
     FILE* out = dv.outstream;
     dv.outstream = std::fopen("/dev/null", "wb");
@@ -213,11 +214,11 @@ static void BM_PrintPage(benchmark::State& state) {
 }
 BENCHMARK(BM_PrintPage)->Unit(benchmark::kMicrosecond);
 
-// clearbmap of a blank page, and of a page of text drawn anew (outside the
+// pageclear of a blank page, and of a page of text drawn anew (outside the
 // timing) before each clear.
 static void BM_ClearPage(benchmark::State& state) {
     if (!opendoc("PK")) return state.SkipWithError("no documents: run bench/run.sh first");
-    clearbmap();
+    pageclear();
     bool text = state.range(0) != 0;
     for (auto _ : state) {
         if (text) {
@@ -225,7 +226,7 @@ static void BM_ClearPage(benchmark::State& state) {
             drawtext();
             state.ResumeTiming();
         }
-        clearbmap();
+        pageclear();
     }
     state.SetLabel(text ? "after a page of text" : "blank page");
     closedoc();
@@ -233,14 +234,17 @@ static void BM_ClearPage(benchmark::State& state) {
 BENCHMARK(BM_ClearPage)->Arg(0)->Unit(benchmark::kMicrosecond);
 // A fixed count: the untimed drawing costs hundreds of times the clear.
 BENCHMARK(BM_ClearPage)->Arg(1)->Iterations(300)->Unit(benchmark::kMicrosecond);
-void drawmoves(benchmark::State& state, int16_t (*row)(long n)) {
+// The drawing access of every row of the page in turn, as glyph rows ask.
+static void BM_RowAccess(benchmark::State& state) {
     if (!opendoc("PK")) return state.SkipWithError("no documents: run bench/run.sh first");
-    clearbmap();
+    pageclear();
     long moves = 0;
-    for (auto _ : state) *rd_bitmap(row(moves++), 3) |= 1u;
+    int16_t rows = pb.geom.rows;
+    for (auto _ : state) *pageword(int16_t(moves++ % rows), 3) |= 1u;
     state.SetItemsProcessed(moves);
-    clearbmap();
+    pageclear();
     closedoc();
 }
+BENCHMARK(BM_RowAccess);
 
 BENCHMARK_MAIN();

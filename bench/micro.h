@@ -1,6 +1,6 @@
 // What the micro-benchmarks of every program share: the 30-page plain TeX
 // document of bench/run.sh opened as the program opens a DVI file (its fonts
-// defined from the postamble, the store set up), and a page of text drawn
+// defined from the postamble, the page set up), and a page of text drawn
 // into the program's page bitmap.
 #pragma once
 #include <benchmark/benchmark.h>
@@ -14,6 +14,3 @@ void closedoc();
 font_entry* findfont(const char* name);
 // A page of text in the font, perinch lines to the inch; the characters drawn.
 long drawtext(const char* font = "cmr10", int perinch = 6);
-
-// The store's drawing access at the rows row(n) names in turn, n = 0, 1, ...
-void drawmoves(benchmark::State& state, int16_t (*row)(long n));

@@ -9,14 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "backends/toshiba/membitmap.h"
 #include "backends/toshiba/tosband.h"
+#include "backends/toshiba/tospage.h"
 #include "core/base/dvistate.h"
 #include "core/device/backend.h"
 #include "core/front/defaults.h"
 #include "core/front/drvmain.h"
 #include "core/front/dvifile.h"
 #include "core/front/switches.h"
+#include "core/render/pagebitmap.h"
 
 namespace {
 
@@ -58,10 +59,10 @@ BENCHMARK(BM_SampleDocument)->Unit(benchmark::kMillisecond);
 void BM_DensePageEncoding(benchmark::State& state) {
     quietrun();
     if (state.range(0)) option("-r");
-    getbmap();
-    clearbmap();
+    pagestore(devpage);
+    pageclear();
     for (int16_t y = 0; y < TSHROWS; ++y) {
-        uint32_t* row = rd_bitmap(y, 0);
+        uint32_t* row = pageword(y, 0);
         for (int w = 0; w < 40; ++w) row[w] = (y / 3) % 2 ? 0xE38E38E3u : 0x1C71C71Cu;
     }
     dv.outstream = std::fopen("/dev/null", "wb");

@@ -1,18 +1,32 @@
-// The document and run hooks of epsdrv: the store is set up with the first
-// document and given up on every way out of the run.
+// The document and run hooks of epsdrv: the page is set up with the first
+// document, with the operator's key and the signals that end the run, and
+// given up on every way out of the run.
 #include <cstdio>
 
-#include "backends/epson/epsbitmap.h"
 #include "backends/epson/epsprint.h"
 #include "backends/epson/keypoll.h"
 #include "core/base/inflight.h"
 #include "core/base/runend.h"
+#include "core/base/sigclean.h"
 #include "core/base/switchstate.h"
 #include "core/device/backend.h"
 #include "core/dvi/dviopen.h"
 
+// A glyph outside the page is a fault of the document that ends the run.
+const pagegeom devpage = {TOPROW + 1, ROWWORDS, ROWWORDS, true};
+
+namespace {
+bool watching = false;   // the operator's key and the signals, from the first document on
+}   // namespace
+
 void devsetup() {
-    getbmap();
+    pagestore(devpage);
+    if (!watching) {
+        sigalso(keyrestore);
+        catchsigs();
+        keysetup();
+        watching = true;
+    }
     if (sw.rleout && !sw.quiet) std::fputs("[Run-length encoding of output file]\r\n", stderr);
 }
 
@@ -25,7 +39,7 @@ void devclean(int16_t status) {
     waitpage();   // the page in flight printed; the run is ending anyway
     flushpage();
     closecorefiles();
-    dropbmap();
+    pagedrop();
     keyrestore();
     endrun(status);
 }

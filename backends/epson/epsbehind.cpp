@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "backends/epson/epsbitmap.h"
 #include "backends/epson/epsprint.h"
 #include "core/base/behind.h"
 #include "core/base/dvistate.h"
@@ -10,14 +9,12 @@
 
 namespace {
 
-// The page in flight and its stretch of rows drawn; the drawing zeroes it
-// again when it turns back to it, two pages on (bm.otherlo and bm.otherhi
-// hold the stretch till then).
-uint32_t* printing = nullptr;
-int printlo = 5000, printhi = -1;
+// The page in flight; the drawing clears it again when it turns back to it,
+// two pages on.
+pageview printing;
 
 void printjob() {
-    if (!printpage(printing, printlo, printhi)) failpage();
+    if (!printpage(printing)) failpage();
 }
 
 }   // namespace
@@ -25,9 +22,7 @@ void printjob() {
 bool printbehind() {
     if (!behindallowed()) return false;
     if (!behindfile(fileno(dv.outstream))) return false;
-    printing = bm.bmapbuf;
-    printlo = bm.drawlo;
-    printhi = bm.drawhi;
+    printing = pagenow();
     behindpage(printjob);
     return true;
 }

@@ -1,7 +1,7 @@
 // epsdrv's pages printed behind the drawing of the next (core/base/behind.h):
 // with a regular file as the output, prtbmap leaves the turn into passes and
 // the write to the second thread, which reads the page in place; the next
-// clearbmap turns to the other page for drawing. Until then the page may be
+// pageclear turns to the other page for drawing. Until then the page may be
 // read but not drawn into.
 #pragma once
 

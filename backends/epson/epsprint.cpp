@@ -18,7 +18,6 @@
 #include <unistd.h>
 
 #include "backends/epson/epsbehind.h"
-#include "backends/epson/epsbitmap.h"
 #include "backends/epson/keypoll.h"
 #include "backends/epson/passbytes.h"
 #include "core/base/dotpasses.h"
@@ -32,17 +31,9 @@ epsprint ep = {0};
 
 namespace {
 
-// The page that the stream is made from: the store, or (printing behind
-// the drawing) a page of its own with its stretch of rows drawn.
-struct pagesource {
-    const uint32_t* buf = nullptr;
-    int lo = 5000, hi = -1;
-};
-pagesource src;
-
-bool srcblank(int lo, int hi) { return src.buf ? hi < src.lo || lo > src.hi : rowsblank(lo, hi); }
-
-const uint32_t* srcrows(int16_t t) { return src.buf ? src.buf + ROWWORDS * t : rd_prtrows(t); }
+// The page that the stream is made from: the page being drawn, or the page
+// printed behind the drawing of the next.
+pageview src;
 
 int outerrno = 0;   // the system's code for the first failed write of the page
 
@@ -133,12 +124,12 @@ void bandpass(const uint32_t* top, int p) {
 }
 
 void printband(int16_t t) {
-    if (srcblank(t - BANDROWS + 1, t)) {   // a margin: three blank passes
+    if (pageblank(src, t - BANDROWS + 1, t)) {   // a margin: three blank passes
         outfeed(BANDROWS);
         return;
     }
     // Row t - r lies r rows before row t.
-    const uint32_t* top = srcrows(t);
+    const uint32_t* top = pagerow(src, t);
     bandpass(top, 0);
     outfeed(1);
     bandpass(top, 1);
@@ -177,8 +168,8 @@ void flushpage() {
     paging = false;
 }
 
-bool printpage(const uint32_t* buf, int lo, int hi) {
-    src = pagesource{buf, lo, hi};
+bool printpage(const pageview& v) {
+    src = v;
     std::clearerr(dv.outstream);
     outerrno = 0;
     ep.pendfeed = 0;
@@ -193,7 +184,7 @@ bool printpage(const uint32_t* buf, int lo, int hi) {
     putout(tail, 3);
     sendpage();
     paging = false;
-    src = pagesource{};
+    src = pageview{};
     errno = 0;
     if (std::fflush(dv.outstream) != 0 && outerrno == 0) outerrno = errno;
     return !(std::ferror(dv.outstream) && outerrno == ENOSPC);
@@ -208,5 +199,5 @@ void prtbmap() {
     std::fputc('p', stderr);
     if (keywaiting()) fatalerr("prtbmap(): Operator abort");
     if (printbehind()) return;
-    if (!printpage(nullptr, 0, 0)) diskfull();
+    if (!printpage(pagenow())) diskfull();
 }

@@ -3,6 +3,15 @@
 #pragma once
 #include <cstdint>
 
+#include "core/render/pagebitmap.h"
+
+// The page bitmap: 2377 rows of 60 words (rows 0 to 2376, vv = 0 the
+// highest), row r at word 60 r, so that row r - k lies 60 k words before
+// it. There is no spill word: the word one past a row is the next row's
+// first, which compositing reaches only with no ink, since the page's
+// right edge ends a word.
+constexpr int ROWWORDS = 60;
+constexpr int TOPROW = 2376;      // highest addressable row (vv = 0)
 constexpr int PAGECOLS = 1920;    // pixel columns of a printed line
 constexpr int BANDROWS = 24;      // bitmap rows per band
 constexpr int FIRSTBAND = 2375;   // top row of the first band (page line 1)
@@ -19,10 +28,9 @@ void outfeed(int16_t n);             // n > 0: owe n/216 inch more; 0: send what
 // file ends as it would have with the stream's own buffer.
 void flushpage();
 
-// The page's stream to the output file, from the store (buf null) or from
-// buf, a page whose rows lo to hi alone were drawn. False when
-// the disk is full.
-bool printpage(const uint32_t* buf, int lo, int hi);
+// The page's stream to the output file, from the page v. False when the
+// disk is full.
+bool printpage(const pageview& v);
 
 // The end of the run when the disk is full.
 [[noreturn]] void diskfull();

@@ -2,15 +2,23 @@
 // are set up with the first DVI file and given up on every way out.
 #include <cstdlib>
 
-#include "backends/nec/necbitmap.h"
+#include "backends/nec/necstate.h"
 #include "backends/nec/printerport.h"
 #include "core/base/inflight.h"
 #include "core/base/runend.h"
+#include "core/base/sigclean.h"
 #include "core/device/backend.h"
 #include "core/dvi/dviopen.h"
+#include "core/render/pagebitmap.h"
+
+// Glyphs are kept inside the page by the compositing itself; anything
+// addressed outside it loses its ink rather than ending the run. Word 90 of
+// a row takes the bits a glyph pushes past the right edge.
+const pagegeom devpage = {NROWS, ROWSTRIDE, ROWW, false};
 
 void devsetup() {
-    getbmap();
+    pagestore(devpage);
+    catchsigs();
     openprinter();
 }
 
@@ -26,7 +34,7 @@ void devclean(int16_t status) {
     // error (status 1) the run has failed already and refused bytes are
     // simply lost; status 2 (fonts missing) printed every page.
     waitpage();   // the page in flight printed; the run is ending anyway
-    closebmap();
+    pagedrop();
     if (status != 1)
         prtflush();
     else

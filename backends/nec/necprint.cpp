@@ -17,7 +17,6 @@
 
 #include <cstring>
 
-#include "backends/nec/necbitmap.h"
 #include "backends/nec/necstate.h"
 #include "backends/nec/pincolumns.h"
 #include "backends/nec/printbehind.h"
@@ -29,19 +28,13 @@
 
 namespace {
 
-// The page that the stream is made from: the store, or one of its pages
-// given with the marks of its rows drawn (a page printed behind).
-struct pagesource {
-    const uint32_t* page = nullptr;
-    const bool* drawn = nullptr;
-};
-pagesource src;
+// The page that the stream is made from: the page being drawn, or the page
+// printed behind the drawing of the next. Without a page every row is blank.
+pageview src;
 
-const uint32_t* srcrow(int16_t y) {
-    return src.page != nullptr ? src.page + y * ROWSTRIDE : rd_prtrow(y, 0);
-}
+const uint32_t* srcrow(int16_t y) { return pagerow(src, y); }
 
-bool srcuntouched(int16_t y) { return src.page != nullptr ? !src.drawn[y] : rowuntouched(y); }
+bool srcuntouched(int16_t y) { return src.drawn == nullptr || !src.drawn[y]; }
 
 // Where each row holds ink, found once per page: the blank-row skips, the
 // band extents and the search for the lowest inked row all read it.
@@ -233,12 +226,13 @@ int16_t lowestinked(const rowextents& ex) {
 }   // namespace
 
 int lastword(int16_t y) {
-    if (y < 0 || y >= NROWS) return -1;
-    return lastin(rd_prtrow(y, 0));
+    pageview v = pagenow();
+    if (y < 0 || y >= v.height) return -1;
+    return lastin(pagerow(v, y));
 }
 
-void printpage(const uint32_t* page, const bool* drawn) {
-    src = pagesource{page, drawn};
+void printpage(const pageview& v) {
+    src = v;
     // Reset, then letter quality, then LF = 24/180 inch.
     const unsigned char init[] = {0x1B, 0x40, 0x1B, 0x78, 0x01, 0x1B, 0x33, 0x18};
     prtbytes(init, sizeof init);
@@ -255,15 +249,15 @@ void printpage(const uint32_t* page, const bool* drawn) {
         y = int16_t(y - BANDROWS);
     }
     prtbyte(0x0C);
-    src = pagesource{};
+    src = pageview{};
 }
 
 // The page before is printed first, or the run ends there; this page is
 // printed behind the drawing of the next where it can be.
 void prtbmap() {
-    if (nb.page == nullptr) return;
+    if (pb.rows == nullptr) return;
     if (waitpage()) portrefused();
     if (printbehind()) return;
-    printpage(nullptr, nullptr);
+    printpage(pagenow());
     prtflush();
 }

@@ -4,13 +4,14 @@
 #pragma once
 #include <cstdint>
 
+#include "core/render/pagebitmap.h"
+
 constexpr int BANDROWS = 24;   // one bitmap row per pin
 
 // Index of the last non-zero word of row y (89 down to 0), or -1 when the
 // row is blank or outside the page.
 int lastword(int16_t y);
 
-// The page's command stream into the port's buffer, made from the store
-// (page null), or from `page`, a resident page whose rows drawn since its
-// clear `drawn` marks; the stream is left in the buffer.
-void printpage(const uint32_t* page, const bool* drawn);
+// The page's command stream into the port's buffer, made from the page v;
+// the stream is left in the buffer.
+void printpage(const pageview& v);

@@ -1,7 +1,5 @@
 #include "backends/nec/printbehind.h"
 
-#include <cstring>
-
 #include "backends/nec/necprint.h"
 #include "backends/nec/necstate.h"
 #include "backends/nec/printerport.h"
@@ -10,23 +8,20 @@
 
 namespace {
 
-// The page in flight and its rows drawn. Once the drawing has turned to the other page, the printing clears this
-// one for the page after next, whose clear then finds it blank (nb.otherdrawn
-// holds its marks till then).
-uint32_t* printing = nullptr;
-bool printdrawn[NROWS];
+// The page in flight; the drawing clears it again when it turns back to it,
+// two pages on.
+pageview printing;
 
 void printjob() {
-    printpage(printing, printdrawn);
+    printpage(printing);
     prtflush();
 }
 
 }   // namespace
 
 bool printbehind() {
-    if (!behindallowed() || nb.page == nullptr || nb.prtfailed || !nb.prtisfile) return false;
-    printing = nb.page;
-    std::memcpy(printdrawn, nb.rowdrawn, sizeof printdrawn);
+    if (!behindallowed() || pb.rows == nullptr || nb.prtfailed || !nb.prtisfile) return false;
+    printing = pagenow();
     behindpage(printjob);
     return true;
 }

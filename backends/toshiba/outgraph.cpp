@@ -13,9 +13,9 @@
 
 #include <cstring>
 
-#include "backends/toshiba/membitmap.h"
 #include "backends/toshiba/tosband.h"
 #include "backends/toshiba/tosout.h"
+#include "backends/toshiba/tospage.h"
 #include "core/base/dotpasses.h"
 #include "core/base/switchstate.h"
 

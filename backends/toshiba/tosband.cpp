@@ -13,7 +13,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "backends/toshiba/membitmap.h"
+#include "backends/toshiba/tospage.h"
 
 namespace {
 

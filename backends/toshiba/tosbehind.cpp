@@ -1,9 +1,8 @@
 #include "backends/toshiba/tosbehind.h"
 
 #include <cstdio>
-#include <cstring>
 
-#include "backends/toshiba/membitmap.h"
+#include "backends/toshiba/tospage.h"
 #include "backends/toshiba/tosprint.h"
 #include "core/base/behind.h"
 #include "core/base/dvistate.h"
@@ -11,21 +10,19 @@
 
 namespace {
 
-// The page in flight and its rows drawn; the drawing clears it again when
-// it turns back to it, two pages on (mb.otherdrawn holds its marks till then).
-uint32_t* printing = nullptr;
-bool drawnthen[TSHROWS];
+// The page in flight; the drawing clears it again when it turns back to it,
+// two pages on.
+pageview printing;
 
 void printjob() {
-    if (!printpage(printing, drawnthen)) failpage();
+    if (!printpage(printing)) failpage();
 }
 
 }   // namespace
 
 bool printbehind() {
     if (!behindallowed() || !behindfile(fileno(dv.outstream))) return false;
-    printing = mb.page;
-    std::memcpy(drawnthen, mb.drawn, sizeof drawnthen);
+    printing = pagenow();
     behindpage(printjob);
     return true;
 }

@@ -13,10 +13,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "backends/toshiba/membitmap.h"
 #include "backends/toshiba/outgraph.h"
 #include "backends/toshiba/tosbehind.h"
 #include "backends/toshiba/tosout.h"
+#include "backends/toshiba/tospage.h"
 #include "core/base/dvistate.h"
 #include "core/base/inflight.h"
 #include "core/base/messages.h"
@@ -39,8 +39,8 @@ int16_t lowink() {
     return TSHROWS - 2;
 }
 
-bool printpage(const uint32_t* rows, const bool* drawn) {
-    pv = pageview{rows, drawn};
+bool printpage(const pageview& v) {
+    pv = v;
     tos.outerrno = 0;
     errno = 0;
     int16_t low = lowink();
@@ -62,5 +62,5 @@ void diskfull() { fatalerr("prtbmap(): Output error -- disk storage probably ful
 void prtbmap() {
     if (waitpage()) diskfull();
     if (printbehind()) return;
-    if (!printpage(mb.page, mb.drawn)) diskfull();
+    if (!printpage(pagenow())) diskfull();
 }

@@ -4,15 +4,15 @@
 #include <cstdint>
 
 #include "backends/toshiba/outgraph.h"
+#include "core/render/pagebitmap.h"
 
 int16_t lowink();   // lowest row with ink, 1618 if none
 
-// The page's stream to the output file, from the page at rows whose rows
-// drawn since the clear `drawn` marks (pv while it runs). Checks
-// only this page: an error left from an earlier page (one that was not a
-// full disk) is kept, so that closing the file still reports it. False when
-// the disk is full.
-bool printpage(const uint32_t* rows, const bool* drawn);
+// The page's stream to the output file, from the page v (pv while it runs).
+// Checks only this page: an error left from an earlier page (one that was
+// not a full disk) is kept, so that closing the file still reports it.
+// False when the disk is full.
+bool printpage(const pageview& v);
 
 // The end of the run when the disk is full.
 [[noreturn]] void diskfull();

@@ -1,8 +1,10 @@
 // Compositing into the page bitmap. Rows count upward from the bottom of the
 // page; a row is bc.rowwords 32-bit words, bit 31 of a word its leftmost
 // column, the same layout as a character raster, so raster words are shifted
-// and ORed in whole. The bitmap is reached only through rd_bitmap, once per
-// raster row and once or twice per rule row.
+// and ORed in whole (core/render/pagebitmap.h). A glyph or rule that lies
+// on the page is checked against it once and drawn through a cursor; any
+// other goes through pageword, once per raster row and once or twice per
+// rule row.
 #include "core/render/composite.h"
 
 #include <cstdio>
@@ -14,9 +16,9 @@
 #include "core/base/msgfmt.h"
 #include "core/base/narrow.h"
 #include "core/base/switchstate.h"
-#include "core/device/backend.h"
 #include "core/fonts/fontentry.h"
 #include "core/fonts/raster.h"
+#include "core/render/pagebitmap.h"
 #include "core/render/pagestate.h"
 #include "core/render/position.h"
 
@@ -31,7 +33,7 @@ static uint32_t visible(int idx) {
 // The bitmap row that one raster row goes into.
 struct rowtarget {
     int row;
-    uint32_t* q = nullptr;   // from the one rd_bitmap call of this row
+    uint32_t* q = nullptr;   // from the one pageword call of this row
     int qidx = 0;            // the word index q addresses
 };
 
@@ -40,7 +42,7 @@ static void orword(rowtarget& t, int idx, uint32_t bits) {
     bits &= visible(idx);
     if (bc.clipglyphs && bits == 0) return;
     if (t.q == nullptr) {
-        t.q = rd_bitmap((int16_t)t.row, (int16_t)idx);
+        t.q = pageword((int16_t)t.row, (int16_t)idx);
         t.qidx = idx;
     }
     t.q[idx - t.qidx] |= bits;
@@ -53,9 +55,9 @@ __attribute__((noinline)) static void comprow(const uint32_t* src, int nw, int r
     rowtarget t;
     t.row = row;
     if (!bc.clipglyphs) {
-        // This store refuses an out-of-range row or first word itself.
+        // This page refuses an out-of-range row or first word itself.
         t.qidx = x0 / 32;
-        t.q = rd_bitmap(sat16(row), (int16_t)t.qidx);
+        t.q = pageword(sat16(row), (int16_t)t.qidx);
     }
     int x = x0;
     for (int i = 0; i < nw; ++i, x += 32) {
@@ -82,13 +84,12 @@ static bool wholeinside(int x0, int nw) {
     return last <= bc.lastword && 32 * last + 32 <= bc.pagew;
 }
 
-// A glyph whose every row lies whole inside (wholeinside) is drawn by one of
-// these loops, chosen once per glyph: the shift, the first word and the
-// rows are fixed before the first row, so each row costs its words and the
-// store's row access, which the build takes in line (flatten) where it can
-// see it. They OR the same words into the same places as comprow. A store
-// that keeps glyphs inside itself (clip) is not asked for a row that
-// receives no ink, as comprow does not ask either.
+// A glyph whose every row lies whole inside (wholeinside) and on the page
+// is drawn by one of these loops, chosen once per glyph: the shift, the
+// first word, the rows and the page are fixed before the first row, so each
+// row costs its words and its address. They OR the same words into the
+// same places as comprow. A page that keeps glyphs inside itself (clip)
+// marks no row drawn that receives no ink, as comprow does not either.
 struct glyphrows {
     const uint32_t* src;   // raster row klo
     int nw;                // words per raster row
@@ -96,6 +97,7 @@ struct glyphrows {
     int count;             // raster rows klo..khi
     int16_t xw;            // the first word a row reaches
     int s;                 // the columns that row's words lie right of a word boundary
+    pagecursor page;       // every row and word the glyph reaches, checked
 };
 
 // q[0] |= the high half of v, q[1] |= its low half. Where the two words lie
@@ -126,18 +128,9 @@ static inline void orspan(uint32_t* q, uint32_t a, uint32_t b, int s) {
     orhalves(q, ((uint64_t)a << 32 | b) >> s);
 }
 
-// What dispchar has made sure of before a loop starts, told to the build so
-// that it can drop the store's own tests of the same bounds: the first word
-// lies within the row, and a store that keeps glyphs inside itself is given
-// only rows of the page. No code comes of it.
-template <bool clip>
-static inline void inbounds(int row, int16_t xw) {
-    if (xw < 0 || xw > bc.lastword) __builtin_unreachable();
-    if (clip && (row < 0 || row >= bc.pageh)) __builtin_unreachable();
-}
-
 template <bool clip>
 __attribute__((flatten)) static void narrowrows(const glyphrows& g) {
+    const pagecursor page = g.page;
     const uint32_t* src = g.src;
     int row = g.top, end = g.top - g.count;
     int16_t xw = g.xw;
@@ -145,8 +138,7 @@ __attribute__((flatten)) static void narrowrows(const glyphrows& g) {
         for (; row != end; --row, ++src) {
             uint32_t w = *src;
             if (clip && w == 0) continue;
-            inbounds<clip>(row, xw);
-            rd_bitmap((int16_t)row, xw)[0] |= w;
+            spanword(page, row, xw)[0] |= w;
         }
         return;
     }
@@ -154,13 +146,13 @@ __attribute__((flatten)) static void narrowrows(const glyphrows& g) {
     for (; row != end; --row, ++src) {
         uint32_t w = *src;
         if (clip && w == 0) continue;
-        inbounds<clip>(row, xw);
-        orshifted(rd_bitmap((int16_t)row, xw), w, r);
+        orshifted(spanword(page, row, xw), w, r);
     }
 }
 
 template <bool clip>
 __attribute__((flatten)) static void pairrows(const glyphrows& g) {
+    const pagecursor page = g.page;
     const uint32_t* src = g.src;
     int row = g.top, end = g.top - g.count;
     int16_t xw = g.xw;
@@ -168,8 +160,7 @@ __attribute__((flatten)) static void pairrows(const glyphrows& g) {
         for (; row != end; --row, src += 2) {
             uint32_t a = src[0], b = src[1];
             if (clip && (a | b) == 0) continue;
-            inbounds<clip>(row, xw);
-            uint32_t* q = rd_bitmap((int16_t)row, xw);
+            uint32_t* q = spanword(page, row, xw);
             q[0] |= a;
             q[1] |= b;
         }
@@ -179,8 +170,7 @@ __attribute__((flatten)) static void pairrows(const glyphrows& g) {
     for (; row != end; --row, src += 2) {
         uint32_t a = src[0], b = src[1];
         if (clip && (a | b) == 0) continue;
-        inbounds<clip>(row, xw);
-        uint32_t* q = rd_bitmap((int16_t)row, xw);
+        uint32_t* q = spanword(page, row, xw);
         orspan(q, a, b, s);
         q[2] |= b << r;
     }
@@ -194,12 +184,12 @@ static bool blankrow(const uint32_t* src, int nw) {
 
 template <bool clip>
 __attribute__((flatten)) static void widerows(const glyphrows& g) {
+    const pagecursor page = g.page;
     const uint32_t* src = g.src;
     int nw = g.nw, s = g.s;
     for (int row = g.top, end = g.top - g.count; row != end; --row, src += nw) {
         if (clip && blankrow(src, nw)) continue;
-        inbounds<clip>(row, g.xw);
-        uint32_t* q = rd_bitmap((int16_t)row, g.xw);
+        uint32_t* q = spanword(page, row, g.xw);
         if (s == 0) {
             for (int i = 0; i < nw; ++i) q[i] |= src[i];
             continue;
@@ -243,10 +233,11 @@ __attribute__((noinline, cold)) static void tracechar(const char_entry& e, int x
 __attribute__((noinline)) static void firstdraw(uint8_t c) { loadchar(pg.font, c); }
 
 // Raster rows klo..khi of the glyph are drawn, row k into bitmap row top - k:
-// all of them when the store keeps glyphs inside itself, else only those on
-// the page. When every one of them lies whole inside (and within the 16 bits
-// of a row number) one loop draws them; otherwise each row goes through
-// comprow, which masks and tests word by word.
+// all of them when the page refuses glyphs outside itself, else only those
+// on the page. When every one of them lies whole inside and on the page one
+// loop draws them; otherwise each row goes through comprow, which masks and
+// tests word by word (and reaches the page's refusal, row by row from the
+// top, as the loop would).
 void dispchar(uint8_t c) {
     if (pg.font == nullptr) return;
     char_entry& e = pg.font->ch[c];
@@ -268,15 +259,35 @@ void dispchar(uint8_t c) {
     }
     if (klo > khi) return;
     const uint32_t* src = e.raster + (long)klo * nw;
-    if (wholeinside(xcorner, nw) && top - klo <= INT16_MAX && top - khi >= INT16_MIN) {
-        glyphrows g{src, nw, top - klo, khi - klo + 1, (int16_t)(xcorner >> 5), xcorner & 31};
-        if (bc.clipglyphs)
-            wholerows<true>(g);
-        else
-            wholerows<false>(g);
-        return;
+    if (wholeinside(xcorner, nw)) {
+        int xw = xcorner >> 5, s = xcorner & 31;
+        pagecursor page = pagespan(top - khi, top - klo, xw, xw + nw - 1 + (s != 0 ? 1 : 0));
+        if (page.rows != nullptr) {
+            glyphrows g{src, nw, top - klo, khi - klo + 1, (int16_t)xw, s, page};
+            if (bc.clipglyphs)
+                wholerows<true>(g);
+            else
+                wholerows<false>(g);
+            return;
+        }
     }
     for (int k = klo; k <= khi; ++k, src += nw) comprow(src, nw, top - k, xcorner);
+}
+
+// Rows y1..y2 of a rule from word d (its left end under head) to word e
+// (its right end under rest, when tail), through the page access at.
+template <typename At>
+static void fillrows(int y1, int y2, int d, int e, uint32_t head, uint32_t rest, bool tail, At at) {
+    for (int row = y1; row <= y2; ++row) {
+        uint32_t* p = at(row, d);
+        if (d == e) {
+            p[0] |= head & rest;
+            continue;
+        }
+        p[0] |= head;
+        for (int k = d + 1; k < e; ++k) p[k - d] = 0xffffffffu;
+        if (tail) *at(row, e) |= rest;
+    }
 }
 
 void rulefill(int16_t x, int16_t y, int16_t w, int16_t h) {
@@ -289,14 +300,12 @@ void rulefill(int16_t x, int16_t y, int16_t w, int16_t h) {
     if (y2 > bc.pageh - 1) y2 = bc.pageh - 1;
     int d = x1 / 32, e = (x2 + 1) / 32;
     uint32_t head = tailmask(x1 % 32), rest = ~tailmask((x2 + 1) % 32);
-    for (int row = y1; row <= y2; ++row) {
-        uint32_t* p = rd_bitmap((int16_t)row, (int16_t)d);
-        if (d == e) {
-            p[0] |= head & rest;
-            continue;
-        }
-        p[0] |= head;
-        for (int k = d + 1; k < e; ++k) p[k - d] = 0xffffffffu;
-        if ((x2 + 1) % 32 != 0) *rd_bitmap((int16_t)row, (int16_t)e) |= rest;
-    }
+    bool tail = (x2 + 1) % 32 != 0;   // word e holds the rule's right end
+    pagecursor page = pagespan(y1, y2, d, tail ? e : e - 1);
+    if (page.rows != nullptr)
+        fillrows(y1, y2, d, e, head, rest, tail,
+                 [&](int row, int xw) { return spanword(page, row, xw); });
+    else
+        fillrows(y1, y2, d, e, head, rest, tail,
+                 [](int row, int xw) { return pageword((int16_t)row, (int16_t)xw); });
 }

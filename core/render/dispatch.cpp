@@ -24,6 +24,7 @@
 #include "core/fonts/fontread.h"
 #include "core/fonts/reldfont.h"
 #include "core/fonts/vf.h"
+#include "core/render/pagebitmap.h"
 #include "core/render/pagestate.h"
 #include "core/render/position.h"
 #include "core/render/setchar.h"
@@ -68,7 +69,7 @@ met dobop(pagecall& pc) {
     int32_t counts[10];
     for (int32_t& c : counts) c = srcsint(pc.src, 4);
     setcounts(counts);
-    clearbmap();
+    pageclear();
     if (!sw.quiet) std::fputs(strfmt("{%s}", cntrstr()).c_str(), stderr);
     srcuint(pc.src, 4);   // the previous bop: the page table has it already
     pc.w = pc.x = pc.y = pc.z = 0;

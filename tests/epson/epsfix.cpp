@@ -5,27 +5,21 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "backends/epson/epsbitmap.h"
+#include "backends/epson/epsprint.h"
 #include "core/base/dvistate.h"
 #include "core/device/backend.h"
+#include "core/render/pagebitmap.h"
 #include "tests/support/runprog.h"
 #include "tools/decode/epsdecode.h"
 
-void storeup() {
-    if (bm.bmapbuf != nullptr) return;
-    // No test may take the developer's terminal: the key poll sees none.
-    int fd = open("/dev/null", O_RDONLY);
-    dup2(fd, 0);
-    close(fd);
-    getbmap();
-}
+void storeup() { pagestore(devpage); }
 
 void setpixel(int16_t row, int col) {
-    rd_bitmap(row, (int16_t)(col / 32))[0] |= 0x80000000u >> (col % 32);
+    pageword(row, (int16_t)(col / 32))[0] |= 0x80000000u >> (col % 32);
 }
 
 bool getpixel(int16_t row, int col) {
-    return (rd_bitmap(row, (int16_t)(col / 32))[0] & (0x80000000u >> (col % 32))) != 0;
+    return (pagerow(pagenow(), row)[col / 32] & (0x80000000u >> (col % 32))) != 0;
 }
 
 std::string printpage() {
@@ -70,7 +64,7 @@ std::vector<std::string> expectlines(const std::vector<std::pair<int, int>>& pix
 std::vector<std::string> bitmaplines() {
     std::vector<std::string> lines(2352, std::string(EPSCOLS, '.'));
     for (int row = 2375; row >= 24; row--) {
-        const uint32_t* q = rd_bitmap((int16_t)row, 0);
+        const uint32_t* q = pagerow(pagenow(), row);
         for (int c = 0; c < EPSCOLS; c++)
             if (q[c / 32] & (0x80000000u >> (c % 32))) lines[2375 - row][c] = '#';
     }

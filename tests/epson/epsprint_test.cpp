@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "backends/epson/epsbitmap.h"
 #include "backends/epson/epsprint.h"
 #include "core/base/dvistate.h"
 #include "core/base/switchstate.h"
 #include "core/device/backend.h"
+#include "core/render/pagebitmap.h"
 #include "tests/epson/epsfix.h"
 #include "tests/support/runprog.h"
 #include "tools/decode/epsdecode.h"
@@ -40,7 +40,7 @@ std::string line(int zeros, const std::string& data) {
 
 std::string drawn(const std::vector<std::pair<int, int>>& pixels) {
     storeup();
-    clearbmap();
+    pageclear();
     for (auto p : pixels) setpixel((int16_t)p.first, p.second);
     return printpage();
 }
@@ -97,7 +97,7 @@ TEST(EpsPrint, ExactStreams) {
 
 TEST(EpsPrint, ProgressMarkAndBitmapUnchanged) {
     storeup();
-    clearbmap();
+    pageclear();
     setpixel(2000, 17);
     testing::internal::CaptureStderr();
     std::string first = printpage();
@@ -105,7 +105,7 @@ TEST(EpsPrint, ProgressMarkAndBitmapUnchanged) {
     // Printing reads the page; a second print of the same page is the same.
     EXPECT_EQ(printpage(), first);
     EXPECT_TRUE(getpixel(2000, 17));
-    clearbmap();
+    pageclear();
 }
 
 TEST(EpsPrint, OwedAdvanceIsDroppedAtPageEnd) {
@@ -166,9 +166,9 @@ TEST(EpsPrint, PixelsAnywhereArePrinted) {
 
 TEST(EpsPrint, BlackPageIsNinetyEightBandsOfThreePasses) {
     storeup();
-    clearbmap();
+    pageclear();
     for (int row = 0; row <= 2376; row++) {
-        uint32_t* q = rd_bitmap((int16_t)row, 0);
+        uint32_t* q = pageword((int16_t)row, 0);
         for (int k = 0; k < 60; k++) q[k] = 0xFFFFFFFFu;
     }
     std::string s = printpage();
@@ -185,12 +185,12 @@ TEST(EpsPrint, BlackPageIsNinetyEightBandsOfThreePasses) {
     ASSERT_EQ(doc.pages.size(), 1u);
     EXPECT_EQ(doc.pages[0].lines.size(), 2352u);
     EXPECT_EQ(doc.pages[0].lines, std::vector<std::string>(2352, std::string(1920, '#')));
-    clearbmap();
+    pageclear();
 }
 
 TEST(EpsPrint, RulesAndPatternsReadBackDotForDot) {
     storeup();
-    clearbmap();
+    pageclear();
     // A vertical rule 300 rows tall, drawn upward,
     // a horizontal band, and a checkerboard block inside one band.
     std::vector<std::pair<int, int>> pixels;
@@ -208,7 +208,7 @@ TEST(EpsPrint, RulesAndPatternsReadBackDotForDot) {
     ASSERT_EQ(doc.error, "");
     ASSERT_EQ(doc.pages.size(), 1u);
     EXPECT_EQ(epsdiff(want, doc.pages[0].lines), "");
-    clearbmap();
+    pageclear();
     EXPECT_EQ(printpage(), start + end);
 }
 
@@ -253,7 +253,7 @@ TEST(EpsPrint, AllDotsInTwoPassesEachAreTheBitmap) {
         EXPECT_EQ(pg.count.unstruck, 0);
     }
     sw.alldots = false;
-    clearbmap();
+    pageclear();
 }
 
 }   // namespace

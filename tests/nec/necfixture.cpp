@@ -4,13 +4,13 @@
 
 #include <cstdlib>
 
-#include "backends/nec/necbitmap.h"
 #include "backends/nec/necstate.h"
 #include "backends/nec/printerport.h"
 #include "core/base/behind.h"
 #include "core/base/inflight.h"
 #include "core/device/backend.h"
 #include "core/front/switches.h"
+#include "core/render/pagebitmap.h"
 #include "tests/support/runprog.h"
 
 void necfixture::SetUp() {
@@ -29,13 +29,13 @@ void necfixture::SetUp() {
 void necfixture::TearDown() {
     waitpage();
     closeprinter();
-    closebmap();
+    pagedrop();
     unsetenv("NECPRINTER");
     ASSERT_EQ(chdir(olddir.c_str()), 0);
 }
 
 void setpixel(int row, int col) {
-    uint32_t* p = rd_bitmap(int16_t(row), int16_t(col / 32));
+    uint32_t* p = pageword(int16_t(row), int16_t(col / 32));
     *p |= 0x80000000u >> (col % 32);
 }
 
@@ -48,7 +48,7 @@ void setpixel(pagemodel& page, int row, int col) {
 pagemodel readstore() {
     pagemodel page = blankpage();
     for (int y = NROWS - 1; y >= 0; --y) {
-        const uint32_t* p = rd_prtrow(int16_t(y), 0);
+        const uint32_t* p = pagerow(pagenow(), y);
         page[size_t(y)].assign(p, p + ROWW);
     }
     return page;

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "backends/nec/necbitmap.h"
 #include "backends/nec/necstate.h"
 #include "core/front/defaults.h"
 #include "core/front/dvifile.h"
 #include "core/front/switches.h"
+#include "core/render/pagebitmap.h"
 #include "tests/support/dviwriter.h"
 #include "tests/support/runprog.h"
 #include "tools/decode/necdecode.h"
@@ -90,12 +90,12 @@ std::vector<bitmaprows> drawnpages(const std::string& dvi, size_t npages, bool h
         dvifile(copy.c_str());
         bitmaprows rows(NROWS);
         for (int y = NROWS - 1; y >= 0; --y) {
-            const uint32_t* q = rd_prtrow(int16_t(y), 0);
+            const uint32_t* q = pagerow(pagenow(), y);
             rows[size_t(y)].assign(q, q + ROWW);
         }
         pages.push_back(rows);
     }
-    closebmap();
+    pagedrop();
     if (chdir(old) != 0) return {};
     return pages;
 }

@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 
-#include "backends/nec/necbitmap.h"
 #include "backends/nec/necprint.h"
 #include "backends/nec/necstate.h"
 #include "backends/nec/pincolumns.h"
@@ -15,6 +14,7 @@
 #include "core/device/backend.h"
 #include "core/front/drvmain.h"
 #include "core/front/switches.h"
+#include "core/render/pagebitmap.h"
 #include "tests/nec/necfixture.h"
 #include "tests/support/runprog.h"
 #include "tools/decode/necdecode.h"
@@ -114,7 +114,7 @@ struct necoutput : necfixture {
         SetUp();
         sw.hires = hires;
         devsetup();
-        clearbmap();
+        pageclear();
     }
 };
 
@@ -253,7 +253,7 @@ TEST_F(necoutput, all_dots_in_two_passes_are_the_bitmap) {
 TEST_F(necoutput, every_page_is_complete_in_the_sink) {
     devsetup();
     for (int p = 0; p < 3; ++p) {
-        clearbmap();
+        pageclear();
         setpixel(1979 - 100 * p, 10 * p);
         printnow();
         necstream s = necdecode(readfile(sink));
@@ -290,7 +290,7 @@ TEST(necport, refused_write_is_fatal_and_names_the_port) {
             setenv("NECPRINTER", "/dev/full", 1);
             sw.hires = true;
             devsetup();
-            clearbmap();
+            pageclear();
             setpixel(1979, 0);
             printnow();
         },

@@ -10,6 +10,7 @@
 #include "core/base/dvistate.h"
 #include "core/device/backend.h"
 #include "core/front/switches.h"
+#include "core/render/pagebitmap.h"
 #include "core/render/pagestate.h"
 #include "tests/support/runprog.h"
 
@@ -46,17 +47,8 @@ void handfont::give(int c, const glyph& g) {
 }
 
 void resetpage(double conv, double vconv) {
-    static bool made = false;
-    if (!made) {
-        // epsdrv and necdrv keep their page in a file in the current directory.
-        if (chdir(tempdir().c_str()) != 0) std::perror("chdir");
-        std::atexit([] {   // before the directory is removed
-            if (chdir("/") != 0) std::perror("chdir");
-        });
-        getbmap();
-        made = true;
-    }
-    clearbmap();
+    pagestore(devpage);
+    pageclear();
     sw.debug = 0;
     sw.quiet = false;
     sw.preload = true;
@@ -66,7 +58,7 @@ void resetpage(double conv, double vconv) {
     dv.vconv = vconv;
 }
 
-uint32_t bmword(int row, int word) { return *rd_bitmap((int16_t)row, (int16_t)word); }
+uint32_t bmword(int row, int word) { return pagerow(pagenow(), row)[word]; }
 
 std::string art(int rowhi, int rowlo, int collo, int colhi) {
     std::string s;
@@ -114,7 +106,7 @@ void pagemodel::set(int row, int col) {
 pagemodel pagemodel::fromstore() {
     pagemodel m;
     for (int r = 0; r < bc.pageh; ++r) {
-        const uint32_t* row = rd_bitmap((int16_t)r, 0);   // the whole row lies behind word 0
+        const uint32_t* row = pagerow(pagenow(), r);
         std::memcpy(&m.words[(size_t)r * bc.rowwords], row, sizeof(uint32_t) * bc.rowwords);
     }
     return m;

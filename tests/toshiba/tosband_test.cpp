@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "backends/toshiba/membitmap.h"
 #include "backends/toshiba/tosband.h"
+#include "backends/toshiba/tospage.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The Toshiba P-1351 stream of one page, printed in-process from a bitmap
-// drawn through rd_bitmap: golden bytes for the small cases, the decoder for
+// drawn through pageword: golden bytes for the small cases, the decoder for
 // whole pages.
 #include <gtest/gtest.h>
 
@@ -10,13 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "backends/toshiba/membitmap.h"
 #include "backends/toshiba/tosout.h"
+#include "backends/toshiba/tospage.h"
 #include "backends/toshiba/tosprint.h"
 #include "core/base/dvistate.h"
 #include "core/device/backend.h"
 #include "core/front/switches.h"
 #include "core/render/composite.h"
+#include "core/render/pagebitmap.h"
 #include "tools/decode/tosdecode.h"
 
 namespace {
@@ -31,7 +32,7 @@ const std::string BLACK = "\x7f\x7f\x7f\x7f";   // a column with all 24 dots
 std::string blanks(int columns) { return std::string(4 * size_t(columns), '@'); }
 
 void setdot(int col, int row) {
-    *rd_bitmap(int16_t(row), int16_t(col / 32)) |= 0x80000000u >> (col % 32);
+    *pageword(int16_t(row), int16_t(col / 32)) |= 0x80000000u >> (col % 32);
 }
 
 void blackcolumn(int col, int top) {
@@ -41,8 +42,8 @@ void blackcolumn(int col, int top) {
 class TosPrint : public testing::Test {
 protected:
     void SetUp() override {
-        getbmap();
-        clearbmap();
+        pagestore(devpage);
+        pageclear();
         sw.rleout = false;
     }
     void TearDown() override {
@@ -70,7 +71,8 @@ std::vector<std::string> bitmaplines() {
     std::vector<std::string> lines(TSHROWS, std::string(TOSCOLS, '.'));
     for (int i = 0; i < TSHROWS; i++)
         for (int c = 0; c < TOSCOLS; c++)
-            if (tshrow(TSHROWS - 1 - i)[c / 32] & (0x80000000u >> (c % 32))) lines[i][c] = '#';
+            if (pagerow(pagenow(), TSHROWS - 1 - i)[c / 32] & (0x80000000u >> (c % 32)))
+                lines[i][c] = '#';
     return lines;
 }
 
@@ -92,7 +94,7 @@ TEST_F(TosPrint, DotInColumnZeroTakesItsGroupAndBit) {
         {12, "@@\x60@", true}, {17, "@@\x41@", true}, {18, "@@@\x60", true}, {23, "@@@\x41", true},
     };
     for (auto c : cases) {
-        clearbmap();
+        pageclear();
         setdot(0, TOP - 24 - c.j);
         std::string want =
             PS + BLANKBAND + "\033;0001" + c.column + "\n" + (c.blankafter ? BLANKBAND : "") + PE;
@@ -103,7 +105,7 @@ TEST_F(TosPrint, DotInColumnZeroTakesItsGroupAndBit) {
 TEST_F(TosPrint, DotInTopRowIsPrintedInTheOnlyBand) {
     setdot(0, TOP);
     EXPECT_EQ(print(false), PS + "\033;0001\x60@@@\n" + PE);
-    clearbmap();
+    pageclear();
     setdot(3, TOP);
     EXPECT_EQ(print(false), PS + "\033;0004" + blanks(3) + "\x60@@@\n" + PE);
 }
@@ -152,7 +154,7 @@ TEST_F(TosPrint, RunLengthSkipsWholeGroupsOfThreeColumns) {
         {1275, "\033;0001" + BLACK + "\033HDOK" + "\033;0001" + BLACK},
     };
     for (auto& c : cases) {
-        clearbmap();
+        pageclear();
         blackcolumn(0, TOP);
         blackcolumn(c.gap + 1, TOP);
         EXPECT_EQ(print(true), PS + c.band + "\n" + BLANKBAND + PE) << "gap of " << c.gap;
@@ -166,7 +168,7 @@ TEST_F(TosPrint, RunLengthStartsAtAColumnBoundary) {
     EXPECT_EQ(print(true), PS + "\033;0001\x60@@@" + "\033H@@C" + "\033;0003" + blanks(2) + BLACK +
                                "\n" + BLANKBAND + PE);
     // 12 blank bytes from inside column 0, fewer than 12 from column 1: no skip.
-    clearbmap();
+    pageclear();
     setdot(0, TOP);
     setdot(3, TOP - 6);   // column 3: 40 60 40 40
     EXPECT_EQ(print(true), PS + "\033;0004\x60@@@" + blanks(2) + "@\x60@@" + "\n" + PE);
@@ -212,7 +214,7 @@ TEST_F(TosPrint, BandsStopBelowTheLowestInk) {
         {0, 83},
     };
     for (auto c : cases) {
-        clearbmap();
+        pageclear();
         setdot(700, c.row);
         tosdoc doc = tosdecode(print(false));
         ASSERT_EQ(doc.error, "") << "row " << c.row;
@@ -248,7 +250,7 @@ void scatter() {
 TEST_F(TosPrint, DecodedPageIsTheBitmapLessNeighbouringDots) {
     scatter();
     std::vector<std::string> want = printeddots(bitmaplines());
-    std::vector<uint32_t> before(tshrow(800), tshrow(800) + TSHWORDS);
+    std::vector<uint32_t> before(pagerow(pagenow(), 800), pagerow(pagenow(), 800) + TSHWORDS);
     for (bool rle : {false, true}) {
         tosdoc doc = tosdecode(print(rle));
         ASSERT_EQ(doc.error, "") << "rle " << rle;
@@ -256,7 +258,8 @@ TEST_F(TosPrint, DecodedPageIsTheBitmapLessNeighbouringDots) {
         EXPECT_EQ(doc.pages[0].bands, TOSBANDS);
         EXPECT_EQ(dotdiff(want, doc.pages[0].lines), "") << "rle " << rle;
     }
-    EXPECT_EQ(std::vector<uint32_t>(tshrow(800), tshrow(800) + TSHWORDS), before)
+    EXPECT_EQ(std::vector<uint32_t>(pagerow(pagenow(), 800), pagerow(pagenow(), 800) + TSHWORDS),
+              before)
         << "printing changed the bitmap";
 }
 
@@ -282,15 +285,15 @@ TEST_F(TosPrint, AllDotsInTwoPassesAreTheBitmap) {
             EXPECT_EQ(pg.count.advances, TOSBANDS) << "rle " << rle;
         }
     }
-    clearbmap();
+    pageclear();
     setdot(0, TOP);
     EXPECT_EQ(print(false), PS + "\033;0001\x60@@@\n" + PE);
     setdot(1, TOP);
     EXPECT_EQ(print(false), PS + "\033;0001\x60@@@\r\033;0002@@@@\x60@@@\n" + PE);
-    clearbmap();
+    pageclear();
     setdot(1, TOP - 23);
     EXPECT_EQ(print(false), PS + "\033;0002@@@@@@@\x41\n\n" + PE);
-    clearbmap();
+    pageclear();
     EXPECT_EQ(print(false), PS + "\n" + PE);
 }
 
@@ -305,7 +308,7 @@ TEST_F(TosPrint, RunsAcrossWordBoundariesAlternateFromTheirStart) {
     } runs[] = {{30, 3},    {31, 2},  {32, 1},    {63, 66}, {95, 34},  {126, 4},   {127, 5},
                 {128, 129}, {254, 3}, {288, 100}, {383, 2}, {500, 12}, {511, 258}, {1150, 130}};
     for (int pin = 0; pin < 24; pin += 5) {
-        clearbmap();
+        pageclear();
         for (auto r : runs)
             for (int c = r.from; c < r.from + r.len; c++) setdot(c, TOP - pin);
         for (int c = 101; c < 140; c++) setdot(c, TOP - pin - 1);
@@ -402,8 +405,8 @@ TEST(TosPrintDeathTest, FullDiskIsFatalAfterAnEarlierFailure) {
     std::fclose(w);
     EXPECT_EXIT(
         {
-            getbmap();
-            clearbmap();
+            pagestore(devpage);
+            pageclear();
             setdot(5, 1000);
             dv.outstream = std::fopen(path.c_str(), "r");
             if (dv.outstream == nullptr) std::exit(3);
@@ -425,8 +428,8 @@ TEST(TosPrintDeathTest, FullDiskIsFatalAfterThePage) {
     testing::FLAGS_gtest_death_test_style = "threadsafe";
     EXPECT_EXIT(
         {
-            getbmap();
-            clearbmap();
+            pagestore(devpage);
+            pageclear();
             for (int c = 0; c < 1280; c += 3) setdot(c, 900);
             dv.outstream = std::fopen("/dev/full", "wb");
             if (dv.outstream == nullptr) std::exit(3);
