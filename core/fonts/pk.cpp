@@ -14,6 +14,7 @@
 #include "core/fonts/pk.h"
 
 #include <cstdint>
+#include <string>
 
 #include "core/base/bitmasks.h"
 #include "core/base/buildconst.h"
@@ -109,6 +110,16 @@ int readpacket(fontreader& rd, int flag, int32_t flagpos) {
     return 0;
 }
 
+// ps2pk, which makes the PK files of Type 1 fonts, says so in the comment
+// ("lmr10 rendered at 10.000000 points") and puts a checksum of its own
+// making in them, not the TFM file's: comparing the two would warn about
+// every such font.
+bool fromtype1(const std::string& comment) {
+    const std::string tail = " points";
+    return comment.find(" rendered at ") != std::string::npos && comment.size() > tail.size() &&
+           comment.compare(comment.size() - tail.size(), tail.size(), tail) == 0;
+}
+
 int readpre(fontreader& rd) {
     if (!fseekto(rd, 0) || fbyte(rd) != pkop::pk_pre) {
         warnmsg("readpk():  PK font file does not start with PRE byte");
@@ -119,13 +130,16 @@ int readpre(fontreader& rd) {
         return -1;
     }
     int k = fbyte(rd);
-    if (!fskip(rd, k)) {
+    std::string comment;
+    for (int i = 0; i < k && !fateof(rd); ++i) comment += (char)fbyte(rd);
+    if (fateof(rd)) {
         warnmsg("readpk():  PK font file has garbled comment string");
         return -1;
     }
     font_entry* f = rd.font;
     f->filedesign = fsint(rd, 4);
-    checksumwarn(rd.font, "readpk", fuint(rd, 4));
+    uint32_t sum = fuint(rd, 4);
+    if (!fromtype1(comment)) checksumwarn(rd.font, "readpk", sum);
     f->hppp = fsint(rd, 4);
     f->vppp = fsint(rd, 4);
     f->minm = f->maxm = f->minn = f->maxn = 0;

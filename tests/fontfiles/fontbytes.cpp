@@ -63,7 +63,7 @@ std::string gffile::build() {
 }
 
 std::string pkfile::build() {
-    std::string b = bytes({247, 89, 4}) + "test";
+    std::string b = bytes({247, 89, (int)comment.size()}) + comment;
     b += be(10 << 20, 4) + be(checksum, 4) + be(hppp, 4) + be(vppp, 4);
     for (const pkglyph& g : glyphs) {
         int flag = g.dynf * 16 + (g.black ? 8 : 0);

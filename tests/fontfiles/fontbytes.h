@@ -53,5 +53,6 @@ struct pkfile {
     uint32_t checksum = 0;
     int32_t hppp = 151076, vppp = 151076;
     bool post = true;
+    std::string comment = "test";
     std::string build();
 };

@@ -255,13 +255,18 @@ TEST_F(FFSUITE(pk_test), ChecksumsCompareOnlyWhenBothAreGiven) {
     struct {
         uint32_t dvi, file;
         bool warn;
-    } cases[] = {{0, 0x12345678, false},
-                 {0x9abcdef0, 0, false},
-                 {0x12345678, 0x12345678, false},
-                 {0x9abcdef0, 0x12345678, true}};
+        const char* comment;
+    } cases[] = {{0, 0x12345678, false, "test"},
+                 {0x9abcdef0, 0, false, "test"},
+                 {0x12345678, 0x12345678, false, "test"},
+                 {0x9abcdef0, 0x12345678, true, "test"},
+                 // ps2pk's checksum is its own, never the TFM file's.
+                 {0x9abcdef0, 0x12345678, false, "lmr10 rendered at 10.000000 points"},
+                 {0x9abcdef0, 0x12345678, true, "METAFONT output rendered at 10 points, or not"}};
     for (auto& t : cases) {
         pkfile f;
         f.checksum = t.file;
+        f.comment = t.comment;
         usebytes(f.build(), t.dvi);
         std::string err = stderrof([&] { EXPECT_EQ(readpk(rd), 0); });
         std::string want =

@@ -128,6 +128,8 @@ TEST_P(texlivefonts, EveryCharacterOfEveryPageHasInk) {
     EXPECT_EQ(err.find("could not be opened"), std::string::npos) << err;
     EXPECT_EQ(err.find("missing"), std::string::npos) << err;
     EXPECT_EQ(err.find("damaged"), std::string::npos) << err;
+    // PK files made from Type 1 fonts carry checksum 0: "not known", never a mismatch.
+    EXPECT_EQ(err.find("checksum"), std::string::npos) << err;
 }
 
 INSTANTIATE_TEST_SUITE_P(documents, texlivefonts,
