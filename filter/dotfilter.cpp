@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "core/base/progversion.h"
+#include "filter/dvipages.h"
 #include "filter/jobdir.h"
 #include "filter/jobsetup.h"
+#include "filter/pageranges.h"
 #include "filter/progenv.h"
 #include "filter/progmsgs.h"
 #include "filter/progrun.h"
@@ -154,8 +156,21 @@ std::string sendpdf(job& j, const stream& s) {
     return "";
 }
 
+// A range that selects no page fails the job, so that its status says why
+// nothing printed rather than "completed".
+std::string checkranges(const job& j) {
+    if (j.setup.pageranges.empty()) return "";
+    long n = dvipages(j.dir + "/job.dvi");
+    if (n < 0) return "";   // the program says what is wrong with the file
+    std::string r = emptyrange(j.setup.pageranges, n);
+    if (r.empty()) return "";
+    return "page-ranges: " + r + " selects no page: the document has " + std::to_string(n) +
+           (n == 1 ? " page" : " pages");
+}
+
 std::string printjob(job& j, const char* file) {
     if (std::string why = copyjob(file, j.dir + "/job.dvi"); !why.empty()) return why;
+    if (std::string why = checkranges(j); !why.empty()) return why;
     stream whole;
     if (std::string why = render(j, j.setup.switches, whole); !why.empty()) return why;
     if (j.setup.pdf) return sendpdf(j, whole);

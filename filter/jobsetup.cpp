@@ -57,9 +57,10 @@ void offsets(ppd_file_t* ppd, const options& o, jobsetup& js) {
 void ranges(const options& o, jobsetup& js) {
     if (const char* pr = o.get("page-ranges")) {
         std::vector<std::string> words;
-        if (rangeswitches(pr, words))
+        if (rangeswitches(pr, words)) {
             js.switches.insert(js.switches.end(), words.begin(), words.end());
-        else
+            js.pageranges = pr;
+        } else
             js.warnings.push_back(std::string("page-ranges=") + pr +
                                   " is not a list of page ranges; every page is printed");
     }

@@ -7,6 +7,7 @@
 struct jobsetup {
     std::string prog;                    // tshdrv, epsdrv or necdrv
     std::vector<std::string> switches;   // for the program, before the DVI file
+    std::string pageranges;              // the job's page-ranges, when the filter took them
     int copies = 1;                      // copies the filter makes
     bool collate = false;                // whole documents in turn, else each page in turn
     bool pdf = false;                    // the virtual printer's PDF instead of the printer stream

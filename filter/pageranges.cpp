@@ -38,6 +38,19 @@ bool onerange(const std::string& t, size_t& p, long& first, long& last) {
 
 }   // namespace
 
+std::string emptyrange(const std::string& text, long n) {
+    size_t p = 0;
+    while (p < text.size()) {
+        size_t start = p;
+        long first = 0, last = 0;
+        if (!onerange(text, p, first, last)) return "";
+        if (first == 0) first = 1;
+        if (last < first || first > n) return text.substr(start, p - start);
+        if (p < text.size()) ++p;
+    }
+    return "";
+}
+
 bool rangeswitches(const std::string& text, std::vector<std::string>& words) {
     words.clear();
     std::vector<std::string> found;

@@ -24,7 +24,7 @@ void cleanexit() {
     // Status 2: every page was printed, but some font could be neither
     // found nor made (finishrun has said which); 1 stays the fatal error.
     int16_t status = run.runstatus;
-    if (status == 0 && nmissing() > 0) status = 2;
+    if (status == 0 && (nmissing() > 0 || run.pageslost)) status = 2;
     replaylog();
     devclean(status);
 }

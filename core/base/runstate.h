@@ -11,6 +11,7 @@ struct runstate {
     int16_t runstatus = 0;              // 1 after a fatal error
     int32_t texcount[10] = {};          // TeX counters of the current page
     bool cleaning = false;              // cleanexit has begun
+    bool pageslost = false;             // a page asked for is not in the document: status 2
     std::vector<std::string> dviargs;   // the DVI file words of the command line
 };
 extern runstate run;

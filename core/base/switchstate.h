@@ -29,21 +29,24 @@ struct switches {
     std::string fontdir;                        // TEXFONTS
     bool fontdirgiven = false;                  // TEXFONTS set by the environment or -e
     std::string mktexpk;                        // -eMKTEXPK: "0" turns font making off, "1" on
-    std::string makejobs;   // DVIJOBS: fonts made at once; empty: the processors
-    std::string inputdir;   // TEXINPUTS
-    std::string subname;    // -f, else derived from the first DVI file
-    bool hires = true;      // necdrv; -h clears it
-    bool alldots = false;   // DOTS=all: every dot, each band in an even and an odd pass
-    bool logging = true;    // -l clears it
-    int32_t usermag = 0;    // -m; setdefs starts it at the base magnification
+    std::string makejobs;    // DVIJOBS: fonts made at once; empty: the processors
+    std::string inputdir;    // TEXINPUTS
+    std::string subname;     // -f, else derived from the first DVI file
+    bool subgiven = false;   // -f named a file
+    bool hires = true;       // necdrv; -h clears it
+    bool alldots = false;    // DOTS=all: every dot, each band in an even and an odd pass
+    bool logging = true;     // -l clears it
+    int32_t usermag = 0;     // -m; setdefs starts it at the base magnification
     int16_t rangefirst[MAXRANGE] = {};
     int16_t rangelast[MAXRANGE] = {};
     int16_t rangestep[MAXRANGE] = {};
     int16_t nranges = 0;
-    bool preload = true;   // -p clears it
-    bool quiet = false;    // -q
-    bool rleout = false;   // -r
-    double xoffin = 1.0;   // -x in inches
-    double yoffin = 1.0;   // -y in inches
+    std::string rangeword[MAXRANGE];   // each -o as typed, for the warnings about it
+    bool allpages = false;             // no -o given: the one range is every page
+    bool preload = true;               // -p clears it
+    bool quiet = false;                // -q
+    bool rleout = false;               // -r
+    double xoffin = 1.0;               // -x in inches
+    double yoffin = 1.0;               // -y in inches
 };
 extern switches sw;

@@ -6,8 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "core/base/buildconst.h"
 #include "core/base/byteread.h"
@@ -64,8 +66,9 @@ static void resetdoc() {
 // refused unless it is one, and unless it is a file the run writes itself.
 static FILE* opendvi(const std::string& path) {
     int fd = openhandle(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
+    int err = errno;
     tracopen(fd >= 0, path, "rb");
-    if (fd < 0) cantopen(path);
+    if (fd < 0) cantopen(path, std::strerror(err));
     struct stat st;
     std::string why;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
@@ -84,8 +87,9 @@ static FILE* opendvi(const std::string& path) {
 }
 
 // The output is written over its earlier self, not emptied first.
-static FILE* tryopen(const std::string& path) {
+static FILE* tryopen(const std::string& path, int& err) {
     FILE* f = fopenover(path);
+    err = errno;
     tracopen(f, path, "wb");
     return f;
 }
@@ -103,18 +107,19 @@ static void openoutput() {
         dv.outstream = nullptr;
     }
     std::string ext = std::string(".") + bc.outext;
+    int err = 0;
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (attempt == 1) dv.outpath = dv.dvibase + ext;
         if (samefile(dv.dvistream, dv.outpath))
             fatalerr(strfmt("dviinit(): %s: output file [%s] is the DVI file", run.pgmname.c_str(),
                             dv.outpath.c_str()));
-        dv.outstream = tryopen(dv.outpath);
+        dv.outstream = tryopen(dv.outpath, err);
         if (dv.outstream != nullptr) {
             std::setvbuf(dv.outstream, outbuf, _IOFBF, sizeof outbuf);
             return;
         }
     }
-    cantopen(dv.outpath);
+    cantopen(dv.outpath, std::strerror(err));
 }
 
 // The log lies where the output file went. It is created later, by the first
@@ -144,6 +149,19 @@ std::string dvipathof(const std::string& arg) {
     return dir + base + (ext.empty() ? std::string(".dvi") : ext);
 }
 
+// A substitution file named by -f is looked for only when a font is
+// missing; a name that leads nowhere is said at once, in the first file's
+// log, so that a mistyped name is not found out only by a blank font.
+static void checksubgiven() {
+    static bool checked = false;
+    if (checked || !sw.subgiven) return;
+    checked = true;
+    struct stat st;
+    if (stat(osname(sw.subname).c_str(), &st) != 0)
+        warnmsg(strfmt("dviinit():  Substitution file [%s] given by -f: %s", sw.subname.c_str(),
+                       std::strerror(errno)));
+}
+
 void dviinit(const char* name) {
     resetdoc();
     splitname(name, dv.dvidir, dv.dvibase, dv.dviext);
@@ -157,6 +175,7 @@ void dviinit(const char* name) {
         std::fputs(strfmt("[Output on file %s]\r\n", dv.outpath.c_str()).c_str(), stderr);
     }
     namelog();
+    checksubgiven();
     dv.hhorigin = offsetpx(sw.xoffin, bc.xdpi);
     dv.vvorigin = offsetpx(sw.yoffin, bc.ydpi);
     checkpre();

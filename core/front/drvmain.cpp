@@ -28,6 +28,7 @@ void settlepages() {
         sw.rangelast[0] = 32767;
         sw.rangestep[0] = 1;
         sw.nranges = 1;
+        sw.allpages = true;
     } else {
         sw.preload = true;
     }

@@ -17,6 +17,7 @@
 #include "core/device/backend.h"
 #include "core/dvi/dviopen.h"
 #include "core/dvi/postamble.h"
+#include "core/front/pagecheck.h"
 #include "core/front/switches.h"
 #include "core/render/page.h"
 
@@ -49,7 +50,6 @@ void resolveranges(int totpages) {
     for (int r = 0; r < sw.nranges; ++r) {
         if (sw.rangefirst[r] < 0) sw.rangefirst[r] = (int16_t)(sw.rangefirst[r] + totpages + 1);
         if (sw.rangelast[r] < 0) sw.rangelast[r] = (int16_t)(sw.rangelast[r] + totpages + 1);
-        if (sw.rangelast[r] < sw.rangefirst[r]) std::swap(sw.rangefirst[r], sw.rangelast[r]);
     }
 }
 
@@ -109,6 +109,7 @@ void dvifile(const char* name) {
     readpost();
     skipcomment();
     resolveranges(dv.totpages);
+    checkranges(dv.totpages, dv.dvipath.c_str());
     int n = dv.totpages;
     for (int i = 0; i < n; ++i) {
         int k = sw.reverse ? n - i : i + 1;

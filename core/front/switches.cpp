@@ -3,6 +3,7 @@
 // the usage text.
 #include "core/front/switches.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -70,21 +71,25 @@ static void envswitch(const char* word) {
     badswitch(msg);
 }
 
-// -ofirst, -ofirst:last or -ofirst:last:step, read as "%d:%d:%d" reads them.
+// -ofirst, -ofirst:last or -ofirst:last:step. Anything after the numbers
+// (-o5-2, -o3x, -o5:) is refused, naming it: a page list the run would
+// read otherwise than its user meant must not print.
 static void rangeswitch(const char* word) {
-    const char* value = word + 2;
-    const char* p = value;
+    const char* p = word + 2;
     int32_t num[3] = {0, 0, 0};
     int got = 0;
-    while (got < 3 && (got == 0 || *p++ == ':') && scanint(p, num[got])) ++got;
-    if (got == 0) badswitch(strfmt("option():  %s is not a legal page number switch", word));
-    if (got == 1) {
-        size_t ok = std::strspn(value, "0123456789+-");
-        if (value[ok] != 0)
-            badswitch(strfmt("option():  %s is not a legal page number switch", value + ok));
-        num[1] = num[0];
-        num[2] = 1;
-    } else if (got == 2) {
+    while (got < 3 && scanint(p, num[got])) {
+        ++got;
+        if (got == 3 || *p != ':' ||
+            !std::isdigit((unsigned char)p[1 + (p[1] == '-' || p[1] == '+')]))
+            break;
+        ++p;
+    }
+    if (got == 0 || std::isspace((unsigned char)word[2]))
+        badswitch(strfmt("option():  %s is not a legal page number switch", word));
+    if (*p != 0) badswitch(strfmt("option():  %s is not a legal page number switch", p));
+    if (got == 1) num[1] = num[0];
+    if (got < 3) {
         num[2] = 1;
     } else {
         int64_t step = num[2] < 0 ? -(int64_t)num[2] : num[2];
@@ -94,6 +99,7 @@ static void rangeswitch(const char* word) {
     sw.rangefirst[sw.nranges] = sat16(num[0]);
     sw.rangelast[sw.nranges] = sat16(num[1]);
     sw.rangestep[sw.nranges] = sat16(num[2]);
+    sw.rangeword[sw.nranges] = word;
     ++sw.nranges;
 }
 
@@ -113,7 +119,10 @@ void option(const char* word) {
     case 'C': break;   // copies: every selected page is printed once
     case 'D': debugswitch(value); break;
     case 'E': envswitch(word); break;
-    case 'F': sw.subname = value; break;
+    case 'F':
+        sw.subname = value;
+        sw.subgiven = !sw.subname.empty();
+        break;
     case 'H':
         if (!bc.hasres) badswitch(strfmt("option():  %s is not a legal switch", word));
         sw.hires = false;

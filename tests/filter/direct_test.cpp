@@ -77,7 +77,6 @@ TEST_P(filteralone, JobOptionsBecomeTheProgramsSwitches) {
         {"DotDensity=All", "1", {{"-eDOTS=all"}}, {1, 2, 3, 4}, 1},
         {"DotDensity=Printer", "1", {{}}, {1, 2, 3, 4}, 1},
         {"foo=bar nothing-known", "1", {{}}, {1, 2, 3, 4}, 1},
-        {"page-ranges=3-2", "1", {{"-o0"}}, {}, 1},
         // Uncollated copies: each page twice before the next.
         {"page-ranges=2-3", "2", {{"-o2"}, {"-o2"}, {"-o3"}, {"-o3"}}, {2, 3}, 2},
         {"page-ranges=4", "3", {{"-o4"}, {"-o4"}, {"-o4"}}, {4}, 3},
@@ -90,6 +89,26 @@ TEST_P(filteralone, JobOptionsBecomeTheProgramsSwitches) {
         EXPECT_TRUE(r.out == want)
             << c.options << ": " << r.out.size() << " bytes, not " << want.size();
         EXPECT_EQ(lineswith(r.err, "PAGE: "), pagelines(c.pages, c.pagecopies)) << c.options;
+    }
+}
+
+// A job whose ranges leave a range with no page fails with the reason,
+// rather than completing with nothing printed.
+TEST_P(filteralone, RangeThatSelectsNoPageFailsTheJob) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"page-ranges=9999", "9999"},
+        {"page-ranges=3-1", "3-1"},
+        {"page-ranges=0", "0"},
+        {"page-ranges=1-2,5-", "5-"},
+    };
+    for (const auto& c : cases) {
+        runresult r = runjob(c.first);
+        EXPECT_EQ(r.status, 1) << c.first << r.err;
+        EXPECT_EQ(r.out, "") << c.first;
+        EXPECT_EQ(lineswith(r.err, "ERROR: "),
+                  std::vector<std::string>{std::string("ERROR: page-ranges: ") + c.second +
+                                           " selects no page: the document has 4 pages"})
+            << c.first;
     }
 }
 
@@ -252,7 +271,7 @@ TEST_P(filteralone, PdfOutputIsThePreviewOfTheChosenPages) {
     EXPECT_EQ(lineswith(r.err, "PAGE: "), pagelines({2, 3, 4}, 1));
 
     r = runjob("DotOutput=PDF page-ranges=9");   // beyond the last page
-    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(r.out, "");
 }
 

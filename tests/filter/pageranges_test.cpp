@@ -36,6 +36,14 @@ TEST(pageranges, CupsRangesBecomeSwitches) {
     }
 }
 
+TEST(pageranges, TheFirstRangeWithNoPageOfTheDocumentIsNamed) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"1-5", ""},    {"5", ""},  {"9-", "9-"}, {"6", "6"},      {"99999", "99999"},
+        {"3-2", "3-2"}, {"0", "0"}, {"0-1", ""},  {"1,4-,7", "7"}, {"-3", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(emptyrange(c.first, 5), c.second) << c.first;
+}
+
 TEST(pageranges, MoreRangesThanTheProgramTakesAreRefused) {
     std::string text;
     for (int k = 1; k <= 258; ++k) text += (k > 1 ? "," : "") + std::to_string(k);

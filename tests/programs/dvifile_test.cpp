@@ -147,8 +147,8 @@ TEST(dvifile, OutputImpossibleToCreate) {
         runresult r = rundrv(prog, {"-q", dir + "/paper.dvi"}, cwd);
         EXPECT_EQ(r.status, 1);
         // The failure comes before the log is named: the screen only.
-        EXPECT_EQ(r.err,
-                  fatal(prog, "dviinit(): " + std::string(prog) + ": can't open [" + out + "]"))
+        EXPECT_EQ(r.err, fatal(prog, "dviinit(): " + std::string(prog) + ": can't open [" + out +
+                                         "]--Is a directory"))
             << prog;
     }
 }
@@ -185,7 +185,25 @@ TEST(dvifile, MissingDviFile) {
     std::string dir = tempdir();
     runresult r = rundrv("epsdrv", {"-q", "nothere"}, dir);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, fatal("epsdrv", "dviinit(): epsdrv: can't open [nothere.dvi]"));
+    EXPECT_EQ(
+        r.err,
+        fatal("epsdrv", "dviinit(): epsdrv: can't open [nothere.dvi]--No such file or directory"));
+}
+
+// A substitution file the user named is looked for only when a font is
+// missing; a name that leads nowhere is said at the start all the same.
+TEST(dvifile, SubstitutionFileNamedButNotThereIsWarnedAbout) {
+    std::string dir = tempdir();
+    pages(1).post().save(dir + "/paper.dvi");
+    runresult r = rundrv("tshdrv", {"-q", "-fnothere.sub", "paper"}, dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string said =
+        "dviinit():  Substitution file [nothere.sub] given by -f: No such file or directory";
+    EXPECT_NE(r.err.find(said), std::string::npos) << r.err;
+    EXPECT_NE(readfile(dir + "/paper.err").find(said), std::string::npos);
+    writefile(dir + "/there.sub", "% nothing to replace\n");
+    r = rundrv("tshdrv", {"-q", "-fthere.sub", "paper"}, dir);
+    EXPECT_EQ(r.err, "");
 }
 
 TEST(dvifile, OutputOnAFullDisk) {

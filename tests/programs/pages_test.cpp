@@ -1,4 +1,5 @@
 // Which pages are printed, and in which order, as the progress line shows.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -49,11 +50,10 @@ TEST(pages, SelectedOnceInFileOrderOrReversed) {
         {{"-o2:3", "-o3:5"}, 10, "[2{20}] [3{30}] [4{40}] [5{50}] "},
         {{"-o5", "-o2"}, 10, "[2{20}] [5{50}] "},
         {{"-o-2:-1"}, 10, "[9{90}] [10{100}] "},
-        {{"-o-3"}, 2, ""},
-        {{"-o0"}, 10, ""},
+        {{"-o2:32767"}, 3, "[2{20}] [3{30}] "},   // 32767: to the end, whatever the length
         {{"-o1:10:3"}, 10, "[1{10}] [4{40}] [7{70}] [10{100}] "},
         {{"-o1:10:3", "-b"}, 10, "[10{100}] [7{70}] [4{40}] [1{10}] "},
-        {{"-o7:3", "-c5"}, 10, "[3{30}] [4{40}] [5{50}] [6{60}] [7{70}] "},
+        {{"-o3:7", "-c5"}, 10, "[3{30}] [4{40}] [5{50}] [6{60}] [7{70}] "},
     };
     for (const char* prog : progs)
         for (const auto& c : cases) {
@@ -66,6 +66,61 @@ TEST(pages, SelectedOnceInFileOrderOrReversed) {
             for (const auto& a : c.args) label += " " + a;
             EXPECT_EQ(r.status, 0) << label;
             EXPECT_EQ(progress(r), marked(prog, c.want)) << label;
+        }
+}
+
+// A page asked for and not in the document is named with the page count
+// (status 2); when nothing at all is left to print, the run stops (1).
+struct askcase {
+    std::vector<std::string> args;
+    int status;
+    std::string printed, said;
+};
+
+TEST(pages, PagesNotInTheDocumentAreNamed) {
+    const std::string none = "No page of [doc5.dvi] is selected: it has 5 pages";
+    const askcase cases[] = {
+        {{"-o9"}, 1, "", "-o9: no such page in [doc5.dvi], which has 5 pages"},
+        {{"-o-9"}, 1, "", "-o-9: no such page in [doc5.dvi], which has 5 pages"},
+        {{"-o0"}, 1, "", "-o0: no such page in [doc5.dvi], which has 5 pages"},
+        {{"-o3:9"},
+         2,
+         "[3{30}] [4{40}] [5{50}] ",
+         "-o3:9: pages 6 to 9 are not in [doc5.dvi], which has 5 pages"},
+        {{"-o-7:2"},
+         2,
+         "[1{10}] [2{20}] ",
+         "-o-7:2: pages -1 to 0 are not in [doc5.dvi], which has 5 pages"},
+        {{"-o1:99:4"},
+         2,
+         "[1{10}] [5{50}] ",
+         "-o1:99:4: pages 9 to 97 are not in [doc5.dvi], which has 5 pages"},
+        {{"-o5:2"}, 1, "", "-o5:2 selects no page: its last page comes before its first"},
+        {{"-o2", "-o5:2"},
+         2,
+         "[2{20}] ",
+         "-o5:2 selects no page: its last page comes before its first"},
+    };
+    for (const char* prog : progs)
+        for (const auto& c : cases) {
+            std::string dir = tempdir();
+            std::vector<std::string> args = c.args;
+            args.insert(args.begin(), tenpages(dir, 5));
+            runresult r = rundrv(prog, args, dir);
+            std::string label = std::string(prog) + " " + c.args.back();
+            EXPECT_EQ(r.status, c.status) << label << "\n" << r.err;
+            EXPECT_NE(r.err.find("dvifile():  " + c.said + "\r\n"), std::string::npos)
+                << label << "\n"
+                << r.err;
+            EXPECT_NE(readfile(dir + "/doc5.err").find(c.said), std::string::npos) << label;
+            // The warnings come before the first page.
+            std::string shown = progress(r), want = marked(prog, c.printed);
+            if (c.status == 2) {
+                EXPECT_GE(shown.size(), want.size()) << label;
+                EXPECT_EQ(shown.substr(shown.size() - std::min(shown.size(), want.size())), want)
+                    << label;
+            }
+            EXPECT_EQ(r.err.find(none) != std::string::npos, c.status == 1) << label;
         }
 }
 

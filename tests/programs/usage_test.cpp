@@ -125,6 +125,11 @@ std::vector<badcase> badswitches() {
         {{"tshdrv", "epsdrv", "necdrv"},
          "-o5:x",
          "option():  :x is not a legal page number switch"},
+        // Whatever follows the numbers makes the list mean something else.
+        {{"tshdrv"}, "-o5-2", "option():  -2 is not a legal page number switch"},
+        {{"tshdrv"}, "-o3:7x", "option():  x is not a legal page number switch"},
+        {{"epsdrv"}, "-o1:10:3junk", "option():  junk is not a legal page number switch"},
+        {{"necdrv"}, "-o1:2:3:4", "option():  :4 is not a legal page number switch"},
     };
 }
 

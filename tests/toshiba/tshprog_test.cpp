@@ -267,7 +267,6 @@ TEST(TshPrinted, SelectedPagesInTheirOrder) {
         {{"-o-2:-1"}, {9, 10}},
         {{"-o1:10:3"}, {1, 4, 7, 10}},
         {{"-o1:10:3", "-b"}, {10, 7, 4, 1}},
-        {{"-o0"}, {}},
         {{"-r", "-o3", "-o8"}, {3, 8}},
     };
     for (auto& c : cases) {
