@@ -81,6 +81,10 @@ int closeover(FILE* f) {
     return std::fclose(f) == 0 && ok ? 0 : EOF;
 }
 
+void forgetover() {
+    for (volatile int& o : owed) o = -1;
+}
+
 void cutallover() {
     for (volatile int& o : owed) {
         int fd = o;

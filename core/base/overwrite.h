@@ -35,3 +35,6 @@ int closeover(FILE* f);
 
 // Every owed cut, as the handler of a signal may: only lseek and ftruncate.
 void cutallover();
+// In a child process forked from the run: the handles are the run's, not
+// the child's to cut, whichever way it ends.
+void forgetover();

@@ -2,11 +2,15 @@
 // one place that knows what the run holds, and it ends through endrun.
 #include "core/base/runend.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "core/base/fontmiss.h"
 #include "core/base/logfile.h"
+#include "core/base/overwrite.h"
 #include "core/base/runstate.h"
+#include "core/base/sigclean.h"
 #include "core/device/backend.h"
 
 exitfn exithook = std::exit;
@@ -14,6 +18,17 @@ exitfn exithook = std::exit;
 void endrun(int status) {
     exithook(status);
     std::abort();   // a hook that returns would leave the run without an end
+}
+
+namespace {
+[[noreturn]] void childexit(int status) { _exit(status == 0 ? 1 : status); }
+}   // namespace
+
+void childend() {
+    childsigs();
+    forgetover();
+    run.cleaning = true;   // a fatal error goes straight to endrun
+    exithook = childexit;
 }
 
 void cleanexit() {

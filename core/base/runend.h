@@ -14,6 +14,11 @@
 // through exithook.
 [[noreturn]] void endrun(int status);
 
+// In a child process forked from the run (a font maker): every end of it,
+// a fatal error or an exit of a library it calls included, ends the child
+// alone, at once, leaving the run's files and signals to the run.
+void childend();
+
 // How the process ends: std::exit unless replaced. The fuzz targets replace
 // it with one that unwinds to the next input. It must not return.
 using exitfn = void (*)(int status);

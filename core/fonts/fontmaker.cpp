@@ -18,7 +18,7 @@
 #include "core/base/buildconst.h"
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
-#include "core/base/sigclean.h"
+#include "core/base/runend.h"
 #include "core/base/switchstate.h"
 
 namespace {
@@ -46,7 +46,7 @@ std::string readback(FILE* f) {
 
 // The child: its output to the transcript, the path made to the result.
 [[noreturn]] void child(running& r) {
-    childsigs();
+    childend();
     int fd = fileno(r.transcript);
     dup2(fd, 1);
     dup2(fd, 2);
