@@ -59,7 +59,7 @@ BENCHMARK(BM_SampleDocument)->Unit(benchmark::kMillisecond);
 void BM_DensePageEncoding(benchmark::State& state) {
     quietrun();
     if (state.range(0)) option("-r");
-    pagestore(devpage);
+    pagestore(dev().page);
     pageclear();
     for (int16_t y = 0; y < TSHROWS; ++y) {
         uint32_t* row = pageword(y, 0);

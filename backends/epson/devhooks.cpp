@@ -1,6 +1,8 @@
-// The document and run hooks of epsdrv: the page is set up with the first
+// The document and run hooks of epsdrv, and its record: the page is set up with the first
 // document, with the operator's key and the signals that end the run, and
 // given up on every way out of the run.
+#include "backends/epson/devhooks.h"
+
 #include <cstdio>
 
 #include "backends/epson/epsprint.h"
@@ -13,14 +15,15 @@
 #include "core/dvi/dviopen.h"
 
 // A glyph outside the page is a fault of the document that ends the run.
-const pagegeom devpage = {TOPROW + 1, ROWWORDS, ROWWORDS, true};
+const backend epsbackend = {
+    {TOPROW + 1, ROWWORDS, ROWWORDS, true}, devsetup, prtbmap, devend, devclean};
 
 namespace {
 bool watching = false;   // the operator's key and the signals, from the first document on
 }   // namespace
 
 void devsetup() {
-    pagestore(devpage);
+    pagestore(epsbackend.page);
     if (!watching) {
         sigalso(keyrestore);
         catchsigs();

@@ -1,5 +1,8 @@
-// The run-level hooks of necdrv's back end: the store and the printer port
-// are set up with the first DVI file and given up on every way out.
+// The run-level hooks of necdrv's back end, and its record: the page and the
+// printer port are set up with the first DVI file and given up on every way
+// out.
+#include "backends/nec/necdevice.h"
+
 #include <cstdlib>
 
 #include "backends/nec/necstate.h"
@@ -14,10 +17,10 @@
 // Glyphs are kept inside the page by the compositing itself; anything
 // addressed outside it loses its ink rather than ending the run. Word 90 of
 // a row takes the bits a glyph pushes past the right edge.
-const pagegeom devpage = {NROWS, ROWSTRIDE, ROWW, false};
+const backend necbackend = {{NROWS, ROWSTRIDE, ROWW, false}, devsetup, prtbmap, devend, devclean};
 
 void devsetup() {
-    pagestore(devpage);
+    pagestore(necbackend.page);
     catchsigs();
     openprinter();
 }

@@ -1,5 +1,7 @@
-// The document and run hooks of tshdrv: the page is set up with the first
-// document and serves every later one.
+// The document and run hooks of tshdrv, and its record: the page is set up
+// with the first document and serves every later one.
+#include "backends/toshiba/tosdevice.h"
+
 #include <cstdio>
 
 #include "backends/toshiba/tospage.h"
@@ -10,8 +12,13 @@
 #include "core/device/backend.h"
 #include "core/dvi/dviopen.h"
 
+// Glyphs are kept inside the page by the compositing itself; anything
+// addressed outside it loses its ink rather than ending the run.
+const backend tosbackend = {
+    {TSHROWS, TSHWORDS, TSHWORDS - 1, false}, devsetup, prtbmap, devend, devclean};
+
 void devsetup() {
-    pagestore(devpage);
+    pagestore(tosbackend.page);
     if (sw.rleout && !sw.quiet) std::fputs("[Run-length encoding of output file]\r\n", stderr);
 }
 

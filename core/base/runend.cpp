@@ -41,5 +41,6 @@ void cleanexit() {
     int16_t status = run.runstatus;
     if (status == 0 && (nmissing() > 0 || run.pageslost)) status = 2;
     replaylog();
-    devclean(status);
+    dev().clean(status);
+    std::abort();   // a back end's clean-up ends the run through endrun
 }

@@ -1,5 +1,8 @@
-// The operations that every back end supplies to the shared core. Each
-// program links exactly one back end (backends/toshiba, epson or nec).
+// A printer's back end as the shared core sees it: a value that each
+// program's main hands to the run (drvmain), with the layout of the page it
+// prints from and its operations. The core calls a back end only through
+// the record of the run (dev), so it is one library for every program, the
+// tests and the fuzz targets.
 #pragma once
 #include <cstdint>
 
@@ -11,10 +14,24 @@ struct pagegeom {
     int16_t lastword;   // highest word a row access may name (the row's last, or one past it)
     bool refuseoff;     // an access outside the page ends the run (else its ink is lost)
 };
-extern const pagegeom devpage;   // the back end's page
 
-void devsetup();   // once per DVI file, before its first page
-void prtbmap();    // prints the page being drawn; the bitmap is unchanged
-void devend();     // end of a document
-[[noreturn]] void devclean(
-    int16_t status);   // closes every file, gives up the store, then endrun(status)
+struct backend {
+    pagegeom page;
+    void (*setup)();                 // once per DVI file, before its first page
+    void (*print)();                 // prints the page being drawn; the bitmap is unchanged
+    void (*end)();                   // end of a document
+    void (*clean)(int16_t status);   // closes every file, gives up the page, then endrun(status)
+};
+
+// The back end of the run. The program's main hands it to drvmain; each
+// program's parts bind theirs before main as well, so that code that drives
+// the core itself (a test, a fuzz target, a benchmark) has it too.
+void usebackend(const backend& b);
+const backend& dev();
+
+// The operations as each back end defines them for its record (tosbackend,
+// epsbackend, necbackend), and as a test of one back end may call them.
+void devsetup();
+void prtbmap();
+void devend();
+[[noreturn]] void devclean(int16_t status);

@@ -12,6 +12,7 @@
 #include "core/base/finishrun.h"
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
+#include "core/device/backend.h"
 #include "core/front/defaults.h"
 #include "core/front/dvifile.h"
 #include "core/front/progabout.h"
@@ -62,7 +63,8 @@ static int runall(int argc, char** argv) {
 // throws bad_alloc is caught around the run.
 [[noreturn]] static void nomemory() { fatalerr("drvmain():  No allocable memory space left"); }
 
-int drvmain(int argc, char** argv) {
+int drvmain(int argc, char** argv, const backend& b) {
+    usebackend(b);
     std::set_new_handler(nomemory);
     // A reader that goes away (a closed pipe on the screen or the printer
     // port) makes the write fail: a lost message, or the port's fatal error

@@ -3,6 +3,8 @@
 
 #include "core/base/runend.h"
 #include "core/base/runstate.h"
+#include "core/device/backend.h"
 
-int drvmain(int argc, char** argv);   // the exit status: 1 after an empty command line
-void settlepages();                   // the default page range, once the switches are applied
+// The run with the back end b; the exit status (1 after an empty command line).
+int drvmain(int argc, char** argv, const backend& b);
+void settlepages();   // the default page range, once the switches are applied

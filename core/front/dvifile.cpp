@@ -72,7 +72,7 @@ static void skipcomment() {
 // A postamble where a page should begin ends the document, and the run with
 // it, as the end of the last DVI file would.
 [[noreturn]] static void postinpage() {
-    devend();
+    dev().end();
     dviterm();
     finishrun();
 }
@@ -81,7 +81,7 @@ static void skipcomment() {
 // fault in it ends the run.
 void pageended(const pagedone& d) {
     switch (d.end) {
-    case met::eop: prtbmap(); return;
+    case met::eop: dev().print(); return;
     case met::post: postinpage();
     case met::bad: fatalerr(d.why);
     default: return;
@@ -105,7 +105,7 @@ void dvifile(const char* name) {
         fatalerr("dvifile():  FONTLIST does not define at least one of GF, PK, or PXL fonts");
     dviinit(name);
     defaultsub();
-    devsetup();
+    dev().setup();
     readpost();
     skipcomment();
     resolveranges(dv.totpages);
@@ -115,6 +115,6 @@ void dvifile(const char* name) {
         int k = sw.reverse ? n - i : i + 1;
         if (pageselected(k)) printpage(k);
     }
-    devend();
+    dev().end();
     dviterm();
 }

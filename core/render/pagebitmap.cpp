@@ -75,7 +75,7 @@ void pagestore(const pagegeom& g) {
 }
 
 void pageclear() {
-    if (pb.rows == nullptr) pagestore(devpage);
+    if (pb.rows == nullptr) pagestore(dev().page);
     if (pb.rows == nullptr) return;
     if (turnowed()) turnpage();
     clearrows(pb.rows, pb.drawn);

@@ -2,7 +2,7 @@
 // and a back end reads it whole to print. Row y lies at rows + y * stride
 // words, row 0 the bottom line of the page; word k of a row holds columns
 // 32k to 32k + 31, bit 31 the leftmost, the layout of a character raster.
-// The back end gives the rows and their length (devpage); there are two
+// The back end gives the rows and their length (its record's page); there are two
 // pages, so that one can be printed behind the drawing of the next
 // (core/base/behind.h) while the other is drawn.
 #pragma once

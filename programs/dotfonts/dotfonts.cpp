@@ -25,6 +25,7 @@
 #include "programs/dotfonts/fontdefs.h"
 #include "programs/dotfonts/fontlook.h"
 #include "programs/dotfonts/makepk.h"
+#include "programs/dotfonts/nopages.h"
 #include "programs/tables.h"
 
 namespace {
@@ -150,6 +151,7 @@ int makeall(const std::vector<neededfont>& fonts, const std::string& dir) {
 const buildconst& bc = chosen;
 
 int main(int argc, char** argv) {
+    usebackend(nobackend);
     setpgmname("dotfonts");
     if (int status = infoword(argc, argv); status >= 0) return status;
     command c = readline(argc, argv);

@@ -1,12 +1,12 @@
 // dotfonts prints no page: its back end has no page and ends the run as
 // every back end does, through closecorefiles and endrun.
+#include "programs/dotfonts/nopages.h"
+
 #include <cstdint>
 
 #include "core/base/runend.h"
 #include "core/device/backend.h"
 #include "core/dvi/dviopen.h"
-
-const pagegeom devpage = {0, 0, 0, false};
 
 void devsetup() {}
 void prtbmap() {}
@@ -15,3 +15,5 @@ void devclean(int16_t status) {
     closecorefiles();
     endrun(status);
 }
+
+const backend nobackend = {{0, 0, 0, false}, devsetup, prtbmap, devend, devclean};

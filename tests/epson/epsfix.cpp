@@ -12,7 +12,7 @@
 #include "tests/support/runprog.h"
 #include "tools/decode/epsdecode.h"
 
-void storeup() { pagestore(devpage); }
+void storeup() { pagestore(dev().page); }
 
 void setpixel(int16_t row, int col) {
     pageword(row, (int16_t)(col / 32))[0] |= 0x80000000u >> (col % 32);

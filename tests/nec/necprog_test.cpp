@@ -67,9 +67,9 @@ std::string ruledir(int pages = 1) {
 
 // ---- The pages drawn, rendered in this process ----------------------------
 
-// Each page of the document drawn by the shared core into the block store,
+// Each page of the document drawn by the shared core into its page bitmap,
 // one page per pass (the pages selected one at a time), and read back from
-// the store after it was printed: printing leaves the bitmap as drawn.
+// the page after it was printed: printing leaves the bitmap as drawn.
 std::vector<bitmaprows> drawnpages(const std::string& dvi, size_t npages, bool hires) {
     std::string dir = tempdir();
     char old[4096];

@@ -47,7 +47,7 @@ void handfont::give(int c, const glyph& g) {
 }
 
 void resetpage(double conv, double vconv) {
-    pagestore(devpage);
+    pagestore(dev().page);
     pageclear();
     sw.debug = 0;
     sw.quiet = false;

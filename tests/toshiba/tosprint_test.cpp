@@ -42,7 +42,7 @@ void blackcolumn(int col, int top) {
 class TosPrint : public testing::Test {
 protected:
     void SetUp() override {
-        pagestore(devpage);
+        pagestore(dev().page);
         pageclear();
         sw.rleout = false;
     }
@@ -405,7 +405,7 @@ TEST(TosPrintDeathTest, FullDiskIsFatalAfterAnEarlierFailure) {
     std::fclose(w);
     EXPECT_EXIT(
         {
-            pagestore(devpage);
+            pagestore(dev().page);
             pageclear();
             setdot(5, 1000);
             dv.outstream = std::fopen(path.c_str(), "r");
@@ -428,7 +428,7 @@ TEST(TosPrintDeathTest, FullDiskIsFatalAfterThePage) {
     testing::FLAGS_gtest_death_test_style = "threadsafe";
     EXPECT_EXIT(
         {
-            pagestore(devpage);
+            pagestore(dev().page);
             pageclear();
             for (int c = 0; c < 1280; c += 3) setdot(c, 900);
             dv.outstream = std::fopen("/dev/full", "wb");
