@@ -5,10 +5,12 @@
 
 #include "core/base/fontmiss.h"
 #include "core/base/messages.h"
+#include "core/base/offpage.h"
 #include "core/base/runend.h"
 #include "core/base/runstate.h"
 
 void finishrun() {
+    if (run.runstatus == 0 && !run.cleaning && anyoffpage()) closingmsg(offpageline());
     if (run.runstatus == 0 && !run.cleaning && nmissing() > 0) closingmsg(missingline());
     cleanexit();
 }

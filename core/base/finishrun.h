@@ -1,6 +1,7 @@
 // The end of a run that got through its DVI files, or met a postamble where
-// a page should begin: the closing line that counts the fonts that could be
-// neither found nor made, then cleanexit.
+// a page should begin: the closing lines that count the ink that fell off
+// the page and the fonts that could be neither found nor made, then
+// cleanexit.
 #pragma once
 
 [[noreturn]] void finishrun();

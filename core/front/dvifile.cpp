@@ -14,12 +14,14 @@
 #include "core/base/finishrun.h"
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
+#include "core/base/offpage.h"
 #include "core/device/backend.h"
 #include "core/dvi/dviopen.h"
 #include "core/dvi/postamble.h"
 #include "core/front/pagecheck.h"
 #include "core/front/switches.h"
 #include "core/render/page.h"
+#include "core/render/pagestate.h"
 
 // Only the order of the ranks matters to the font search: a format's rank is
 // the place of its position among the three (absent ones sorting first).
@@ -90,7 +92,9 @@ void pageended(const pagedone& d) {
 
 static void printpage(int k) {
     if (!sw.quiet) std::fputs(strfmt("[%d", k).c_str(), stderr);
-    pageended(prtpage(dv.bopaddr[k - 1]));
+    pagedone d = prtpage(dv.bopaddr[k - 1]);
+    if (d.end == met::eop) noteoffpage(dv.dvipath, k, pg.offchars, pg.offrules);
+    pageended(d);
     if (!sw.quiet) std::fputs("] ", stderr);
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/base/dvistate.h"
 #include "core/base/logfile.h"
+#include "core/base/offpage.h"
 #include "core/base/runstate.h"
 #include "core/base/switchstate.h"
 #include "core/fonts/fontentry.h"
@@ -22,4 +23,5 @@ void resetstate() {
     resetsubs();
     clearrasters();
     resetpg();
+    clearoffpage();
 }

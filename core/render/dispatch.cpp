@@ -78,6 +78,7 @@ met dobop(pagecall& pc) {
     pg.vv = dv.vvorigin;
     pc.depth = 0;
     pg.font = nullptr;
+    pg.offchars = pg.offrules = 0;
     return met::more;
 }
 

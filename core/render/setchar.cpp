@@ -2,6 +2,7 @@
 // everything that puts ink on the page from our fonts or changes the font.
 #include "core/render/setchar.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "core/base/buildconst.h"
@@ -67,8 +68,9 @@ bool setchar(uint32_t code, bool adv) {
         pg.xcp = pg.hh;
         pg.ycp = wrap16(bc.pageh - pg.vv);
         dispchar((uint8_t)c);
-    } else if ((sw.debug & DBG_OFFPAGE) && !sw.quiet) {
-        traceoffpage(c);
+    } else {
+        pg.offchars++;
+        if ((sw.debug & DBG_OFFPAGE) && !sw.quiet) traceoffpage(c);
     }
     if (adv) advance(e.tfmw, e.dxp);
     return true;
@@ -82,10 +84,26 @@ int16_t rulesize(int32_t d, double f) {
     return wrap16(p > (double)t && t < INT64_MAX ? t + 1 : t);
 }
 
+// A rule's side in pixels as it would be drawn without the 16 bits of the
+// page's positions: a rule too big for them cannot lie on the page.
+static int64_t fullsize(int32_t d, double f) {
+    double p = std::ceil((double)d * f);
+    return p > 1e15 ? INT64_C(1000000000000000) : (int64_t)p;
+}
+
+// Wholly or partly off the page: some of its rows or columns are not drawn.
+static bool ruleoff(int32_t a, int32_t b) {
+    int64_t x = pg.hh, y = (int64_t)bc.pageh - pg.vv;
+    return x < 0 || y < 0 || x + fullsize(b, dv.conv) > bc.pagew ||
+           y + fullsize(a, dv.vconv) > bc.pageh;
+}
+
 void dorule(int32_t a, int32_t b, bool adv) {
     if ((sw.debug & DBG_SETCHAR) && pg.vfdepth > 0) tracerule(a, b);
-    if (a > 0 && b > 0)
+    if (a > 0 && b > 0) {
+        if (ruleoff(a, b)) pg.offrules++;
         rulefill(pg.hh, wrap16(bc.pageh - pg.vv), rulesize(b, dv.conv), rulesize(a, dv.vconv));
+    }
     if (adv) advance(b, rulesize(b, dv.conv));
 }
 

@@ -111,6 +111,7 @@ struct docrun {
     const char* doc;
     bool hires;
     size_t pages;
+    const char* lost;   // the end of the closing line of the ink off the page, or null
 };
 
 void PrintTo(const docrun& d, std::ostream* os) {
@@ -125,8 +126,11 @@ TEST_P(necdocs, every_page_prints_as_drawn) {
     std::vector<std::string> args = {std::string(d.doc) + ".dvi"};
     if (!d.hires) args.insert(args.begin(), "-h");
     runresult r = necdrv(dir, args);
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(countof(r.err, "] "), int(d.pages)) << r.err;
+    ASSERT_EQ(r.status, d.lost ? 2 : 0) << r.err;
+    if (d.lost) {
+        EXPECT_NE(r.err.find(std::string(d.lost) + "\r\n"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(countof(r.err, "}] "), int(d.pages)) << r.err;
     EXPECT_EQ(readfile(dir + "/" + d.doc + ".nec"), "");   // the output file stays empty
     necstream s = necdecode(readfile(dir + "/" + SINK));
     ASSERT_TRUE(s.error.empty()) << s.error;
@@ -142,13 +146,16 @@ TEST_P(necdocs, every_page_prints_as_drawn) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(docs, necdocs,
-                         ::testing::Values(docrun{"nec_pages", true, 3},
-                                           docrun{"nec_pages", false, 3},
-                                           docrun{"nec_edge", true, 1}),
-                         [](const ::testing::TestParamInfo<docrun>& i) {
-                             return std::string(i.param.doc) + (i.param.hires ? "_360" : "_180");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    docs, necdocs,
+    ::testing::Values(docrun{"nec_pages", true, 3, nullptr}, docrun{"nec_pages", false, 3, nullptr},
+                      docrun{"nec_edge", true, 1,
+                             // the M's above the top edge, the f's past the right
+                             // edge, the rule across the page
+                             " characters and 1 rule fell off the page: page 1"}),
+    [](const ::testing::TestParamInfo<docrun>& i) {
+        return std::string(i.param.doc) + (i.param.hires ? "_360" : "_180");
+    });
 
 // Text pushed past the right edge: what glyphs lean beyond column 2879 is
 // kept off the page, so nothing appears at the left edge of any row; the
@@ -156,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(docs, necdocs,
 TEST(necedge, ink_past_the_right_edge_spills_nowhere) {
     std::string dir = stagedoc("nec_edge");
     runresult r = necdrv(dir, {"nec_edge.dvi"});
-    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.status, 2) << r.err;   // what fell off the page is counted
     necstream s = necdecode(readfile(dir + "/" + SINK));
     ASSERT_TRUE(s.error.empty()) << s.error;
     ASSERT_EQ(s.pages.size(), 1u);

@@ -1,5 +1,7 @@
 // A LaTeX document with fonts made by METAFONT, through each program.
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "tests/programs/progfix.h"
 
@@ -71,6 +73,67 @@ TEST_P(article, QuietShowsNothingAndStillPrints) {
     std::string p = prog == "epsdrv" ? "p" : "";
     EXPECT_EQ(r.err, p + p + p + p + p);
     EXPECT_TRUE(fileexists(dir + "/front_article." + outext(prog)));
+}
+
+// The characters each page of the listing sets lower than `inches` below
+// the DVI origin (dvitype's 300 dots per inch).
+std::vector<int> charsbelow(const std::string& listing, double inches) {
+    std::vector<int> below;
+    long vv = 0;
+    size_t start = 0;
+    while (start < listing.size()) {
+        size_t end = listing.find('\n', start);
+        if (end == std::string::npos) end = listing.size();
+        std::string line = listing.substr(start, end - start);
+        start = end + 1;
+        if (line.find("beginning of page") != std::string::npos) below.push_back(0);
+        size_t at = line.find(",vv=");
+        if (line.rfind("level ", 0) == 0 && at != std::string::npos)
+            vv = std::strtol(line.c_str() + at + 4, nullptr, 10);
+        at = line.find("vv:=");
+        if (at != std::string::npos) vv = std::strtol(line.c_str() + at + 4, nullptr, 10);
+        if (!below.empty() && line.find(": setchar") != std::string::npos && vv / 300.0 > inches)
+            below.back()++;
+    }
+    return below;
+}
+
+// A -y offset of 3.5 inches pushes the page numbers (8.8 inches below the
+// origin) off every program's 11-inch page (tshdrv's text is set at 166.6
+// dpi on its 180-dpi page: 8.1 inches of it fit below the offset), and the
+// text, at the top, stays on: the run prints every page and ends with the
+// count and the pages, in the log too, and status 2; -d32 still names each
+// character.
+TEST_P(article, OffsetPushingTheLastLinesOffIsCounted) {
+    std::vector<int> below = charsbelow(listing, 7.0);
+    ASSERT_EQ(below.size(), 5u);
+    EXPECT_EQ(charsbelow(listing, 8.5), below);   // the page numbers alone are that low
+    int n = 0;
+    for (int k : below) {
+        EXPECT_GT(k, 0) << "a page without a page number?";
+        n += k;
+    }
+    std::string line = std::to_string(n) + " characters fell off the page: pages 1-5\r\n";
+    runresult r = rundrv(prog, {"-q", "-y3.5in", "front_article"}, dir, fonts());
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find("\r\n" + line), std::string::npos) << r.err;
+    EXPECT_NE(readfile(dir + "/front_article.err").find(line), std::string::npos);
+    std::string printed =
+        readfile(prog == "necdrv" ? dir + "/printer.out" : dir + "/front_article." + outext(prog));
+    EXPECT_GT(printed.size(), 1000u);
+
+    r = rundrv(prog, {"-d32", "-y3.5in", "front_article"}, dir, fonts());
+    EXPECT_EQ(r.status, 2) << r.err;
+    int traced = 0;
+    for (size_t at = r.err.find("] off page.\r\n"); at != std::string::npos;
+         at = r.err.find("] off page.\r\n", at + 1))
+        traced++;
+    EXPECT_EQ(traced, n) << r.err;
+
+    // Without the offset nothing falls off.
+    r = rundrv(prog, {"-q", "front_article"}, dir, fonts());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("fell off"), std::string::npos) << r.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(programs, article, ::testing::Values("tshdrv", "epsdrv", "necdrv"));

@@ -53,7 +53,9 @@ std::string stream(const streamrun& s, const std::vector<std::string>& extra, ru
     args.insert(args.end(), extra.begin(), extra.end());
     args.push_back(s.doc);
     runresult r = rundrv(s.prog, args, dir, o);
-    EXPECT_EQ(r.status, 0) << s.prog << " " << s.doc << ": " << r.err;
+    // tsh_rules runs rules off tshdrv's pages: said, and status 2.
+    bool lost = r.err.find(" fell off the page: ") != std::string::npos;
+    EXPECT_EQ(r.status, lost ? 2 : 0) << s.prog << " " << s.doc << ": " << r.err;
     return readfile(s.prog == "necdrv" ? dir + "/printer.out"
                                        : dir + "/" + s.doc + "." + outext(s.prog));
 }

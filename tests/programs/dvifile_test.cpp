@@ -241,7 +241,7 @@ TEST(dvifile, OutputFileThatCannotGrow) {
 std::string rulepages(int bad) {
     dviwriter d;
     for (int k = 1; k <= 4; ++k) {
-        d.bop({k}).push().down(4000000 * k).right(3000000 * k);
+        d.bop({k}).push().down(4000000 * k).right(2000000 * k);
         d.setrule(2000000, 20000000).pop();
         if (k == bad) d.pop();
         d.eop();

@@ -183,12 +183,14 @@ TEST(Signals, AnOutputWrittenOverHoldsOnlyWhatThisRunWrote) {
     }
 }
 
-// Pages black all over: each is a long stream and a long turn, so that a
-// signal mostly lands while a page is being printed behind the drawing.
+// Pages black all over (6.5 x 9 inches, inside every program's page): each
+// is a long stream and a long turn, so that a signal mostly lands while a
+// page is being printed behind the drawing.
 std::string blackpages(int pages) {
     const int32_t inch = 4736287;   // scaled points
     dviwriter w;
-    for (int p = 1; p <= pages; ++p) w.bop({p}).down(9 * inch).putrule(9 * inch, 7 * inch).eop();
+    for (int p = 1; p <= pages; ++p)
+        w.bop({p}).down(9 * inch).putrule(9 * inch, 13 * inch / 2).eop();
     return w.post().bytes();
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -217,7 +218,7 @@ TEST(TshPrinted, RulesLandWhereDvitypePutsThem) {
     std::vector<dvirule> rules = dvityperules(dir + "/tsh_rules.dvi");
     ASSERT_GT(rules.size(), 30u) << "dvitype gave no rules; is it installed?";
     runresult res = tshdrv(dir, {"tsh_rules.dvi"});
-    ASSERT_EQ(res.status, 0) << res.err;
+    ASSERT_EQ(res.status, 2) << res.err;   // rules run off the pages
     EXPECT_EQ(res.err.find("():"), std::string::npos) << res.err;
     tosdoc doc = tosdecode(readfile(dir + "/tsh_rules.tos"));
     ASSERT_EQ(doc.error, "");
@@ -225,6 +226,8 @@ TEST(TshPrinted, RulesLandWhereDvitypePutsThem) {
 
     std::vector<placer> pages;
     for (const tospage& pg : doc.pages) pages.emplace_back(pg);
+    int off = 0;
+    std::set<int> offpages;
     for (const dvirule& d : rules) {
         if (d.a <= 0 || d.b <= 0) continue;
         ASSERT_LT(size_t(d.page), doc.pages.size());
@@ -234,10 +237,20 @@ TEST(TshPrinted, RulesLandWhereDvitypePutsThem) {
         // The rule grows up from its reference point: its lowest dot line
         // is the one just above vv.
         rect r{d.hh + ORIGIN, d.vv + ORIGIN - h, w, h};
+        if (r.x < 0 || r.top < 0 || r.x + r.w > TOSCOLS || r.top + r.h > PAGEROWS) {
+            off++;
+            offpages.insert(d.page + 1);
+        }
         EXPECT_TRUE(pages[d.page].addrule(r))
             << "page " << d.page + 1 << ": no " << w << "x" << h
             << " rule within 4 pixels of column " << r.x << ", line " << r.top;
     }
+    // Each rule cut by an edge is counted, on its page.
+    EXPECT_EQ(offpages, (std::set<int>{1, 3, 4, 5}));
+    EXPECT_NE(
+        res.err.find("\r\n" + std::to_string(off) + " rules fell off the page: pages 1, 3-5\r\n"),
+        std::string::npos)
+        << res.err;
     for (size_t p = 0; p < pages.size(); p++) {
         pages[p].settle();
         EXPECT_EQ(dotdiff(printeddots(pages[p].lines()), doc.pages[p].lines), "")
@@ -363,11 +376,11 @@ TEST(TshPrinted, RunLengthPrintsTheSameDots) {
     writefile(dir + "/tsh_pages.dvi", readfile(testdata("docs/tsh_pages.dvi")));
     const std::string said = "[Run-length encoding of output file]\r\n";
     runresult plain = tshdrv(dir, {"tsh_rules", "tsh_pages"});
-    ASSERT_EQ(plain.status, 0) << plain.err;
+    ASSERT_EQ(plain.status, 2) << plain.err;   // tsh_rules runs rules off its pages
     EXPECT_EQ(countof(plain.err, said), 0);
     std::string p1 = readfile(dir + "/tsh_rules.tos"), p2 = readfile(dir + "/tsh_pages.tos");
     runresult rle = tshdrv(dir, {"-r", "tsh_rules", "tsh_pages"});
-    ASSERT_EQ(rle.status, 0) << rle.err;
+    ASSERT_EQ(rle.status, 2) << rle.err;
     EXPECT_EQ(countof(rle.err, said), 2) << rle.err;
     // Each file's announcement comes before its first page.
     EXPECT_LT(rle.err.find(said), rle.err.find("[1{1}]"));
@@ -382,24 +395,32 @@ TEST(TshPrinted, RunLengthPrintsTheSameDots) {
         for (size_t k = 0; k < a.pages.size(); k++)
             EXPECT_EQ(dotdiff(a.pages[k].lines, b.pages[k].lines), "") << "page " << k + 1;
     }
+    // Quiet: no announcement and no progress, only the closing warning.
     runresult quiet = tshdrv(dir, {"-r", "-q", "tsh_rules", "tsh_pages"});
-    EXPECT_EQ(quiet.status, 0);
-    EXPECT_EQ(quiet.err, "");
+    EXPECT_EQ(quiet.status, 2);
+    EXPECT_EQ(countof(quiet.err, said), 0) << quiet.err;
+    EXPECT_EQ(quiet.err.find("{1}"), std::string::npos) << quiet.err;
+    EXPECT_NE(quiet.err.find("fell off the page: pages 1, 3-5 of tsh_rules.dvi\r\n"),
+              std::string::npos)
+        << quiet.err;
 }
 
 // Glyphs cut by every edge of the page, with and without -r: the run ends
-// normally and the stream is well formed (under the sanitizers, without a
-// report).
+// with the closing line of what fell off (the rules along and across the
+// edges of pages 1 and 2, the characters outside pages 1 to 3), and the
+// stream is well formed (under the sanitizers, without a report).
 TEST(TshPrinted, GlyphsAcrossEveryEdge) {
     std::string dir = stagedoc("tsh_edges");
     runresult res = tshdrv(dir, {"-q", "tsh_edges"});
-    ASSERT_EQ(res.status, 0) << res.err;
-    EXPECT_EQ(res.err, "");
+    ASSERT_EQ(res.status, 2) << res.err;
+    EXPECT_NE(res.err.find(" characters and 4 rules fell off the page: pages 1-3\r\n"),
+              std::string::npos)
+        << res.err;
     tosdoc plain = tosdecode(readfile(dir + "/tsh_edges.tos"));
     ASSERT_EQ(plain.error, "");
     ASSERT_EQ(plain.pages.size(), 4u);
     res = tshdrv(dir, {"-q", "-r", "tsh_edges"});
-    ASSERT_EQ(res.status, 0) << res.err;
+    ASSERT_EQ(res.status, 2) << res.err;
     tosdoc rle = tosdecode(readfile(dir + "/tsh_edges.tos"));
     ASSERT_EQ(rle.error, "");
     ASSERT_EQ(rle.pages.size(), 4u);
@@ -498,7 +519,8 @@ TEST(TshPrinted, ExtremePositionsAndSizes) {
     std::string dir = tempdir();
     d.save(dir + "/far.dvi");
     runresult res = tshdrv(dir, {"far"});
-    EXPECT_EQ(res.status, 0) << res.err;
+    EXPECT_EQ(res.status, 2) << res.err;
+    EXPECT_NE(res.err.find(" fell off the page: page 1\r\n"), std::string::npos) << res.err;
     EXPECT_EQ(res.err.find("():"), std::string::npos) << res.err;
     tosdoc doc = tosdecode(readfile(dir + "/far.tos"));
     EXPECT_EQ(doc.error, "");
@@ -515,6 +537,68 @@ TEST(TshPrinted, ExtremePositionsAndSizes) {
     EXPECT_TRUE(right);
     EXPECT_NE(pg.lines[0].find('#'), std::string::npos);
     EXPECT_NE(pg.lines[PAGEROWS - 1].find('#'), std::string::npos);
+}
+
+// Rules and characters wholly or partly off the page are counted on the
+// pages they fall off; what lies on the page is drawn as before. The page
+// is 1280 x 1980 dots, the DVI origin 180 dots in from the top and left.
+TEST(TshPrinted, InkOffThePageIsCountedByPage) {
+    const int32_t px = 28430;   // one pixel at 166.6 dpi, in DVI units
+    const dvifontdef cmr10{0, 0, 655360, 655360, "", "cmr10"};
+    struct {
+        int right, down, w, h;   // a rule (pixels from the origin), or a character when w = 0
+    } pages[][2] = {
+        {{100, 500, 20, 5}, {300, 500, 0, 0}},       // 1: inside
+        {{-190, 500, 20, 5}, {300, 500, 0, 0}},      // 2: a rule across the left edge
+        {{1000, 1700, 20, 5}, {1000, 1790, 0, 0}},   // 3: inside, near the bottom right
+        {{100, 1900, 10, 10}, {300, 500, 0, 0}},     // 4: a rule wholly below
+        {{100, -170, 5, 20}, {-400, 500, 0, 0}},     // 5: across the top; a character left of it
+        {{1090, 500, 20, 5}, {300, 500, 0, 0}},      // 6: a rule across the right edge
+    };
+    dviwriter d;
+    d.deffont(cmr10);
+    int k = 0;
+    for (auto& pg : pages) {
+        d.bop({++k});
+        if (k == 1) d.fntdef(cmr10);
+        d.fnt(0);
+        for (auto& m : pg) {
+            d.push().right(m.right * px).down(m.down * px);
+            if (m.w > 0)
+                d.setrule(m.h * px - px / 2, m.w * px - px / 2);
+            else
+                d.setc('x');
+            d.pop();
+        }
+        d.eop();
+    }
+    d.post();
+    std::string dir = tempdir();
+    d.save(dir + "/off.dvi");
+    runresult res = tshdrv(dir, {"-q", "off"});
+    EXPECT_EQ(res.status, 2) << res.err;
+    EXPECT_NE(res.err.find("\r\n1 character and 4 rules fell off the page: pages 2, 4-6\r\n"),
+              std::string::npos)
+        << res.err;
+    tosdoc doc = tosdecode(readfile(dir + "/off.tos"));
+    ASSERT_EQ(doc.error, "");
+    ASSERT_EQ(doc.pages.size(), 6u);
+    // The parts on the page are printed: the left rule's first columns, the
+    // right rule's last.
+    EXPECT_TRUE(doc.pages[1].dot(0, ORIGIN + 500 - 1));
+    EXPECT_TRUE(doc.pages[5].dot(TOSCOLS - 2, ORIGIN + 500 - 1) ||
+                doc.pages[5].dot(TOSCOLS - 1, ORIGIN + 500 - 1));
+
+    // One page alone, one character off it.
+    dviwriter one;
+    one.deffont(cmr10);
+    one.bop({1}).fntdef(cmr10).fnt(0).push().right(2000 * px).setc('x').pop().eop();
+    one.post();
+    one.save(dir + "/one.dvi");
+    res = tshdrv(dir, {"-q", "one"});
+    EXPECT_EQ(res.status, 2) << res.err;
+    EXPECT_NE(res.err.find("\r\n1 character fell off the page: page 1\r\n"), std::string::npos)
+        << res.err;
 }
 
 }   // namespace
