@@ -3,11 +3,13 @@
 // packets (characters of cmr10 at 10pt and 12pt, moves, a rule) by hand;
 // the trace shows each virtual character's expansion; damaged VF files are
 // reported with their name and byte offset and leave the font blank, one of
-// the run's missing fonts.
+// the run's missing fonts; checksums are compared only where both sides
+// know theirs.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -334,6 +336,87 @@ TEST_P(vfprog, FontlistOrdersTheVfFile) {
                         fonts.dir + dpi + "\\cmr10.pk] mode [rb]--[OK]\r\n";
     EXPECT_NE(r.err.find(tries), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find(fonts.dir), r.err.find(tries) + 7) << "nothing else tried before" << r.err;
+}
+
+// The checksum in a PK file: after pre, id, the comment and the design size.
+uint32_t pkchecksum(const std::string& pk) {
+    size_t at = 3 + (unsigned char)pk.at(2) + 4;
+    uint32_t c = 0;
+    for (size_t i = 0; i < 4; i++) c = c << 8 | (unsigned char)pk.at(at + i);
+    return c;
+}
+
+std::string octal(uint32_t v) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%o", v);
+    return b;
+}
+
+// A checksum of 0 on either side means "not known" and is not compared:
+// in the DVI file, the VF file, the VF file's definitions of its fonts and
+// the PK file. Two known checksums that differ are warned about, naming the
+// font, and the page still prints.
+TEST_P(vfprog, ChecksumsComparedOnlyWhenBothAreKnown) {
+    std::string dpi = prog == "tshdrv" ? "167" : prog == "epsdrv" ? "240" : "360";
+    const uint32_t pk = pkchecksum(readfile(fonts.dir + dpi + "/cmr10.pk"));
+    ASSERT_NE(pk, 0u) << "METAFONT gives cmr10 the checksum of its TFM file";
+    const uint32_t vf = 0x12345678, wrong = 0x0badf00d;
+    struct {
+        uint32_t vfsum, localsum, dvisum;   // tvf.vf's own, its cmr10 definitions', the DVI file's
+        bool vfwarn, pkwarn;
+        const char* what;
+    } cases[] = {
+        {vf, pk, vf, false, false, "all agree"},
+        {vf, pk, 0, false, false, "none in the DVI file"},
+        {0, pk, wrong, false, false, "none in the VF file"},
+        {vf, 0, vf, false, false, "none in the VF file's font definitions"},
+        {vf, pk, wrong, true, false, "the DVI file's differs from the VF file's"},
+        {vf, wrong, vf, false, true, "the VF file's definitions differ from the PK file's"},
+    };
+    std::string first;
+    for (const auto& c : cases) {
+        std::string vpl = testvpl();
+        vpl.replace(vpl.find("(DESIGNSIZE R 10.0)"), 0, "(CHECKSUM O " + octal(c.vfsum) + ")\n");
+        for (size_t at = 0; (at = vpl.find("(FONTNAME cmr10)", at)) != std::string::npos; at += 16)
+            vpl.insert(at + 16, "(FONTCHECKSUM O " + octal(c.localsum) + ")");
+        fonts.vptovf("tvf", vpl);
+        dviwriter d;
+        dvifontdef tvf = TVF;
+        tvf.c = c.dvisum;
+        d.bop().fnt(tvf.k).setc('A').eop().deffont(tvf).post().save(dir + "/sums.dvi");
+        runresult r = run({"-q", "sums"});
+        EXPECT_EQ(r.status, 0) << c.what << r.err;
+        EXPECT_EQ(r.err.find("readvf():  font [") != std::string::npos, c.vfwarn)
+            << c.what << r.err;
+        EXPECT_EQ(r.err.find("readpk():  font [") != std::string::npos, c.pkwarn)
+            << c.what << r.err;
+        if (c.pkwarn) {
+            EXPECT_NE(r.err.find("cmr10.pk] has checksum"), std::string::npos) << r.err;
+        }
+        // The page prints the same whatever was said.
+        if (first.empty()) first = printed(prog, dir, "sums");
+        EXPECT_TRUE(printed(prog, dir, "sums") == first) << c.what;
+    }
+    // cmr10 itself, its PK file's checksum given or made 0.
+    std::string pkbytes = readfile(fonts.dir + dpi + "/cmr10.pk");
+    std::string zeroed = pkbytes;
+    zeroed.replace(3 + (unsigned char)pkbytes[2] + 4, 4, std::string(4, '\0'));
+    struct {
+        bool pkzero;
+        uint32_t dvisum;
+        bool warn;
+    } plain[] = {{false, pk, false}, {false, 0, false}, {false, wrong, true}, {true, wrong, false}};
+    for (const auto& c : plain) {
+        writefile(fonts.dir + dpi + "/cmr10.pk", c.pkzero ? zeroed : pkbytes);
+        dvifontdef r10 = R10;
+        r10.c = c.dvisum;
+        dviwriter d;
+        d.bop().fnt(r10.k).setc('A').eop().deffont(r10).post().save(dir + "/plain.dvi");
+        runresult r = run({"-q", "plain"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err.find("cmr10.pk] has checksum") != std::string::npos, c.warn)
+            << "PK checksum " << (c.pkzero ? 0 : pk) << ", DVI " << c.dvisum << r.err;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(programs, vfprog, ::testing::ValuesIn(progs));
