@@ -114,7 +114,8 @@ The printer stream.]=])
 set(nec_FILES_OWN [=[
 .TP
 .I NAME.nec
-Made empty; the stream goes to
+Made empty when the document ends, unless a file of that name is there;
+the stream goes to
 .BR NECPRINTER .]=])
 
 set(tsh_EXAMPLES [=[

@@ -32,4 +32,6 @@ const buildconst epstable = {
     "epsdrv",
     "epson",
     240,
+    "\0333\000",
+    3,
 };

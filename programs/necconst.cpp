@@ -32,4 +32,6 @@ const buildconst nectable = {
     "necdrv",
     "nechi",
     360,
+    "\033@\033x\001\0333\030",
+    8,
 };

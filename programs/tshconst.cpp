@@ -32,4 +32,6 @@ const buildconst tshtable = {
     "tshdrv",
     "toshiba",
     180,
+    "\033\032I\033G\033L07",
+    9,
 };

@@ -24,6 +24,7 @@
 #include "core/base/dvistate.h"
 #include "core/base/inflight.h"
 #include "core/base/messages.h"
+#include "core/base/replace.h"
 #include "core/base/switchstate.h"
 #include "core/device/backend.h"
 
@@ -187,6 +188,7 @@ bool printpage(const pageview& v) {
     src = pageview{};
     errno = 0;
     if (std::fflush(dv.outstream) != 0 && outerrno == 0) outerrno = errno;
+    if (!std::ferror(dv.outstream)) replpage(dv.outslot);
     return !(std::ferror(dv.outstream) && outerrno == ENOSPC);
 }
 

@@ -43,6 +43,6 @@ void devclean(int16_t status) {
     else
         prtdrain();
     closecorefiles();
-    closeprinter();
+    closeprinter(status != 1);
     endrun(status);
 }

@@ -259,5 +259,5 @@ void prtbmap() {
     if (waitpage()) portrefused();
     if (printbehind()) return;
     printpage(pagenow());
-    prtflush();
+    prtpageend();
 }

@@ -16,6 +16,7 @@ constexpr int PRTBUFSIZE = 1 << 20;   // bytes held before a write: a whole page
 
 struct necstate {
     int prtfd = -1;        // handle of the sink, or -1
+    int prtslot = -1;      // the sink's stream as replace.h knows it, or -1 (the default port)
     bool prtopen;          // the sink was opened in this run
     bool prtfailed;        // a write failed; nothing more is sent
     bool prtstdout;        // the sink is standard output ("-")

@@ -14,7 +14,7 @@ pageview printing;
 
 void printjob() {
     printpage(printing);
-    prtflush();
+    prtpageend();
 }
 
 }   // namespace

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -14,12 +15,13 @@
 
 #include "backends/nec/necstate.h"
 #include "core/base/behind.h"
+#include "core/base/buildconst.h"
 #include "core/base/dvistate.h"
 #include "core/base/fileopen.h"
 #include "core/base/inflight.h"
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
-#include "core/base/overwrite.h"
+#include "core/base/replace.h"
 #include "core/base/switchstate.h"
 #include "core/base/writeguard.h"
 #include "core/front/runfiles.h"
@@ -38,8 +40,9 @@ bool writeall(int fd, const unsigned char* p, size_t n) {
 }
 
 // The sink must not be a file that the run itself needs: the stream would
-// overwrite a DVI file or the substitution file, or be cut up by the log's
-// messages.
+// go over a DVI file or the substitution file, or mix with the log's
+// messages. A regular file is looked at through a handle of its own before
+// a stream is set up to replace it (checkport).
 void refuseclash(int fd) {
     struct stat port;
     if (fstat(fd, &port) != 0) return;
@@ -47,52 +50,62 @@ void refuseclash(int fd) {
     if (what.empty() && logtocome(fd)) what = "the log file [" + lg.logpath + "]";
     if (what.empty() && S_ISREG(port.st_mode)) what = inputformat(fd);
     if (what.empty()) return;
-    if (!nb.prtstdout) close(fd);
+    if (fd != STDOUT_FILENO) close(fd);
     nb.prtfd = -1;
     fatalerr(strfmt("devsetup():  Printer port [%s] is %s", nb.prtname.c_str(), what.c_str()));
 }
 
-// A regular file named by NECPRINTER ends up holding this run's stream
-// alone: it is written over from its start, once it is known not to be a
-// file of the run, and cut at the end of what was written.
-void overport(int fd) {
-    if (!keepover(fd)) {
-        close(fd);
-        nb.prtfd = -1;
-        fatalerr(strfmt("devsetup():  Cannot open printer port [%s]", nb.prtname.c_str()));
-    }
+// The log comes later, with the first message: a port of its name, not
+// there yet, would take its place at the end.
+void refuselog(const std::string& name) {
+    char a[PATH_MAX], b[PATH_MAX];
+    auto folder = [](const std::string& n) {
+        size_t cut = n.rfind('/');
+        return cut == std::string::npos ? std::string(".") : n.substr(0, cut + 1);
+    };
+    auto base = [](const std::string& n) { return n.substr(n.rfind('/') + 1); };
+    std::string port = osname(name), log = osname(lg.logpath);
+    if (!sw.logging || lg.logpath.empty() || base(port) != base(log)) return;
+    if (realpath(folder(port).c_str(), a) == nullptr || realpath(folder(log).c_str(), b) == nullptr)
+        return;
+    if (std::strcmp(a, b) == 0)
+        fatalerr(strfmt("devsetup():  Printer port [%s] is the log file [%s]", nb.prtname.c_str(),
+                        lg.logpath.c_str()));
 }
 
-// A FIFO is a port too, but its open waits for a reader: it is tried
-// without waiting every tenth of a second, for at most PORTWAIT seconds.
-int openfifo(const std::string& name) {
-    for (int tries = 0;; ++tries) {
-        int fd = openhandle(name, O_WRONLY | O_NONBLOCK | O_CLOEXEC, 0);
-        if (fd >= 0) {
-            int flags = fcntl(fd, F_GETFL);
-            if (flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0) return fd;
-            close(fd);
-            return -1;
-        }
-        if (errno != ENXIO) return -1;
-        if (tries >= PORTWAIT * 10) {
-            fatalerr(
-                strfmt("devsetup():  Cannot open printer port [%s]--no reader came in %d seconds",
-                       name.c_str(), PORTWAIT));
-        }
-        struct timespec tenth = {0, 100000000};
-        nanosleep(&tenth, nullptr);
-    }
-}
-
-// A file named by NECPRINTER is opened for reading too, where it allows it,
-// so that what it holds can be looked at before it is emptied.
-int openport(const std::string& name, bool named) {
+// What the file holds otherwise is for replopen to judge.
+void checkport(const std::string& name) {
+    int fd = openhandle(name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0);
+    if (fd < 0) return refuselog(name);
     struct stat st;
-    if (stat(osname(name).c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) return openfifo(name);
-    if (!named) return openhandle(name, O_WRONLY | O_CLOEXEC, 0);
-    int fd = openhandle(name, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    return fd >= 0 ? fd : openhandle(name, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    std::string what = fstat(fd, &st) == 0 ? runfileof(st, fd, false) : std::string();
+    if (what.empty() && logtocome(fd)) what = "the log file [" + lg.logpath + "]";
+    close(fd);
+    if (!what.empty())
+        fatalerr(strfmt("devsetup():  Printer port [%s] is %s", nb.prtname.c_str(), what.c_str()));
+}
+
+// The port that NECPRINTER names, through replace.h.
+void openreplaced(const std::string& name) {
+    struct stat st;
+    if (lstat(osname(name).c_str(), &st) != 0)
+        refuselog(name);
+    else if (S_ISREG(st.st_mode))
+        checkport(name);
+    replfile port;
+    std::string why;
+    replopened got = replopen(name, std::string(bc.streamhead, size_t(bc.headlen)), port, why);
+    tracopen(got == replopened::ok, name, "wb");
+    if (got == replopened::refused)
+        fatalerr(
+            strfmt("devsetup():  Printer port [%s] is %s, not a necdrv printer stream: not "
+                   "written over",
+                   name.c_str(), why.c_str()));
+    if (got != replopened::ok)
+        fatalerr(
+            strfmt("devsetup():  Cannot open printer port [%s]--%s", name.c_str(), why.c_str()));
+    nb.prtfd = port.fd;
+    nb.prtslot = port.slot;
 }
 
 }   // namespace
@@ -102,19 +115,23 @@ void openprinter() {
     const char* env = std::getenv("NECPRINTER");
     nb.prtname = env != nullptr ? env : "/dev/lp0";
     nb.prtstdout = nb.prtname == "-";
+    nb.prtslot = -1;
     if (nb.prtstdout) {
         nb.prtfd = STDOUT_FILENO;
         stdouttaken();
-    } else {
+    } else if (env == nullptr) {
         // The first parallel port is never created: where there is none, a
         // run with enough rights must not leave a plain file in its place.
-        nb.prtfd = openport(nb.prtname, env != nullptr);
+        nb.prtfd = openhandle(nb.prtname, O_WRONLY | O_CLOEXEC, 0);
+        int err = errno;
         tracopen(nb.prtfd >= 0, nb.prtname, "wb");
         if (nb.prtfd < 0)
-            fatalerr(strfmt("devsetup():  Cannot open printer port [%s]", nb.prtname.c_str()));
+            fatalerr(strfmt("devsetup():  Cannot open printer port [%s]--%s", nb.prtname.c_str(),
+                            std::strerror(err)));
+    } else {
+        openreplaced(nb.prtname);
     }
     refuseclash(nb.prtfd);
-    if (!nb.prtstdout && env != nullptr) overport(nb.prtfd);
     guardwrite(nb.prtfd, "the printer port [" + nb.prtname + "]");
     nb.prtisfile = behindfile(nb.prtfd);
     nb.prtopen = true;
@@ -170,12 +187,18 @@ unsigned char* prtroom(size_t n) {
 
 void prtadvance(size_t k) { nb.prtlen += k; }
 
-void closeprinter() {
+void prtpageend() {
+    prtflush();
+    if (!nb.prtfailed) replpage(nb.prtslot);
+}
+
+void closeprinter(bool complete) {
     if (!nb.prtopen) return;
-    prtdrain();
-    cutover(nb.prtfd);
+    bool drained = prtdrain();
     unguardwrite(nb.prtfd);
     if (!nb.prtstdout && nb.prtfd >= 0) close(nb.prtfd);
+    replclose(nb.prtslot, complete && drained);
     nb.prtfd = -1;
+    nb.prtslot = -1;
     nb.prtopen = false;
 }

@@ -20,6 +20,7 @@
 #include "core/base/dvistate.h"
 #include "core/base/inflight.h"
 #include "core/base/messages.h"
+#include "core/base/replace.h"
 #include "core/device/backend.h"
 
 static const char pagestart[] = "\033\032I\033G\033L07";
@@ -52,6 +53,7 @@ bool printpage(const pageview& v) {
     pv = pageview{};
     if (std::fflush(dv.outstream) != 0 && tos.outerrno == 0)
         tos.outerrno = errno != 0 ? errno : EIO;
+    if (!std::ferror(dv.outstream)) replpage(dv.outslot);
     return !(std::ferror(dv.outstream) && tos.outerrno == ENOSPC);
 }
 

@@ -50,11 +50,18 @@ void* loop(void*) {
 // Inside a signal handler: only the atomic flag and nanosleep. On the second
 // thread itself (a file-size signal from its own write) there is nothing to
 // wait for.
+// The wait is measured by the clock, not by counting the ticks: each sleep
+// lasts longer than asked, and 5000 of them came to over 6 seconds.
 void waitinsignal() {
     if (onworker) return;
-    struct timespec tick = {0, 1000000};
-    for (int ms = 0; ms < 1000 * BEHINDWAIT && w.busy.load(std::memory_order_acquire); ++ms)
+    struct timespec tick = {0, 1000000}, start, now;
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    while (w.busy.load(std::memory_order_acquire)) {
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        long long ns = (now.tv_sec - start.tv_sec) * 1000000000LL + (now.tv_nsec - start.tv_nsec);
+        if (ns >= BEHINDWAIT * 1000000000LL) return;
         nanosleep(&tick, nullptr);
+    }
 }
 
 // A fork comes between jobs, with the lock held so that the child's copy of

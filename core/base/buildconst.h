@@ -29,7 +29,7 @@ struct buildconst {
     bool wholefileok;       // -a reads font files whole into memory
     bool hasres;            // -h is a legal switch (hires)
     bool halfraster;        // rasters stored vertically halved
-    bool keepoutput;        // dviterm leaves the output file open (necdrv)
+    bool emptyoutput;       // the output file is made empty and never written (necdrv)
     const char* seekname;   // "FSEEK()" or "fseek()" in the font readers' messages
     const char* usage;      // usage line format, %s = pgmname
 
@@ -46,6 +46,12 @@ struct buildconst {
     const char* progname;
     const char* mfmode;
     int mfbase;
+
+    // The bytes every printer stream of the program begins with (its first
+    // page's first command): an existing output file is replaced only when
+    // it begins so, or is empty.
+    const char* streamhead;
+    int headlen;
 };
 
 extern const buildconst& bc;

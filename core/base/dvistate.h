@@ -14,6 +14,7 @@ struct dvistate {
     std::string dvidir, dvibase, dviext, dvipath, outpath;
     FILE* dvistream = nullptr;
     FILE* outstream = nullptr;
+    int outslot = -1;                              // the output's stream as replace.h knows it
     int16_t hhorigin = 0, vvorigin = 0;            // page origin in pixels
     uint32_t dvinum = 0, dviden = 0, dvimag = 0;   // from the postamble
     double conv = 0;                               // horizontal pixels per DVI unit

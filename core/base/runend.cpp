@@ -9,7 +9,7 @@
 #include "core/base/fontmiss.h"
 #include "core/base/logfile.h"
 #include "core/base/offpage.h"
-#include "core/base/overwrite.h"
+#include "core/base/replace.h"
 #include "core/base/runstate.h"
 #include "core/base/sigclean.h"
 #include "core/device/backend.h"
@@ -27,7 +27,7 @@ namespace {
 
 void childend() {
     childsigs();
-    forgetover();
+    replforget();
     run.cleaning = true;   // a fatal error goes straight to endrun
     exithook = childexit;
 }

@@ -1,20 +1,20 @@
 // Ctrl-C, Ctrl-\ (SIGQUIT), SIGTERM, SIGHUP and SIGXFSZ end the run at once,
-// with status 128 + the signal number, but never leave an output file written over in place
-// uncut (nor, in epsdrv, the terminal without echo).
+// with status 128 + the signal number, but an output file replaced when its stream ends
+// first takes its whole pages (replace.h), and epsdrv leaves no terminal without echo.
 #pragma once
 
 // Installs the handlers (once per run). A signal the invoker chose to ignore
 // (nohup, a background job) stays ignored.
 void catchsigs();
 
-// The same handlers for a run that only writes a file over in place: they
-// cut it, and the signal then ends the process as it would have uncaught,
+// The same handlers for a run that only writes an output file: they put
+// its whole pages in place, and the signal then ends the process as it would have uncaught,
 // unless catchsigs was called too.
 void watchsigs();
 
 // One more call the handler makes before the process ends, in the order
 // given, each once; it must be safe inside a signal handler (epsdrv:
-// keyrestore; cutallover). There is room for four.
+// keyrestore; the end of the output streams). There is room for four.
 void sigalso(void (*fn)());
 
 // The call the handler makes before any other, so that the work in flight

@@ -29,8 +29,10 @@ struct switches {
     std::string fontdir;                        // TEXFONTS
     bool fontdirgiven = false;                  // TEXFONTS set by the environment or -e
     std::string mktexpk;                        // -eMKTEXPK: "0" turns font making off, "1" on
-    std::string makejobs;    // DVIJOBS: fonts made at once; empty: the processors
-    std::string inputdir;    // TEXINPUTS
+    std::string makejobs;   // DVIJOBS: fonts made at once; empty: the processors
+    std::string inputdir;   // TEXINPUTS
+    std::string
+        dviout;   // DVIOUT: the output file ("-": standard output); empty: beside the DVI file
     std::string subname;     // -f, else derived from the first DVI file
     bool subgiven = false;   // -f named a file
     bool hires = true;       // necdrv; -h clears it

@@ -19,7 +19,7 @@
 #include "core/base/logfile.h"
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
-#include "core/base/overwrite.h"
+#include "core/base/replace.h"
 #include "core/base/runstate.h"
 #include "core/base/switchstate.h"
 #include "core/base/writeguard.h"
@@ -86,47 +86,96 @@ static FILE* opendvi(const std::string& path) {
     return f;
 }
 
-// The output is written over its earlier self, not emptied first.
-static FILE* tryopen(const std::string& path, int& err) {
-    FILE* f = fopenover(path);
-    err = errno;
-    tracopen(f, path, "wb");
-    return f;
-}
-
 // A page of printer stream is up to some 700 KB, sent in commands of a few
 // bytes each: held whole, each page goes out in one or two large writes at
 // its end instead of a write every 4 KB. One stream is open at a time.
 static char outbuf[1 << 20];
 
-// Beside the DVI file, else the same name in the current directory. Neither
-// may be the DVI file itself: opening it for writing would empty it.
+[[noreturn]] static void refused(const std::string& path, const std::string& what) {
+    fatalerr(
+        strfmt("dviinit(): %s is %s, not %s printer stream: not written over (DVIOUT or "
+               "-eDVIOUT= names another output file)",
+               path.c_str(), what.c_str(),
+               (std::string(bc.progname[0] == 'e' ? "an " : "a ") + bc.progname).c_str()));
+}
+
+// The new stream, which replaces the file of its name only when the run
+// has made it whole (replace.h). False when the file cannot be made there.
+static bool tryopen(const std::string& path, std::string& why) {
+    if (samefile(dv.dvistream, path))
+        fatalerr(strfmt("dviinit(): %s: output file [%s] is the DVI file", run.pgmname.c_str(),
+                        path.c_str()));
+    replfile out;
+    replopened got = replopen(path, std::string(bc.streamhead, size_t(bc.headlen)), out, why);
+    tracopen(got == replopened::ok, path, "wb");
+    if (got == replopened::refused) refused(path, why);
+    if (got != replopened::ok) return false;
+    dv.outstream = fdopen(out.fd, "wb");
+    if (dv.outstream == nullptr) {
+        why = std::strerror(errno);
+        replclose(out.slot, false);
+        close(out.fd);
+        return false;
+    }
+    dv.outslot = out.slot;
+    std::setvbuf(dv.outstream, outbuf, _IOFBF, sizeof outbuf);
+    return true;
+}
+
+// DVIOUT names one file for the run: two DVI files would each replace it,
+// and the first document's stream would be lost.
+static void checkdviout() {
+    struct stat st;
+    if (sw.dviout.empty() || sw.dviout == "-" || run.dviargs.size() < 2) return;
+    if (lstat(osname(sw.dviout).c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+        return;
+    fatalerr(strfmt("dviinit(): DVIOUT names the one file [%s] for %d DVI files: give one DVI file",
+                    sw.dviout.c_str(), (int)run.dviargs.size()));
+}
+
+// DVIOUT's file, else beside the DVI file, else the same name in the
+// current directory. necdrv's output file stays empty: it is made when the
+// document ends (emptyoutput).
 static void openoutput() {
-    if (dv.outstream != nullptr) {   // necdrv keeps its empty output file open
-        closeover(dv.outstream);
-        dv.outstream = nullptr;
+    if (bc.emptyoutput) {
+        if (!sw.dviout.empty())
+            dv.outpath = sw.dviout;
+        else if (access(dv.dvidir.empty() ? "." : osname(dv.dvidir).c_str(), W_OK | X_OK) != 0)
+            dv.outpath = dv.dvibase + "." + bc.outext;
+        return;
     }
-    std::string ext = std::string(".") + bc.outext;
-    int err = 0;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (attempt == 1) dv.outpath = dv.dvibase + ext;
-        if (samefile(dv.dvistream, dv.outpath))
-            fatalerr(strfmt("dviinit(): %s: output file [%s] is the DVI file", run.pgmname.c_str(),
-                            dv.outpath.c_str()));
-        dv.outstream = tryopen(dv.outpath, err);
-        if (dv.outstream != nullptr) {
-            std::setvbuf(dv.outstream, outbuf, _IOFBF, sizeof outbuf);
-            return;
-        }
+    checkdviout();
+    std::string why;
+    if (!sw.dviout.empty()) {
+        dv.outpath = sw.dviout;
+        if (!tryopen(dv.outpath, why)) cantopen(dv.outpath, why);
+        return;
     }
-    cantopen(dv.outpath, std::strerror(err));
+    if (tryopen(dv.outpath, why)) return;
+    // Only a file that cannot be made there goes to the current directory:
+    // a device or FIFO of the name has had its chance.
+    struct stat st;
+    bool special = lstat(osname(dv.outpath).c_str(), &st) == 0 &&
+                   (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode));
+    if (dv.dvidir.empty() || special) cantopen(dv.outpath, why);
+    dv.outpath = dv.dvibase + "." + bc.outext;
+    if (!tryopen(dv.outpath, why)) cantopen(dv.outpath, why);
+}
+
+// necdrv's empty output file, made when there is none: whatever is there
+// already (the printer stream, when NECPRINTER names it, or a device) is
+// left alone.
+static void makeempty() {
+    int fd = openhandle(dv.outpath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0) close(fd);
 }
 
 // The log lies where the output file went. It is created later, by the first
 // diagnostic, and must not be the DVI file being read.
 static void namelog() {
     std::string path = dv.dvibase + ".err";
-    if (dv.outpath.compare(0, dv.dvidir.size(), dv.dvidir) == 0) path = dv.dvidir + path;
+    if (!sw.dviout.empty() || dv.outpath.compare(0, dv.dvidir.size(), dv.dvidir) == 0)
+        path = dv.dvidir + path;
     if (sw.logging && lg.logstream == nullptr && samefile(dv.dvistream, path))
         fatalerr(strfmt("dviinit(): %s: log file [%s] is the DVI file", run.pgmname.c_str(),
                         path.c_str()));
@@ -185,17 +234,29 @@ void dviinit(const char* name) {
     fatalerr("dviterm(): Output error -- disk storage probably full");
 }
 
+// Ends the output stream: complete, or (after a fatal error) with its
+// whole pages. Some file systems report a failed write only at the close,
+// so the new file takes the name only after it.
+static bool endoutput(bool complete) {
+    FILE* f = dv.outstream;
+    int slot = dv.outslot;
+    dv.outstream = nullptr;
+    dv.outslot = -1;
+    bool closed = std::fclose(f) == 0;
+    return replclose(slot, complete && closed) && closed;
+}
+
 void dviterm() {
-    bool closeout = !bc.keepoutput && dv.outstream != nullptr;
-    if (closeout && (std::fflush(dv.outstream) != 0 || std::ferror(dv.outstream))) outputerror();
+    if (dv.outstream != nullptr && (std::fflush(dv.outstream) != 0 || std::ferror(dv.outstream)))
+        outputerror();
     if (dv.dvistream != nullptr) std::fclose(dv.dvistream);
     dv.dvistream = nullptr;
-    if (closeout) {
-        // Some file systems report a failed write only when the file is closed.
-        FILE* f = dv.outstream;
-        dv.outstream = nullptr;
-        if (closeover(f) != 0) outputerror();
+    if (dv.outstream != nullptr && !endoutput(true)) {
+        int err = errno;
+        fatalerr(strfmt("dviterm(): Output file [%s] not written--%s", dv.outpath.c_str(),
+                        std::strerror(err)));
     }
+    if (bc.emptyoutput && dv.outpath != "-") makeempty();
     closefonts();
     releasefonts();
     if (!sw.quiet) std::fputs(" [OK]\r\n", stderr);
@@ -207,7 +268,9 @@ void closecorefiles() {
     endfontsource();
     if (dv.dvistream != nullptr) std::fclose(dv.dvistream);
     dv.dvistream = nullptr;
-    if (dv.outstream != nullptr) closeover(dv.outstream);
-    dv.outstream = nullptr;
+    if (dv.outstream != nullptr) {
+        std::fflush(dv.outstream);
+        endoutput(false);
+    }
     endlog();
 }

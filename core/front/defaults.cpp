@@ -27,6 +27,7 @@ void setdefs() {
     sw.fmtorder = bc.fmtorder;
     fromenv("DVIHELP", sw.helpline);
     fromenv("TEXINPUTS", sw.inputdir);
+    fromenv("DVIOUT", sw.dviout);
     // Without TEXFONTS the fonts come through kpathsea; MKTEXPK from the
     // environment is read by kpathsea itself.
     sw.fontdirgiven = fromenv("TEXFONTS", sw.fontdir);

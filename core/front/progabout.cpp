@@ -43,8 +43,8 @@ std::string switchtext() {
          "  -d#           debug traces, summed: 2 character placement, 4 what the font\n"
          "                makers say, 8 opens, 16 failed opens, 32 characters off the\n"
          "                page, 64 whole-file font buffers, 128 every character set\n"
-         "  -eNAME=value  set DOTS, DVIHELP, DVIJOBS, FONTLIST, MKTEXPK, TEXFONTS or\n"
-         "                TEXINPUTS\n"
+         "  -eNAME=value  set DOTS, DVIHELP, DVIJOBS, DVIOUT, FONTLIST, MKTEXPK,\n"
+         "                TEXFONTS or TEXINPUTS\n"
          "  -ffile        the font substitution file (lines old -> new)\n";
     if (bc.hasres) t += "  -h            180 dots per inch across instead of 360 (draft)\n";
     t += strfmt(
@@ -78,10 +78,12 @@ std::string envtext() {
         "  FONTLIST      font formats in search order (default PK-GF-PXL; VF too)\n"
         "  TEXINPUTS     directory of the substitution file %s%s\n"
         "  DVIHELP       the command the usage text names (default: %s)\n"
+        "  DVIOUT        the output file instead of NAME.%s beside the DVI file;\n"
+        "                - is the standard output\n"
         "  DOTS          printer (default): the dots as the printer's bit-image mode\n"
         "                strikes them, a run along a pin as dot, gap, dot; all: every\n"
         "                dot of the page, each band in two passes (even columns, odd)\n",
-        bc.mfmode, bc.subbase, bc.subext, bc.helpline);
+        bc.mfmode, bc.subbase, bc.subext, bc.helpline, bc.outext);
     if (isepson()) t += "  EPSBMAP       accepted and ignored: the page lies in memory\n";
     if (isnec()) t += "  NECPRINTER    where the printer stream goes (default /dev/lp0)\n";
     return t;

@@ -24,14 +24,13 @@ namespace {
 struct progcase {
     const char* kind;
     int16_t hhorigin, vvorigin;   // at the default offsets of one inch
-    bool outputstaysopen;
-    const char* subext;   // of the substitution file named after the DVI file
+    const char* subext;           // of the substitution file named after the DVI file
 };
 
 const progcase progcases[] = {
-    {"tsh", 180, 180, false, ".sub"},
-    {"eps", 240, 216, false, ".SUB"},
-    {"nec", 360, 180, true, ".sub"},
+    {"tsh", 180, 180, ".sub"},
+    {"eps", 240, 216, ".SUB"},
+    {"nec", 360, 180, ".sub"},
 };
 
 const progcase& thisprog() {
@@ -94,8 +93,8 @@ TEST_F(dviterm_, OriginAndSubstitutionNameOfThisProgram) {
 }
 
 TEST_F(dviterm_, FilesClosedFontsGivenBackAndTheLineEnded) {
+    int before = openfds();
     init(makedvi("paper"));
-    int withoutfont = openfds();
     ASSERT_NE(addfont(), nullptr);
     term();
     EXPECT_EQ(err, " [OK]\r\n");
@@ -103,11 +102,11 @@ TEST_F(dviterm_, FilesClosedFontsGivenBackAndTheLineEnded) {
     EXPECT_EQ(sl.fontfiles[1].stream, nullptr);
     EXPECT_EQ(ft.fonthead, nullptr);
     EXPECT_EQ(ft.fontfp, nullptr);
-    // The DVI file and the font file are closed; the output file too,
-    // except in necdrv, whose output file stays open.
-    bool open = thisprog().outputstaysopen;
-    EXPECT_EQ(dv.outstream != nullptr, open);
-    EXPECT_EQ(openfds(), withoutfont - 1 - (open ? 0 : 1));
+    // The DVI file, the font file and the output file are closed, and the
+    // output has its name (necdrv's made empty).
+    EXPECT_EQ(dv.outstream, nullptr);
+    EXPECT_EQ(openfds(), before);
+    EXPECT_TRUE(fileexists(dir + "/paper." + bc.outext));
 }
 
 TEST_F(dviterm_, QuietEndsWithoutTheOkMark) {

@@ -96,7 +96,8 @@ TEST_F(dviinit_, NamesResetsAndOrigin) {
     EXPECT_EQ(ft.fonthead, nullptr);
     EXPECT_EQ(dv.hhorigin, 90);
     EXPECT_EQ(dv.vvorigin, -180);
-    EXPECT_TRUE(fileexists(dir + "/paper.tos"));
+    // The output takes its name only when its stream ends.
+    EXPECT_FALSE(fileexists(dir + "/paper.tos"));
     EXPECT_EQ(err, "[Input from DVI file " + dir + "/paper.dvi]\r\n[Output on file " + dir +
                        "/paper.tos]\r\n");
     EXPECT_EQ(std::ftell(dv.dvistream), 2);   // just after the identification byte

@@ -111,9 +111,9 @@ TEST(EpsRunStore, SecondDocumentAnnouncesItsEncoding) {
 
 TEST(EpsRunOutput, FullDiskIsReported) {
     std::string d = docdir(2);
-    ASSERT_EQ(symlink("/dev/full", (d + "/doc.eps").c_str()), 0);
+    // A device is written directly (a link of the output's name would be replaced).
     runopts o;
-    o.args = {d + "/doc.dvi"};
+    o.args = {"-eDVIOUT=/dev/full", d + "/doc.dvi"};
     runresult r = runprog("epsdrv", o);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("prtbmap(): Output error -- disk storage probably full"),
@@ -131,7 +131,7 @@ TEST(EpsRunKey, KeyTypedAheadStopsThePageBeforeAnyByte) {
     EXPECT_NE(r.screen.find("prtbmap(): Operator abort"), std::string::npos) << r.screen;
     EXPECT_EQ(lastmark(r.screen), 1) << r.screen;
     EXPECT_EQ(r.unread, 0) << "the key was left for the shell";
-    EXPECT_EQ(readfile(d + "/doc.eps"), "");
+    EXPECT_FALSE(fileexists(d + "/doc.eps")) << "no page was printed, no output made";
     EXPECT_TRUE(r.canon);
     EXPECT_TRUE(r.echo);
 }

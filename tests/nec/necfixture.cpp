@@ -34,6 +34,11 @@ void necfixture::TearDown() {
     ASSERT_EQ(chdir(olddir.c_str()), 0);
 }
 
+std::string necfixture::sinkbytes() const {
+    if (nb.prtfd < 0) return readfile(sink);
+    return readfile("/proc/self/fd/" + std::to_string(nb.prtfd));
+}
+
 void setpixel(int row, int col) {
     uint32_t* p = pageword(int16_t(row), int16_t(col / 32));
     *p |= 0x80000000u >> (col % 32);

@@ -14,6 +14,9 @@ struct necfixture : ::testing::Test {
     std::string dir, olddir, sink;
     void SetUp() override;
     void TearDown() override;
+    // The bytes the port's file holds so far: until the port is closed the
+    // stream is a new file without the sink's name (it replaces it then).
+    std::string sinkbytes() const;
 };
 
 // prtbmap, the page's bytes in the sink when it returns: a page printed

@@ -295,7 +295,8 @@ TEST(necglyphs, glyphs_print_vertically_halved) {
 
 TEST(necfiles, normal_end_flushes_every_page) {
     std::string dir = ruledir(2);
-    const std::string old(1 << 20, 'x');   // longer than the stream: a port file starts empty
+    // An earlier stream, longer: the port file ends up holding the new one alone.
+    const std::string old = PAGESTART + std::string(1 << 20, 'x');
     writefile(dir + "/" + SINK, old);
     runresult r = necdrv(dir, {"rule.dvi"});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -406,8 +407,9 @@ INSTANTIATE_TEST_SUITE_P(clash, necportclash,
 
 // A port that is a regular file is written behind the drawing of the next
 // page. One that cannot grow stops the run with the port's message wherever
-// the limit falls, on the first page, a middle one or the last, and keeps
-// exactly the bytes that fitted, the start of the whole stream.
+// the limit falls, on the first page, a middle one or the last; the file
+// then holds the whole pages that fitted, or, when not one did, the earlier
+// stream as it was.
 TEST(necport, file_that_cannot_grow_stops_the_run_at_any_page) {
     std::string dir = ruledir(5);
     ASSERT_EQ(necdrv(dir, {"-q", "rule.dvi"}).status, 0);
@@ -425,7 +427,12 @@ TEST(necport, file_that_cannot_grow_stops_the_run_at_any_page) {
         EXPECT_NE(r.err.find("FATAL--prtbmap():  Cannot write to printer port [printer.out]"),
                   std::string::npos)
             << limit << r.err;
-        EXPECT_TRUE(readfile(dir + "/" + SINK) == whole.substr(0, limit)) << limit;
+        size_t fitted = 0;
+        for (size_t at = whole.find(PAGESTART, 1); at != std::string::npos && at <= limit;
+             at = whole.find(PAGESTART, at + 1))
+            fitted = at;
+        std::string want = fitted > 0 ? whole.substr(0, fitted) : whole;
+        EXPECT_TRUE(readfile(dir + "/" + SINK) == want) << limit;
     }
 }
 

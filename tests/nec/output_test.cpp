@@ -139,7 +139,7 @@ TEST_F(necoutput, streams_byte_for_byte) {
         restart(c.hires);
         draw(c.ink);
         printnow();
-        std::string got = readfile(sink);   // flushed at the end of the page
+        std::string got = sinkbytes();   // flushed at the end of the page
         if (got.size() < 400 && c.want.size() < 400)
             EXPECT_EQ(hexdump(got), hexdump(c.want));
         else
@@ -173,7 +173,7 @@ TEST_F(necoutput, scattered_page_prints_as_drawn) {
             setpixel(page, 0, c);
         }
         printnow();
-        necstream s = necdecode(readfile(sink));
+        necstream s = necdecode(sinkbytes());
         ASSERT_TRUE(s.error.empty()) << s.error;
         ASSERT_EQ(s.pages.size(), 1u);
         EXPECT_EQ(s.pages[0].hres, hires ? 360 : 180);
@@ -211,7 +211,7 @@ TEST_F(necoutput, all_dots_in_two_passes_are_the_bitmap) {
         sw.alldots = true;
         draw(c.ink);
         printnow();
-        EXPECT_EQ(hexdump(readfile(sink)), hexdump(c.want));
+        EXPECT_EQ(hexdump(sinkbytes()), hexdump(c.want));
     }
     for (bool hires : {true, false}) {
         SCOPED_TRACE(hires ? "360 dpi" : "180 dpi");
@@ -237,7 +237,7 @@ TEST_F(necoutput, all_dots_in_two_passes_are_the_bitmap) {
                 for (int c = 0; c < 2880; ++c)
                     want.dots[size_t(NROWS - 1 - r)][size_t(c)] =
                         (page[size_t(r)][size_t(c / 32)] >> (31 - c % 32)) & 1u;
-        std::string stream = readfile(sink);
+        std::string stream = sinkbytes();
         necreader rd(stream);
         rd.strike = true;
         necpage got;
@@ -256,12 +256,12 @@ TEST_F(necoutput, every_page_is_complete_in_the_sink) {
         pageclear();
         setpixel(1979 - 100 * p, 10 * p);
         printnow();
-        necstream s = necdecode(readfile(sink));
+        necstream s = necdecode(sinkbytes());
         ASSERT_TRUE(s.error.empty()) << s.error;
         ASSERT_EQ(s.pages.size(), size_t(p + 1));
         EXPECT_EQ(s.pages[size_t(p)].dots[size_t(100 * p)][size_t(10 * p)], 1);
         // Each page initialises the printer, then chooses letter quality.
-        EXPECT_EQ(hexdump(readfile(sink).substr(s.pages[size_t(p)].begin, START.size())),
+        EXPECT_EQ(hexdump(sinkbytes().substr(s.pages[size_t(p)].begin, START.size())),
                   hexdump(START));
     }
 }
@@ -274,11 +274,11 @@ TEST_F(necoutput, band_that_finds_the_buffer_full_follows_what_it_holds) {
         restart(hires);
         for (int c = 0; c < 2880; c += 5) setpixel(1979, c);
         printnow();
-        std::string page = readfile(sink);
+        std::string page = sinkbytes();
         std::string filler(PRTBUFSIZE - 2000, '\x55');
         prtbytes(reinterpret_cast<const unsigned char*>(filler.data()), filler.size());
         printnow();
-        EXPECT_TRUE(readfile(sink) == page + filler + page);
+        EXPECT_TRUE(sinkbytes() == page + filler + page);
     }
 }
 

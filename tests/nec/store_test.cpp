@@ -34,7 +34,8 @@ TEST_F(necstore, clear_leaves_no_ink_and_no_file_is_made) {
         EXPECT_EQ(readstore(), blankpage());
         for (int y = 0; y < NROWS; ++y) ASSERT_EQ(pagerow(pagenow(), y)[ROWW], 0u) << "row " << y;
     }
-    EXPECT_EQ(listdir(dir), std::vector<std::string>{"printer.out"});
+    // Not even the port's file, which takes its name when the port closes.
+    EXPECT_EQ(listdir(dir), std::vector<std::string>{});
 }
 
 }   // namespace

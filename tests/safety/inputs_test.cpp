@@ -50,7 +50,7 @@ TEST(DviInput, OnlyARegularFileIsRead) {
     }
 }
 
-// No reader: the run gives up after PORTWAIT seconds and cleans up. With a
+// No reader: the run gives up after FIFOWAIT seconds and cleans up. With a
 // reader the stream arrives whole.
 TEST(PortFifo, WaitsForAReaderOnlySoLong) {
     std::string dir = tempdir();

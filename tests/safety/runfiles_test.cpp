@@ -48,7 +48,7 @@ TEST(RunInputs, PortNamingAnInputIsRefused) {
     } cases[] = {
         {s.second, "the DVI file [two.dvi]"},
         {s.dir + "/mine.sub", "the substitution file [mine.sub]"},
-        {font, "a PK font file"},
+        {font, "a PK font file, not a necdrv printer stream: not written over"},
     };
     for (auto& c : cases) {
         std::string keep = readfile(c.name);
@@ -85,9 +85,9 @@ TEST(RunInputs, EpsbmapIsIgnored) {
     EXPECT_FALSE(fileexists(s.dir + "/BMAP.TMP"));
 }
 
-// A port made under a font's name before the font is looked for: the font
-// file found there is the run's own output, and is not read as the font;
-// the next candidate (the GF file) serves instead.
+// A port named as a font that is not there: the stream takes the name only
+// when the run ends, so the font is not found there (nor read as the run's
+// own output) and the next candidate, the GF file, serves instead.
 TEST(RunInputs, FontFileThatIsThePortIsNotRead) {
     setup s = docs();
     std::string pk = s.fonts + "/360/cmr10.pk";
@@ -103,11 +103,6 @@ TEST(RunInputs, FontFileThatIsThePortIsNotRead) {
     o.env["NECPRINTER"] = pk;
     runresult r = runprog(necprog.name, o);
     EXPECT_EQ(r.status, 0) << r.err;
-    std::string shown = s.fonts + "/360\\cmr10.pk";
-    EXPECT_NE(r.err.find("openfont():  Font file [" + shown + "] is the printer port [" + pk +
-                         "]--not read\r\n"),
-              std::string::npos)
-        << r.err;
     EXPECT_TRUE(readfile(pk) == wantstream)
         << "the stream differs from a run with the GF file alone";
 }

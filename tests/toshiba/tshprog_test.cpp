@@ -306,8 +306,8 @@ TEST(TshPrinted, SelectedPagesInTheirOrder) {
 
 TEST(TshPrinted, FullDiskStopsAfterThePage) {
     std::string dir = stagedoc("tsh_pages");
-    ASSERT_EQ(symlink("/dev/full", (dir + "/tsh_pages.tos").c_str()), 0);
-    runresult res = tshdrv(dir, {"tsh_pages.dvi"});
+    // A device is written directly (a link of the output's name would be replaced).
+    runresult res = tshdrv(dir, {"-eDVIOUT=/dev/full", "tsh_pages.dvi"});
     EXPECT_EQ(res.status, 1);
     EXPECT_NE(res.err.find("prtbmap(): Output error -- disk storage probably full"),
               std::string::npos)
