@@ -238,26 +238,28 @@ __attribute__((noinline)) static void firstdraw(uint8_t c) { loadchar(pg.font, c
 // loop draws them; otherwise each row goes through comprow, which masks and
 // tests word by word (and reaches the page's refusal, row by row from the
 // top, as the loop would).
-void dispchar(uint8_t c) {
-    if (pg.font == nullptr) return;
+bool dispchar(uint8_t c) {
+    if (pg.font == nullptr) return true;
     char_entry& e = pg.font->ch[c];
     if (e.raster == nullptr) firstdraw(c);
-    if (e.raster == nullptr) return;
+    if (e.raster == nullptr) return true;
     e.usecount = wrap16(e.usecount + 1);
     // necdrv keeps its rasters at half height: row k is glyph rows 2k, 2k+1.
     int nrows = bc.halfraster ? (e.hp + 1) / 2 : e.hp;
     int xcorner = pg.xcp - e.xoffp;
     int ycorner = bc.halfraster ? pg.ycp - (e.hp - e.yoffp) / 2 : pg.ycp - e.hp + e.yoffp + 1;
     if (sw.debug & DBG_DISPCHAR) tracechar(e, xcorner, ycorner);
-    if (e.wp <= 0) return;
+    if (e.wp <= 0) return true;
     int nw = (e.wp + 31) >> 5;
     int top = ycorner + nrows - 1;   // the bitmap row of raster row 0
+    bool inside =
+        xcorner >= 0 && xcorner + e.wp <= bc.pagew && top - nrows + 1 >= 0 && top <= bc.pageh - 1;
     int klo = 0, khi = nrows - 1;
     if (bc.clipglyphs) {
         if (klo < top - bc.pageh + 1) klo = top - bc.pageh + 1;
         if (khi > top) khi = top;
     }
-    if (klo > khi) return;
+    if (klo > khi) return inside;
     const uint32_t* src = e.raster + (long)klo * nw;
     if (wholeinside(xcorner, nw)) {
         int xw = xcorner >> 5, s = xcorner & 31;
@@ -268,10 +270,11 @@ void dispchar(uint8_t c) {
                 wholerows<true>(g);
             else
                 wholerows<false>(g);
-            return;
+            return inside;
         }
     }
     for (int k = klo; k <= khi; ++k, src += nw) comprow(src, nw, top - k, xcorner);
+    return inside;
 }
 
 // Rows y1..y2 of a rule from word d (its left end under head) to word e

@@ -67,7 +67,8 @@ bool setchar(uint32_t code, bool adv) {
     if (onpage(e)) {
         pg.xcp = pg.hh;
         pg.ycp = wrap16(bc.pageh - pg.vv);
-        dispchar((uint8_t)c);
+        // Drawn, but cut by an edge of the page: partly off it.
+        if (!dispchar((uint8_t)c)) pg.offchars++;
     } else {
         pg.offchars++;
         if ((sw.debug & DBG_OFFPAGE) && !sw.quiet) traceoffpage(c);

@@ -47,44 +47,47 @@ protected:
     }
     // Draws glyph g as character 65 with its left edge at xcorner and its top
     // row at bitmap row top.
-    void draw(glyph g, int xcorner, int top) {
+    bool draw(glyph g, int xcorner, int top) {
         g.xoffp = (int16_t)(10 - xcorner);
         g.yoffp = (int16_t)(top - 800);
         font.give(65, g);
         pg.xcp = 10;
         pg.ycp = 800;
-        dispchar(65);
+        return dispchar(65);
     }
 };
 
 struct placecase {
     int xcorner, top;
+    bool inside;   // the whole raster on the page
     const char* what;
 };
 
 TEST_F(Composite, GlyphLandsWhereItBelongsAndNowhereElse) {
     const placecase cases[] = {
-        {0, 800, "aligned: no shifts"},
-        {33, 800, "every word split over two bitmap words"},
-        {-5, 800, "first raster word lost"},
-        {-31, 800, "first word begins 31 columns left"},
-        {-32, 800, "first word wholly left of the page"},
-        {-40, 800, "left edge in word -2"},
-        {-64, 800, "two words left of the page"},
-        {1240, 800, "reaches past the right edge"},
-        {1279, 800, "starts in the last column"},
-        {1300, 800, "wholly right of the page"},
-        {100, 1981, "top two rows above the page"},
-        {100, 1979, "top row is the page's top row"},
-        {100, 1, "bottom rows below row 0"},
-        {100, -1, "wholly below the page"},
-        {-40, 1980, "top left corner, beyond both edges"},
-        {1250, 2, "bottom right corner, beyond both edges"},
+        {0, 800, true, "aligned: no shifts"},
+        {33, 800, true, "every word split over two bitmap words"},
+        {-5, 800, false, "first raster word lost"},
+        {-31, 800, false, "first word begins 31 columns left"},
+        {-32, 800, false, "first word wholly left of the page"},
+        {-40, 800, false, "left edge in word -2"},
+        {-64, 800, false, "two words left of the page"},
+        {1210, 800, true, "ends in the last column"},
+        {1240, 800, false, "reaches past the right edge"},
+        {1279, 800, false, "starts in the last column"},
+        {1300, 800, false, "wholly right of the page"},
+        {100, 1981, false, "top two rows above the page"},
+        {100, 1979, true, "top row is the page's top row"},
+        {100, 3, true, "bottom row is row 0"},
+        {100, 1, false, "bottom rows below row 0"},
+        {100, -1, false, "wholly below the page"},
+        {-40, 1980, false, "top left corner, beyond both edges"},
+        {1250, 2, false, "bottom right corner, beyond both edges"},
     };
     for (const auto& c : cases) {
         resetpage(0.125, 0.125);
         pg.font = font.f.get();
-        draw(wide(), c.xcorner, c.top);
+        EXPECT_EQ(draw(wide(), c.xcorner, c.top), c.inside) << c.what;
         pagemodel want;
         paint(want, wide(), c.xcorner, c.top);
         EXPECT_EQ(pagediff(want, pagemodel::fromstore()), "")
