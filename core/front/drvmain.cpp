@@ -68,7 +68,7 @@ int drvmain(int argc, char** argv, const backend& b) {
     std::set_new_handler(nomemory);
     // A reader that goes away (a closed pipe on the screen or the printer
     // port) makes the write fail: a lost message, or the port's fatal error
-    // with its clean-up, never a silent death that leaves the store behind.
+    // with its clean-up, never a silent death that leaves an output uncut.
     std::signal(SIGPIPE, SIG_IGN);
     allowbehind();
     try {

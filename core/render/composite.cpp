@@ -38,7 +38,7 @@ struct rowtarget {
 };
 
 static void orword(rowtarget& t, int idx, uint32_t bits) {
-    if (idx < 0 || idx > bc.lastword) return;   // outside the store's row
+    if (idx < 0 || idx > bc.lastword) return;   // outside the page's row
     bits &= visible(idx);
     if (bc.clipglyphs && bits == 0) return;
     if (t.q == nullptr) {
@@ -74,7 +74,7 @@ __attribute__((noinline)) static void comprow(const uint32_t* src, int nw, int r
 }
 
 // Whether every word that a raster row of nw words at column x0 reaches lies
-// whole on the page and inside the store's row: then no word needs a mask or
+// whole on the page and inside the page's row: then no word needs a mask or
 // a test, and the row can be ORed in straight. Past the sign test x0 is no
 // negative column, so its word and its column in the word are its high and
 // low bits.

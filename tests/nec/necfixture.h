@@ -1,6 +1,6 @@
 // In-process tests of necdrv's back end: each test runs in a fresh directory
 // with the printer port pointed at a file there,
-// and gives the store and the port up again at its end.
+// and gives the page and the port up again at its end.
 #pragma once
 #include <gtest/gtest.h>
 

@@ -472,7 +472,7 @@ bool catching(pid_t pid) {
 }
 
 // The printer port is a FIFO that nobody reads yet: the run blocks opening
-// it, right after the store was set up and the signals caught. Returns the
+// it, right after the page was set up and the signals caught. Returns the
 // child once they are (or after ten seconds without it); ignored: a signal
 // the child starts with ignored, as nohup leaves SIGHUP.
 pid_t startblocked(const std::string& dir, const std::string& fifo, int ignored = 0) {

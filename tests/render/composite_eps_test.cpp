@@ -1,5 +1,5 @@
 // epsdrv's compositing: glyphs go to the page store unclipped, so
-// a glyph row or first word outside it is refused by the store itself and
+// a glyph row or first word outside it is refused by the page itself and
 // stops the run; rules are clipped to rows 0 to 2375.
 #include <gtest/gtest.h>
 

@@ -44,7 +44,7 @@ glyph pattern(int width, int seed) {
     return g;
 }
 
-// Raster row k goes to bitmap row top - k, for the rows the store draws:
+// Raster row k goes to bitmap row top - k, for the rows the page takes:
 // necdrv keeps its rasters at half height and draws half of them.
 void paint(pagemodel& m, const glyph& g, int xcorner, int top) {
     int n = (int)g.rows.size();

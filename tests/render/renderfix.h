@@ -41,7 +41,7 @@ int inkcount();   // black pixels on the whole page
 std::string opendvi(const std::string& bytes);
 std::string outbytes();   // what prtbmap wrote so far
 
-// A whole page as plain pixels, to compare the store with what a case
+// A whole page as plain pixels, to compare the page with what a case
 // expects; set() ignores pixels outside the page.
 struct pagemodel {
     std::vector<uint32_t> words;   // bc.pageh rows of bc.rowwords words

@@ -42,7 +42,7 @@ TEST_F(Setchar, OnPageTestLooksAtTheReferencePointAndEscapement) {
     const onpagecase cases[] = {
         {0, 100, 0, 5, true},
         {-1, 100, 0, 5, false},
-        {100, 0, 0, 5, true},      // vv = 0: row 1980, above the store; the test passes
+        {100, 0, 0, 5, true},      // vv = 0: row 1980, above the page; the test passes
         {100, 1980, 0, 5, true},   // vv = H
         {100, 1981, 0, 5, false},
         {100, -1, 0, 5, false},

@@ -43,7 +43,7 @@ struct necreader {
     bool next(necpage& pg);
 };
 
-// A page bitmap as the store holds it: 1980 rows of 90 words, row 0 at the
+// A page bitmap as the page holds it: 1980 rows of 90 words, row 0 at the
 // bottom, bit 31 the leftmost pixel.
 using bitmaprows = std::vector<std::vector<uint32_t>>;
 
