@@ -87,10 +87,9 @@ std::vector<fontdef> postdefs() {
         d.d = getsint(s, 4);
         d.a = static_cast<int>(getuint(s, 1) & 0xFF);
         d.l = static_cast<int>(getuint(s, 1) & 0xFF);
-        d.name.assign(static_cast<size_t>(d.a + d.l) + 1, '\0');
-        if (std::fread(d.name.data(), 1, static_cast<size_t>(d.a + d.l), s) !=
-            static_cast<size_t>(d.a + d.l))
-            break;
+        size_t n = static_cast<size_t>(d.a) + static_cast<size_t>(d.l);
+        d.name.assign(n + 1, '\0');
+        if (std::fread(d.name.data(), 1, n, s) != n) break;
         defs.push_back(std::move(d));
         c = getuint(s, 1);
     }
