@@ -365,7 +365,16 @@ bool kpsecanmake(fontformat fmt) {
     return instance()->format_info[kpse_pk_format].program_enabled_p != 0;
 }
 
+// GCC says __SANITIZE_ADDRESS__, clang __has_feature(address_sanitizer).
 #if defined(__SANITIZE_ADDRESS__)
+#define DRV_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DRV_ASAN 1
+#endif
+#endif
+
+#if defined(DRV_ASAN)
 // kpathsea keeps, and on finishing drops, memory it never gives back (its
 // path caches and strings); the leak checker is told that this is the
 // library's, so leaks of our own still stop the tests.
