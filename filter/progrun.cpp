@@ -24,6 +24,7 @@ void onstop(int sig) {
 
 std::vector<char*> cwords(const std::vector<std::string>& words) {
     std::vector<char*> v;
+    v.reserve(words.size() + 1);
     for (const auto& w : words) v.push_back(const_cast<char*>(w.c_str()));
     v.push_back(nullptr);
     return v;

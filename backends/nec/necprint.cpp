@@ -15,6 +15,7 @@
 // bitmap rows count upward, so band row q is bitmap row y - q.
 #include "backends/nec/necprint.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "backends/nec/necstate.h"
@@ -129,8 +130,8 @@ void bandextent(band& bd, const rowextents& ex, int16_t y) {
         bd.inked[q] = !rowblank(ex, r);
         bd.rows[q] = r >= 0 ? srcrow(int16_t(r)) : blank;
         if (!bd.inked[q]) continue;
-        if (ex.last[r] > last) last = ex.last[r];
-        if (ex.first[r] < first) first = ex.first[r];
+        last = std::max(last, int(ex.last[r]));
+        first = std::min(first, int(ex.first[r]));
     }
     bd.first = first;
     bd.last = last + 1;

@@ -57,6 +57,6 @@ int32_t fixscale(int32_t w, int32_t s) {
 
 // Rounded by adding 0.5 and truncating, as the file names were made.
 int32_t filemag(int32_t hppp) {
-    return static_cast<int32_t>(static_cast<int64_t>(
-        hppp * 361.35 / 65536.0 + 0.5));   // NOLINT(bugprone-incorrect-roundings)
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings): the names' rounding, not lround's
+    return static_cast<int32_t>(static_cast<int64_t>(hppp * 361.35 / 65536.0 + 0.5));
 }

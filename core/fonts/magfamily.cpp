@@ -23,8 +23,9 @@ static const bool tablefilled = filltable();
 // Truncation after adding 0.5 is the family's own rounding: the numbers
 // in font file names were made so.
 int32_t magnum(double mag) {
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings): the names' rounding, not lround's
     return (int32_t)(int64_t)(mag * 1000.0 + 0.5);
-}   // NOLINT(bugprone-incorrect-roundings)
+}
 
 int32_t stdmagnum(int i) {
     if (i < 0) i = 0;

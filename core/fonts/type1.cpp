@@ -74,6 +74,7 @@ std::vector<std::string> ps2pkargs(const psfont& f, int xdpi, int ydpi, int bdpi
 
 bool runwords(const std::vector<std::string>& words, bool quiet) {
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t fa;

@@ -26,6 +26,7 @@ namespace {
 // or -1 when it could not be run.
 int runtool(const std::vector<std::string>& args, const std::string& dir) {
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     pid_t pid = fork();

@@ -174,9 +174,9 @@ TEST(EpsPrint, BlackPageIsNinetyEightBandsOfThreePasses) {
     std::string s = printpage();
     // Each pass: ESC * 3 80 07, 1920 bytes of FF, CR; then ESC J 1, 1 and 22.
     std::string pass = bytes({0x1B, 0x2A, 0x03, 0x80, 0x07}) + std::string(1920, '\xFF') + "\r";
+    std::string threepasses = pass + feed(1) + pass + feed(1) + pass;
     std::string want = start;
-    for (int band = 0; band < 98; band++)
-        want += (band ? feed(22) : "") + pass + feed(1) + pass + feed(1) + pass;
+    for (int band = 0; band < 98; band++) want += (band ? feed(22) : "") + threepasses;
     want += end;
     EXPECT_EQ(s.size(), want.size());
     EXPECT_TRUE(s == want) << hex(s.substr(0, 40));

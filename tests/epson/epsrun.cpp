@@ -88,6 +88,7 @@ static void ttychild(const std::string& path, const ttyopts& o, int slave) {
     std::vector<std::string> words{path};
     for (const auto& a : o.args) words.push_back(a);
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (auto& w : words) argv.push_back(&w[0]);
     argv.push_back(nullptr);
     execv(path.c_str(), argv.data());

@@ -38,8 +38,9 @@ bool lpreaches(const std::string& dir) {
 
 void mkdirs(const std::string& base, const std::vector<std::string>& dirs) {
     for (const auto& d : dirs) {
-        fs::create_directories(base + "/" + d);
-        fs::permissions(base + "/" + d, fs::perms(0755));
+        fs::path dir = fs::path(base) / d;
+        fs::create_directories(dir);
+        fs::permissions(dir, fs::perms(0755));
     }
 }
 

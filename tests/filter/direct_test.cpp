@@ -16,6 +16,7 @@ std::string job() { return testdata("docs/filter_job.dvi"); }
 
 std::vector<std::string> pagelines(const std::vector<int>& pages, int copies) {
     std::vector<std::string> v;
+    v.reserve(pages.size());
     for (int k : pages) v.push_back("PAGE: " + std::to_string(k) + " " + std::to_string(copies));
     return v;
 }

@@ -90,6 +90,8 @@ TEST_P(programscreen, FontMadeOnTheWayIsProgressAndDebugLines) {
     ASSERT_NE(err.find("mktexpk"), std::string::npos) << err;
     std::string mode = prog == "tshdrv" ? "toshiba" : prog == "epsdrv" ? "epson" : "nechi";
     std::string dpi = prog == "tshdrv" ? "167" : prog == "epsdrv" ? "240x216" : "360";
+    std::regex made("INFO: making [a-z0-9]+ for " + mode + " \\(" + dpi +
+                    " dpi\\)\\.\\.\\. [0-9]+\\.[0-9] s\n");
     for (size_t piece : {size_t(1), size_t(4096)}) {
         heard h = hear(prog, err, piece);
         EXPECT_EQ(h.pages, (std::vector<int>{1, 2, 3, 4}));
@@ -101,8 +103,6 @@ TEST_P(programscreen, FontMadeOnTheWayIsProgressAndDebugLines) {
                 .push_back(l);
         EXPECT_EQ(other, std::vector<std::string>{}) << piece;
         ASSERT_EQ(info.size(), 5u);
-        std::regex made("INFO: making [a-z0-9]+ for " + mode + " \\(" + dpi +
-                        " dpi\\)\\.\\.\\. [0-9]+\\.[0-9] s\n");
         EXPECT_TRUE(std::regex_match(info[0], made)) << info[0];
         EXPECT_GT(debug.size(), 3u);
     }

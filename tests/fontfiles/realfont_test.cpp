@@ -243,6 +243,7 @@ TEST_F(FFSUITE(realfont_test), PxlFromGfGlyphsReadsTheSame) {
             EXPECT_EQ(e.xoffp, g.xoffp);
             EXPECT_EQ(e.yoffp, g.yoffp);
             EXPECT_EQ(e.tfmw, g.tfmw);
+            // NOLINTNEXTLINE(bugprone-incorrect-roundings): the readers' rounding, not lround's
             EXPECT_EQ(e.dxp, static_cast<int16_t>(g.tfmw * 0.00025 + 0.5));
             clearcaught();
             EXPECT_EQ(charpxl(rd, c, catchrow), 0);

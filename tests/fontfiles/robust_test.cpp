@@ -93,6 +93,7 @@ TEST_F(FFSUITE(robust_test), DamagedPxl) {
         clearcaught();
         ASSERT_EQ(font->charfn(rd, c, catchrow), 0);
         std::vector<std::vector<uint32_t>> rows;
+        rows.reserve(size_t(e.hp));
         for (int r = 0; r < e.hp; ++r) rows.push_back(caught.rows[r]);
         list.push_back({c, e.wp, e.hp, e.xoffp, e.yoffp, e.tfmw, rows});
     }

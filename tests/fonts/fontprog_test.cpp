@@ -101,11 +101,11 @@ TEST(FontProgram, SubstitutionFileReplacesTheMissingFont) {
             o.unset = {"FONTLIST", "DVIHELP", "EPSBMAP"};
             runresult r = runprog(p.name, o);
             ASSERT_EQ(r.status, 0) << p.name << r.err;
-            std::string mag = std::to_string(p.basemag);
-            EXPECT_NE(r.err.find("\r\nSubstituting font file [cmss10 [mag " + mag + "]] by [" +
-                                 testdata("fonts") + "/" + std::to_string(p.dpi) +
-                                 "\\cmr10.pk [mag " + mag + "]]\r\n"),
-                      std::string::npos)
+            EXPECT_NE(
+                r.err.find("\r\nSubstituting font file [cmss10 [mag " + std::to_string(p.basemag) +
+                           "]] by [" + testdata("fonts") + "/" + std::to_string(p.dpi) +
+                           "\\cmr10.pk [mag " + std::to_string(p.basemag) + "]]\r\n"),
+                std::string::npos)
                 << p.name << " general " << general << r.err;
             EXPECT_EQ(r.err.find("could not be opened"), std::string::npos) << p.name << r.err;
         }

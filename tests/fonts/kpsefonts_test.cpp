@@ -140,6 +140,7 @@ const std::vector<std::string> docs = {"kpse_plain", "kpse_article"};
 
 std::vector<std::string> docpaths() {
     std::vector<std::string> paths;
+    paths.reserve(docs.size());
     for (const std::string& d : docs) paths.push_back(testdata("docs/" + d + ".dvi"));
     return paths;
 }
@@ -349,13 +350,12 @@ TEST(KpseFonts, MakingTurnedOffTheWalkTakesTheNeighbour) {
             EXPECT_EQ(r.r.err.find("mktexpk"), std::string::npos) << r.r.err;
             EXPECT_EQ(t.pkfiles(p), before);
             std::string dpi = std::to_string(p.dpi);
-            std::string mode = p.mode;
-            EXPECT_NE(r.r.err.find("%Kpathsea [cmr10." + dpi + "pk] mode [" + mode +
+            EXPECT_NE(r.r.err.find("%Kpathsea [cmr10." + dpi + "pk] mode [" + p.mode +
                                    "]--[NOT FOUND]\r\n"),
                       std::string::npos)
                 << r.r.err;
             EXPECT_NE(r.r.err.find("%Kpathsea [cmr10." + std::to_string(p.lowerdpi) + "pk] mode [" +
-                                   mode + "]--[" + before[0] + "]\r\n%Open [" + before[0] +
+                                   p.mode + "]--[" + before[0] + "]\r\n%Open [" + before[0] +
                                    "] mode [rb]--[OK]\r\n"),
                       std::string::npos)
                 << r.r.err;
@@ -389,6 +389,12 @@ std::vector<std::string> lines(const std::string& text) {
     return out;
 }
 
+// The listing's line for a font at the program's resolution: what it uses.
+std::string listed(const kprog& p, const std::string& font, const std::string& what) {
+    return font + " [mag " + std::to_string(p.basemag) + "] " + std::to_string(p.dpi) +
+           " dpi: " + what;
+}
+
 // The listing says, per font, what the program will use: what kpathsea
 // has, that mktexpk will make it, a neighbour's file, or nothing.
 TEST(Dotfonts, ListsWhatTheProgramWillUse) {
@@ -396,13 +402,12 @@ TEST(Dotfonts, ListsWhatTheProgramWillUse) {
     for (const kprog& p : kprogs) {
         SCOPED_TRACE(p.name);
         texlive t;
-        std::string mag = std::to_string(p.basemag), dpi = std::to_string(p.dpi);
+        std::string dpi = std::to_string(p.dpi);
         runresult r = dotfonts(p, {dvi}, t.opts());
         EXPECT_EQ(r.status, 0) << r.err;
-        std::string made = std::string(" dpi: made by mktexpk in mode ") + p.mode + " when printed";
-        EXPECT_EQ(lines(r.out),
-                  (std::vector<std::string>{"cmr10 [mag " + mag + "] " + dpi + made,
-                                            "nosuchfont [mag " + mag + "] " + dpi + made}));
+        std::string made = std::string("made by mktexpk in mode ") + p.mode + " when printed";
+        EXPECT_EQ(lines(r.out), (std::vector<std::string>{listed(p, "cmr10", made),
+                                                          listed(p, "nosuchfont", made)}));
         EXPECT_TRUE(t.pkfiles(p).empty()) << "the listing made a font";
 
         mktexpk(t, p, "cmr10", p.lowerdpi);
@@ -413,9 +418,9 @@ TEST(Dotfonts, ListsWhatTheProgramWillUse) {
         EXPECT_EQ(r.status, 2) << r.err;
         EXPECT_EQ(lines(r.out),
                   (std::vector<std::string>{
-                      "cmr10 [mag " + mag + "] " + dpi + " dpi: " + near +
-                          " (nearest neighbor, mag " + std::to_string(p.lowermag) + ")",
-                      "nosuchfont [mag " + mag + "] " + dpi + " dpi: missing"}));
+                      listed(p, "cmr10",
+                             near + " (nearest neighbor, mag " + std::to_string(p.lowermag) + ")"),
+                      listed(p, "nosuchfont", "missing")}));
 
         // Given TEXFONTS, the layout's names.
         runopts layout = t.opts();
@@ -424,8 +429,7 @@ TEST(Dotfonts, ListsWhatTheProgramWillUse) {
         fs::copy_file(near, dir + dpi + "/cmr10.pk");
         r = dotfonts(p, {"-eTEXFONTS=" + dir, dvi}, layout);
         ASSERT_EQ(lines(r.out).size(), 2u) << r.out;
-        EXPECT_EQ(lines(r.out)[0],
-                  "cmr10 [mag " + mag + "] " + dpi + " dpi: " + dir + dpi + "\\cmr10.pk");
+        EXPECT_EQ(lines(r.out)[0], listed(p, "cmr10", dir + dpi + "\\cmr10.pk"));
     }
 }
 
@@ -445,7 +449,7 @@ TEST(Dotfonts, MakesEveryFontIntoALayoutTheProgramPrintsFrom) {
         for (const std::string& f : made) {
             std::string name = f.substr(0, f.find('.'));
             std::string res = f.substr(f.find('.') + 1, f.size() - f.find('.') - 3);
-            EXPECT_TRUE(fileexists(dir + "/" + res + "/" + name + ".pk")) << f;
+            EXPECT_TRUE(fs::exists(fs::path(dir) / res / (name + ".pk"))) << f;
         }
         EXPECT_TRUE(t.pkfiles(p).empty()) << "kpathsea's cache was used";
         runopts print = t.opts();

@@ -120,7 +120,7 @@ TEST_F(RealFont, GlyphsMatchGftypeThroughPkAndGf) {
         std::string ext = gfonly ? ".gf" : ".pk";
         EXPECT_EQ(std::string(f->filename),
                   sw.fontdir + std::to_string(basedpi()) + "\\cmr10" + ext);
-        for (int code : {'A', 'g', 'j', '.', 'M', '%'}) {
+        for (unsigned char code : {'A', 'g', 'j', '.', 'M', '%'}) {
             std::vector<std::string> want = trimmed(gftypeart(gf, code));
             ASSERT_FALSE(want.empty()) << code;
             if (bc.halfraster) want = trimmed(halved(want));

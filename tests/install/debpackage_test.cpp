@@ -50,13 +50,13 @@ void makedpkgroot(const std::string& root, const std::string& depends) {
     for (const char* d : {"/var", "/var/lib", "/var/lib/dpkg", "/var/lib/dpkg/info",
                           "/var/lib/dpkg/updates", "/var/log"})
         mkdir((root + d).c_str(), 0755);
-    std::string status;
+    std::string status, info = admin + "/info/";
     for (const std::string& name : names(depends)) {
         runresult r = run("/usr/bin/dpkg-query", {"-s", name});
         if (r.status != 0) continue;   // an alternative not installed; dpkg says so if it matters
         status += r.out + "\n";
         std::string pkg = run("/usr/bin/dpkg-query", {"-W", "-f=${binary:Package}", name}).out;
-        writefile(admin + "/info/" + pkg + ".list", "");
+        writefile(info + pkg + ".list", "");
     }
     writefile(admin + "/status", status);
 }
@@ -76,8 +76,8 @@ bool isdir(const std::string& path) {
 TEST(debpackage, InstallsWithItsDependenciesPrintsAndIsRemoved) {
     if (geteuid() != 0) GTEST_SKIP() << "dpkg installs packages as root only";
     std::string out = tempdir();
-    runresult made =
-        run(DRV_CPACK, {"-G", "DEB", "--config", DRV_BUILDDIR "/CPackConfig.cmake", "-B", out});
+    std::string config = DRV_BUILDDIR "/CPackConfig.cmake";
+    runresult made = run(DRV_CPACK, {"-G", "DEB", "--config", config, "-B", out});
     ASSERT_EQ(made.status, 0) << made.out << made.err;
     std::string arch = run("/usr/bin/dpkg", {"--print-architecture"}).out;
     if (!arch.empty() && arch.back() == '\n') arch.pop_back();

@@ -237,8 +237,9 @@ std::vector<std::string> cropped(const std::vector<std::string>& pic) {
             }
     std::vector<std::string> out;
     for (int l = top; top >= 0 && l <= bot; ++l) {
+        int width = right - left + 1;
         std::string s = pic[size_t(l)] + std::string(size_t(right + 1), '.');
-        out.push_back(s.substr(size_t(left), size_t(right - left + 1)));
+        out.push_back(s.substr(size_t(left), size_t(width)));
     }
     return out;
 }
@@ -413,7 +414,7 @@ INSTANTIATE_TEST_SUITE_P(clash, necportclash,
 TEST(necport, file_that_cannot_grow_stops_the_run_at_any_page) {
     std::string dir = ruledir(5);
     ASSERT_EQ(necdrv(dir, {"-q", "rule.dvi"}).status, 0);
-    std::string whole = readfile(dir + "/" + SINK);
+    std::string sink = dir + "/" + SINK, whole = readfile(sink);
     size_t page = whole.size() / 5;
     for (size_t limit : {page / 2, 2 * page + page / 3, 4 * page + page / 2, whole.size() - 1}) {
         runopts o;
@@ -432,7 +433,7 @@ TEST(necport, file_that_cannot_grow_stops_the_run_at_any_page) {
              at = whole.find(PAGESTART, at + 1))
             fitted = at;
         std::string want = fitted > 0 ? whole.substr(0, fitted) : whole;
-        EXPECT_TRUE(readfile(dir + "/" + SINK) == want) << limit;
+        EXPECT_TRUE(readfile(sink) == want) << limit;
     }
 }
 

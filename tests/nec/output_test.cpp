@@ -278,7 +278,7 @@ TEST_F(necoutput, band_that_finds_the_buffer_full_follows_what_it_holds) {
         std::string filler(PRTBUFSIZE - 2000, '\x55');
         prtbytes(reinterpret_cast<const unsigned char*>(filler.data()), filler.size());
         printnow();
-        EXPECT_TRUE(sinkbytes() == page + filler + page);
+        EXPECT_TRUE(sinkbytes() == std::string(page).append(filler).append(page));
     }
 }
 
@@ -347,7 +347,7 @@ TEST(necpins, columns_equal_the_bit_by_bit_turn) {
     const uint32_t* rows[24];
     for (int q = 0; q < 24; ++q) rows[q] = words[q];
     // The band's words in pieces of these sizes, one call each.
-    auto turned = [&](pinturnfn turn, bool thin, std::vector<int> pieces) {
+    auto turned = [&](pinturnfn turn, bool thin, const std::vector<int>& pieces) {
         std::string out(W * 96 + 1, '\x5A');
         uint32_t fired = 0;
         int k = 0;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -36,7 +37,7 @@ std::string pdfinfo(const std::string& path, const std::string& field) {
     return all;
 }
 
-std::string squeeze(std::string s) {
+std::string squeeze(const std::string& s) {
     std::string out;
     for (char c : s)
         if (c != ' ') out += c;
@@ -61,7 +62,7 @@ TEST(Documents, EveryPageOfEachProgramWrittenAndTheEmptyOneWhite) {
         r = dotpreview({"-q", "--printer", p.name, "--view", "dots", "--pages", "2", stream, out});
         ASSERT_EQ(r.status, 0) << r.err;
         pngpicture dots = readpng(out + "/" + pngname(DOC, p.name, 2));
-        EXPECT_EQ(dots.w, int(8.5 * p.xdpi + 0.5));
+        EXPECT_EQ(dots.w, std::lround(8.5 * p.xdpi));
         EXPECT_EQ(dots.h, 11 * p.ydpi);
         EXPECT_TRUE(allwhite(dots));
     }
@@ -240,7 +241,7 @@ TEST(Documents, DamagedStreamOfEachPrinterStopsAtItsOffset) {
         if (p.name == std::string("tos"))
             end1 = good.find("\033\032I\033G\033L07", 1);
         else
-            end1 = good.find("\f") + 1;
+            end1 = good.find('\f') + 1;
         ASSERT_NE(end1, std::string::npos);
         struct damage {
             std::string stream;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -77,8 +78,10 @@ TEST_P(structfault, ExactMessageLoggedAndReplayed) {
                           "\r\nCurrent TeX page counters: [0]\r\n";
         ASSERT_TRUE(fileexists(dir + "/bad.err")) << prog;
         EXPECT_EQ(readfile(dir + "/bad.err"), log) << prog;
-        EXPECT_EQ(r.err, "[Log file [" + dir + "/bad.err] created]\r\n" + log + "\r\n" + log)
-            << prog;
+        // The report, then the log replayed.
+        std::string screen = "[Log file [" + dir + "/bad.err] created]\r\n";
+        screen.append(log).append("\r\n").append(log);
+        EXPECT_EQ(r.err, screen) << prog;
         EXPECT_EQ(readfile(dir + "/bad.dvi"), GetParam().bytes);
     }
 }
@@ -145,8 +148,8 @@ TEST(dvifile, OutputImpossibleToCreate) {
         std::string dir = tempdir(), cwd = tempdir();
         std::string out = std::string("paper.") + outext(prog);
         pages(1).post().save(dir + "/paper.dvi");
-        mkdir((dir + "/" + out).c_str(), 0755);
-        mkdir((cwd + "/" + out).c_str(), 0755);
+        mkdir((std::filesystem::path(dir) / out).c_str(), 0755);
+        mkdir((std::filesystem::path(cwd) / out).c_str(), 0755);
         runresult r = rundrv(prog, {"-q", dir + "/paper.dvi"}, cwd);
         EXPECT_EQ(r.status, 1);
         // The failure comes before the log is named: the screen only.

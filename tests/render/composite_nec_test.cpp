@@ -66,6 +66,7 @@ TEST_F(NecComposite, StoredRowsTopFirstWithHalvedOffsets) {
         pg.font = font.f.get();
         int n = (c.hp + 1) / 2;
         std::vector<std::string> stored;
+        stored.reserve(size_t(n));
         for (int k = 0; k < n; ++k)
             stored.push_back(std::string((size_t)k, '.') + "#" +
                              std::string((size_t)(n - 1 - k), '.'));

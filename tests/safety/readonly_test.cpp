@@ -26,7 +26,7 @@ runresult asuser(const std::string& prog, runopts o) {
 TEST(ReadOnlyFolder, PrintsWhereTheOutputCanGo) {
     for (const storeprog& p : storeprogs) {
         bool eps = std::string(p.name) == "epsdrv";
-        std::string ext = eps ? ".eps" : ".nec";
+        std::string doc = eps ? "/doc.eps" : "/doc.nec";
         struct {
             const char* what;
             bool dvilocked, cwdlocked;
@@ -45,9 +45,9 @@ TEST(ReadOnlyFolder, PrintsWhereTheOutputCanGo) {
             runresult r = asuser(p.name, o);
             ASSERT_EQ(r.status, 0) << r.err;
             std::string outdir = c.dvilocked ? cwd : dvidir;
-            EXPECT_TRUE(fileexists(outdir + "/doc" + ext));
+            EXPECT_TRUE(fileexists(outdir + doc));
             std::string stream = eps ? readfile(outdir + "/doc.eps") : readfile(portdir + "/port");
-            EXPECT_NE(stream.find("\x0C"), std::string::npos) << "no page was printed";
+            EXPECT_NE(stream.find('\x0C'), std::string::npos) << "no page was printed";
             EXPECT_EQ(listdir(c.dvilocked ? dvidir : cwd), c.dvilocked
                                                                ? std::vector<std::string>{"doc.dvi"}
                                                                : std::vector<std::string>{});

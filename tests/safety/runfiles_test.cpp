@@ -73,7 +73,8 @@ TEST(RunInputs, EpsbmapIsIgnored) {
     std::string wantstream = readfile(s.dir + "/doc.eps");
     std::string store = s.dir + "/store";
     writefile(store, std::string(600000, '\0'));
-    for (std::string name : {s.second, s.dir + "/mine.sub", s.fonts + "/240/cmr10.pk", store}) {
+    for (const std::string& name :
+         {s.second, s.dir + "/mine.sub", s.fonts + "/240/cmr10.pk", store}) {
         std::string keep = readfile(name);
         runopts o = withfonts(epsprog, s);
         o.env["EPSBMAP"] = name;

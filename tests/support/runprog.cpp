@@ -46,6 +46,7 @@ static void childexec(const std::string& path, const runopts& o, int in, int out
     words.push_back(o.argv0.empty() ? path : o.argv0);
     for (const auto& a : o.args) words.push_back(a);
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (auto& w : words) argv.push_back(&w[0]);
     argv.push_back(nullptr);
     execv(path.c_str(), argv.data());

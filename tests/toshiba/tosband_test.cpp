@@ -17,10 +17,10 @@ namespace {
 
 struct band {
     std::vector<uint32_t> words = std::vector<uint32_t>(24 * TSHWORDS);
-    void set(int j, int c) { words[size_t(j * TSHWORDS + c / 32)] |= 0x80000000u >> (c % 32); }
-    bool dot(int j, int c) const {
-        return (words[size_t(j * TSHWORDS + c / 32)] & (0x80000000u >> (c % 32))) != 0;
-    }
+    // The word of row j that holds column c.
+    static size_t at(int j, int c) { return size_t(j) * TSHWORDS + size_t(c / 32); }
+    void set(int j, int c) { words[at(j, c)] |= 0x80000000u >> (c % 32); }
+    bool dot(int j, int c) const { return (words[at(j, c)] & (0x80000000u >> (c % 32))) != 0; }
 };
 
 std::vector<uint32_t> definition(const band& b) {
@@ -42,7 +42,7 @@ std::vector<uint32_t> definition(const band& b) {
 
 std::string compare(const band& b, const bandform& f) {
     const uint32_t* rows[24];
-    for (int j = 0; j < 24; j++) rows[j] = &b.words[size_t(j * TSHWORDS)];
+    for (int j = 0; j < 24; j++) rows[j] = &b.words[band::at(j, 0)];
     std::vector<uint8_t> out(4 * TSHCOLS, 0xEE);
     std::vector<uint32_t> blank(TSHWORDS, 0x5A5A5A5Au);
     size_t n = f.columns(rows, out.data(), blank.data());

@@ -29,6 +29,9 @@ const std::string BLANKBAND = "\033;0001@@@@\n";
 constexpr int TOP = TSHROWS - 1;                // the top row of the page
 const std::string BLACK = "\x7f\x7f\x7f\x7f";   // a column with all 24 dots
 
+// A page's stream: its bands between the page's start and its end.
+std::string pagestream(const std::string& bands) { return PS + bands + PE; }
+
 std::string blanks(int columns) { return std::string(4 * size_t(columns), '@'); }
 
 void setdot(int col, int row) {
@@ -97,7 +100,7 @@ TEST_F(TosPrint, DotInColumnZeroTakesItsGroupAndBit) {
         pageclear();
         setdot(0, TOP - 24 - c.j);
         std::string want =
-            PS + BLANKBAND + "\033;0001" + c.column + "\n" + (c.blankafter ? BLANKBAND : "") + PE;
+            pagestream(BLANKBAND + "\033;0001" + c.column + "\n" + (c.blankafter ? BLANKBAND : ""));
         EXPECT_EQ(print(false), want) << "band row " << c.j;
     }
 }
@@ -157,7 +160,7 @@ TEST_F(TosPrint, RunLengthSkipsWholeGroupsOfThreeColumns) {
         pageclear();
         blackcolumn(0, TOP);
         blackcolumn(c.gap + 1, TOP);
-        EXPECT_EQ(print(true), PS + c.band + "\n" + BLANKBAND + PE) << "gap of " << c.gap;
+        EXPECT_EQ(print(true), pagestream(c.band + "\n" + BLANKBAND)) << "gap of " << c.gap;
     }
 }
 

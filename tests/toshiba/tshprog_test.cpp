@@ -387,7 +387,7 @@ TEST(TshPrinted, RunLengthPrintsTheSameDots) {
     std::string r1 = readfile(dir + "/tsh_rules.tos"), r2 = readfile(dir + "/tsh_pages.tos");
     EXPECT_LT(r1.size(), p1.size());
     EXPECT_LT(r2.size(), p2.size());
-    for (auto pair : {std::make_pair(p1, r1), std::make_pair(p2, r2)}) {
+    for (const auto& pair : {std::make_pair(p1, r1), std::make_pair(p2, r2)}) {
         tosdoc a = tosdecode(pair.first), b = tosdecode(pair.second);
         ASSERT_EQ(a.error, "");
         ASSERT_EQ(b.error, "");

@@ -58,8 +58,7 @@ std::vector<dvichar> dvitypechars(const std::string& dvi) {
         size_t plus = move.find_first_of("+-", 1);
         dvichar c{page, std::stoi(move), std::stoi(move.substr(plus + 1)), v, ""};
         if (move[plus] == '-') c.w = -c.w;
-        std::string code = l.substr(set + 5, l.find(" h:=") - set - 5);
-        c.what = font + ":" + code;
+        c.what = font + ":" + l.substr(set + 5, l.find(" h:=") - set - 5);
         chars.push_back(c);
     }
     return chars;

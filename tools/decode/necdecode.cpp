@@ -172,7 +172,7 @@ std::string diffpages(const necpage& want, const necpage& got) {
                     a += in ? (want.dots[size_t(ll)][size_t(cc)] ? '#' : '.') : ' ';
                     b += in ? (got.dots[size_t(ll)][size_t(cc)] ? '#' : '.') : ' ';
                 }
-                msg += a + "   " + b + "\n";
+                msg.append(a).append("   ").append(b).append("\n");
             }
             return msg;
         }

@@ -51,7 +51,8 @@ struct reader {
 void strike(reader& rd, tospage& pg, int pin, int col, int top) {
     bool struck = rd.pass.strike(pin, col, headmode::tos_graphics);
     pg.count.unstruck += !struck;
-    if (struck || !rd.strike) pg.lines[size_t(top + pin)][size_t(col)] = '#';
+    int row = top + pin;
+    if (struck || !rd.strike) pg.lines[size_t(row)][size_t(col)] = '#';
 }
 
 bool graphics(reader& rd, tospage& pg, int& col) {

@@ -87,7 +87,7 @@ struct pagejob {
     pdfpicture pdf;   // the page deflated for the PDF, on this thread
 };
 
-pagejob makepage(const run* r, int n, dotpage pg) {
+pagejob makepage(const run* r, int n, const dotpage& pg) {
     const options& o = r->opt;
     pagejob j;
     j.n = n;

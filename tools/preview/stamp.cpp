@@ -28,7 +28,7 @@ stamps makestamps(double diameter) {
     st.reach = int(std::ceil(r)) + 1;
     st.size = 2 * st.reach + 1;
     const int P = stamps::PHASES;
-    st.cover.resize(size_t(P * P * st.size * st.size));
+    st.cover.resize(size_t(P) * P * st.size * st.size);
     for (int qy = 0; qy < P; qy++)
         for (int qx = 0; qx < P; qx++) {
             uint8_t* s = st.cover.data() + size_t(qy * P + qx) * size_t(st.size * st.size);
