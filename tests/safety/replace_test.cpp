@@ -45,7 +45,8 @@ runopts docopts(const std::string& dir, const printer& p, std::vector<std::strin
 }
 
 // The stream of a document printed alone into a fresh directory.
-std::string alone(const printer& p, const std::string& dvi, std::vector<std::string> args = {}) {
+std::string alone(const printer& p, const std::string& dvi,
+                  const std::vector<std::string>& args = {}) {
     std::string dir = tempdir();
     writefile(dir + "/doc.dvi", dvi);
     runresult r = runprog(p.prog, docopts(dir, p, args));
@@ -176,11 +177,13 @@ TEST(Replace, RunsAtOnceIntoOneNameLeaveOneWholeStream) {
         {}, {"-o1:3"}, {"-o5"}, {"-b"}, {"-x0.5in"}, {"-y2in"}, {"-o2:9"}, {"-o-2"}};
     for (const printer& p : printers) {
         std::vector<std::string> streams;
+        streams.reserve(switches.size());
         for (const auto& s : switches) streams.push_back(alone(p, ruledoc(12), s));
         std::string dir = tempdir(), out = streamfile(dir, p);
         writefile(dir + "/doc.dvi", ruledoc(12));
         for (int round = 0; round < 3; ++round) {
             std::vector<started> runs;
+            runs.reserve(switches.size());
             for (const auto& s : switches)
                 runs.push_back(startprog(p.prog, docopts(dir, p, s), dir));
             for (const started& s : runs) EXPECT_EQ(finishprog(s, 60).status, 0) << p.prog;
