@@ -7,7 +7,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 
 # Every Debian package the tests use: TeX Live and its fonts (documents,
-# METAFONT, mktexpk, ps2pk, vptovf, dvitype), kpathsea, libpng and cairo,
+# METAFONT, mktexpk, ps2pk, vptovf, dvitype; TikZ and PSTricks for pictures), kpathsea, libpng and cairo,
 # CUPS and libcups for the filter and its tests, groff for the manual pages,
 # dpkg-dev for the Debian package's library dependencies, Ghostscript,
 # dvips, dvipng and poppler as references, clang and its tools, GoogleTest
@@ -15,7 +15,7 @@ cd "$top"
 pkgs=(cmake g++ clang clang-format clang-tidy libclang-rt-14-dev pkg-config
   libgtest-dev libbenchmark-dev libkpathsea-dev libpng-dev libcairo2-dev
   texlive-binaries texlive-base texlive-latex-base texlive-latex-recommended
-  texlive-fonts-recommended lmodern ghostscript dvipng poppler-utils
+  texlive-fonts-recommended texlive-pictures texlive-pstricks lmodern ghostscript dvipng poppler-utils
   cups cups-client cups-bsd libcups2-dev groff dpkg-dev strace python3)
 source "$top/scripts/needpkgs.sh"
 needpkgs test.sh "${pkgs[@]}"

@@ -6,11 +6,13 @@
 #include "core/base/fontmiss.h"
 #include "core/base/messages.h"
 #include "core/base/offpage.h"
+#include "core/base/picmiss.h"
 #include "core/base/runend.h"
 #include "core/base/runstate.h"
 
 void finishrun() {
     if (run.runstatus == 0 && !run.cleaning && anyoffpage()) closingmsg(offpageline());
     if (run.runstatus == 0 && !run.cleaning && nmissing() > 0) closingmsg(missingline());
+    if (run.runstatus == 0 && !run.cleaning && npictures() > 0) closingmsg(pictureline());
     cleanexit();
 }

@@ -9,6 +9,7 @@
 #include "core/base/fontmiss.h"
 #include "core/base/logfile.h"
 #include "core/base/offpage.h"
+#include "core/base/picmiss.h"
 #include "core/base/replace.h"
 #include "core/base/runstate.h"
 #include "core/base/sigclean.h"
@@ -38,10 +39,11 @@ void cleanexit() {
     if (run.cleaning) endrun(run.runstatus ? 1 : 0);
     run.cleaning = true;
     // Status 2: every page was printed, but some font could be neither
-    // found nor made, or some ink fell off the page (finishrun has said
-    // which); 1 stays the fatal error.
+    // found nor made, some ink fell off the page, or some picture could
+    // not be drawn (finishrun has said which); 1 stays the fatal error.
     int16_t status = run.runstatus;
-    if (status == 0 && (nmissing() > 0 || run.pageslost || anyoffpage())) status = 2;
+    if (status == 0 && (nmissing() > 0 || run.pageslost || anyoffpage() || npictures() > 0))
+        status = 2;
     replaylog();
     dev().clean(status);
     std::abort();   // a back end's clean-up ends the run through endrun

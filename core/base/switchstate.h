@@ -9,6 +9,7 @@ constexpr int MAXRANGE = 257;
 
 // The -d bits, as the README's table lists them; -d takes their sum.
 enum debugbit : uint16_t {
+    DBG_GRAPHICS = 1,     // each page's pictures: specials sent, Ghostscript's time, dots added
     DBG_DISPCHAR = 2,     // character placement and raster words (standard output)
     DBG_MAKERS = 4,       // what the font makers say, on the screen as well as in the log
     DBG_OPENOK = 8,       // every successful open
@@ -33,6 +34,7 @@ struct switches {
     std::string inputdir;   // TEXINPUTS
     std::string
         dviout;   // DVIOUT: the output file ("-": standard output); empty: beside the DVI file
+    std::string gstimeout;   // GSTIMEOUT: seconds Ghostscript may take for a page
     std::string subname;     // -f, else derived from the first DVI file
     bool subgiven = false;   // -f named a file
     bool hires = true;       // necdrv; -h clears it

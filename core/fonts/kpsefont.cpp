@@ -360,6 +360,10 @@ std::string kpsevfpath(const std::string& name) {
     return path;
 }
 
+std::string kpsesupport(const std::string& name, bool picture) {
+    return kpsepath(instance(), name, picture ? kpse_pict_format : kpse_tex_ps_header_format);
+}
+
 bool kpsecanmake(fontformat fmt) {
     if (fmt != fontformat::pk) return false;
     return instance()->format_info[kpse_pk_format].program_enabled_p != 0;

@@ -28,6 +28,7 @@ void setdefs() {
     fromenv("DVIHELP", sw.helpline);
     fromenv("TEXINPUTS", sw.inputdir);
     fromenv("DVIOUT", sw.dviout);
+    fromenv("GSTIMEOUT", sw.gstimeout);
     // Without TEXFONTS the fonts come through kpathsea; MKTEXPK from the
     // environment is read by kpathsea itself.
     sw.fontdirgiven = fromenv("TEXFONTS", sw.fontdir);

@@ -21,6 +21,7 @@
 #include "core/front/pagecheck.h"
 #include "core/front/switches.h"
 #include "core/render/page.h"
+#include "core/render/pagegfx.h"
 #include "core/render/pagestate.h"
 
 // Only the order of the ranks matters to the font search: a format's rank is
@@ -92,6 +93,7 @@ void pageended(const pagedone& d) {
 
 static void printpage(int k) {
     if (!sw.quiet) std::fputs(strfmt("[%d", k).c_str(), stderr);
+    gfxpage(k);
     pagedone d = prtpage(dv.bopaddr[k - 1]);
     if (d.end == met::eop) noteoffpage(dv.dvipath, k, pg.offchars, pg.offrules);
     pageended(d);
@@ -114,6 +116,7 @@ void dvifile(const char* name) {
     skipcomment();
     resolveranges(dv.totpages);
     checkranges(dv.totpages, dv.dvipath.c_str());
+    gfxscan(pageselected);
     int n = dv.totpages;
     for (int i = 0; i < n; ++i) {
         int k = sw.reverse ? n - i : i + 1;

@@ -40,11 +40,12 @@ std::string switchtext() {
                  : "  -a            read each font file whole into memory\n";
     t += "  -b            print the pages from the last to the first\n"
          "  -c#           accepted; every selected page is printed once\n"
-         "  -d#           debug traces, summed: 2 character placement, 4 what the font\n"
-         "                makers say, 8 opens, 16 failed opens, 32 characters off the\n"
-         "                page, 64 whole-file font buffers, 128 every character set\n"
-         "  -eNAME=value  set DOTS, DVIHELP, DVIJOBS, DVIOUT, FONTLIST, MKTEXPK,\n"
-         "                TEXFONTS or TEXINPUTS\n"
+         "  -d#           debug traces, summed: 1 each page's pictures, 2 character\n"
+         "                placement, 4 what the font makers say, 8 opens, 16 failed\n"
+         "                opens, 32 characters off the page, 64 whole-file font\n"
+         "                buffers, 128 every character set\n"
+         "  -eNAME=value  set DOTS, DVIHELP, DVIJOBS, DVIOUT, FONTLIST, GSTIMEOUT,\n"
+         "                MKTEXPK, TEXFONTS or TEXINPUTS\n"
          "  -ffile        the font substitution file (lines old -> new)\n";
     if (bc.hasres) t += "  -h            180 dots per inch across instead of 360 (draft)\n";
     t += strfmt(
@@ -80,6 +81,8 @@ std::string envtext() {
         "  DVIHELP       the command the usage text names (default: %s)\n"
         "  DVIOUT        the output file instead of NAME.%s beside the DVI file;\n"
         "                - is the standard output\n"
+        "  GSTIMEOUT     seconds Ghostscript may take for the pictures of a page\n"
+        "                (default 20)\n"
         "  DOTS          printer (default): the dots as the printer's bit-image mode\n"
         "                strikes them, a run along a pin as dot, gap, dot; all: every\n"
         "                dot of the page, each band in two passes (even columns, odd)\n",

@@ -11,6 +11,7 @@
 #include "core/fonts/openfont.h"
 #include "core/fonts/raster.h"
 #include "core/fonts/subfile.h"
+#include "core/render/pagegfx.h"
 #include "core/render/pagestate.h"
 
 void resetstate() {
@@ -24,4 +25,5 @@ void resetstate() {
     clearrasters();
     resetpg();
     clearoffpage();
+    resetgfx();
 }

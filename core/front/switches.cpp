@@ -44,10 +44,11 @@ static void jobsswitch(const char* word, const char* value) {
 
 // -eNAME=value: the cut is at the last '=', so an earlier one belongs to NAME.
 static void envswitch(const char* word) {
-    static const char* const names[8] = {"DOTS",     "DVIHELP", "DVIJOBS",  "DVIOUT",
-                                         "FONTLIST", "MKTEXPK", "TEXFONTS", "TEXINPUTS"};
-    std::string* const targets[8] = {nullptr,      &sw.helpline, &sw.makejobs, &sw.dviout,
-                                     &sw.fmtorder, &sw.mktexpk,  &sw.fontdir,  &sw.inputdir};
+    static const char* const names[9] = {"DOTS",      "DVIHELP", "DVIJOBS",  "DVIOUT",   "FONTLIST",
+                                         "GSTIMEOUT", "MKTEXPK", "TEXFONTS", "TEXINPUTS"};
+    std::string* const targets[9] = {nullptr,     &sw.helpline, &sw.makejobs,
+                                     &sw.dviout,  &sw.fmtorder, &sw.gstimeout,
+                                     &sw.mktexpk, &sw.fontdir,  &sw.inputdir};
     const char* eq = std::strrchr(word, '=');
     if (eq == nullptr)
         badswitch(strfmt("option():  Bad switch [%s]--expected -eENVNAME=value", word));
@@ -58,7 +59,7 @@ static void envswitch(const char* word) {
                 strfmt("option():  Bad switch [%s]--expected -eDOTS=printer or -eDOTS=all", word));
         return;
     }
-    for (int i = 1; i < 8; ++i)
+    for (int i = 1; i < 9; ++i)
         if (casecmp(name.c_str(), names[i]) == 0) {
             *targets[i] = eq + 1;
             if (targets[i] == &sw.fontdir) sw.fontdirgiven = true;

@@ -25,6 +25,7 @@
 #include "core/fonts/reldfont.h"
 #include "core/fonts/vf.h"
 #include "core/render/pagebitmap.h"
+#include "core/render/pagegfx.h"
 #include "core/render/pagestate.h"
 #include "core/render/position.h"
 #include "core/render/setchar.h"
@@ -70,6 +71,7 @@ met dobop(pagecall& pc) {
     for (int32_t& c : counts) c = srcsint(pc.src, 4);
     setcounts(counts);
     pageclear();
+    gfxbop();
     if (!sw.quiet) std::fputs(strfmt("{%s}", cntrstr()).c_str(), stderr);
     srcuint(pc.src, 4);   // the previous bop: the page table has it already
     pc.w = pc.x = pc.y = pc.z = 0;

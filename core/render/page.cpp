@@ -12,6 +12,7 @@
 #include "core/base/dviops.h"
 #include "core/base/dvistate.h"
 #include "core/render/dispatch.h"
+#include "core/render/pagegfx.h"
 #include "core/render/vfchar.h"
 
 // At the end of the file every read gives all ones, so the next opcode is
@@ -26,6 +27,7 @@ pagedone prtpage(int32_t bop) {
         int o = (int)((uint32_t)getc_unlocked(pc.src.fp) & 0xffu);
         met m = o < dviop::set1 ? setcode(pc, (uint32_t)o, true) : dispatch(pc, o);
         if (m == met::vchar) m = setvchar(pc);
+        if (m == met::eop) gfxeop();
         if (m != met::more) return {m, std::move(pc.why)};
     }
 }

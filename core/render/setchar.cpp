@@ -14,6 +14,7 @@
 #include "core/base/switchstate.h"
 #include "core/fonts/fontentry.h"
 #include "core/render/composite.h"
+#include "core/render/pagegfx.h"
 #include "core/render/pagestate.h"
 #include "core/render/position.h"
 
@@ -55,15 +56,7 @@ static bool onpage(const char_entry& e) {
     return right <= (uint16_t)bc.pagew && pg.hh >= 0 && pg.vv <= bc.pageh && pg.vv >= 0;
 }
 
-// Without a selected font there is nothing to draw and no width to move by:
-// the character is skipped. A virtual font's character is left to its
-// packet: false says so.
-bool setchar(uint32_t code, bool adv) {
-    int c = (int)(code & 0xffu);
-    if (pg.font == nullptr) return true;
-    if (sw.debug & DBG_SETCHAR) tracechar(c);
-    if (pg.font->vf) return false;
-    const char_entry& e = pg.font->ch[c];
+static void drawchar(int c, const char_entry& e) {
     if (onpage(e)) {
         pg.xcp = pg.hh;
         pg.ycp = wrap16(bc.pageh - pg.vv);
@@ -73,6 +66,34 @@ bool setchar(uint32_t code, bool adv) {
         pg.offchars++;
         if ((sw.debug & DBG_OFFPAGE) && !sw.quiet) traceoffpage(c);
     }
+}
+
+// A character that a picture's PostScript has moved (a TikZ node): drawn
+// where dvips would draw it, the position itself unchanged.
+static void movedchar(int c, const char_entry& e) {
+    int hh = pg.hh, vv = pg.vv;
+    gfxshift(hh, vv);
+    int16_t keeph = pg.hh, keepv = pg.vv;
+    pg.hh = sat16(hh);
+    pg.vv = sat16(vv);
+    drawchar(c, e);
+    pg.hh = keeph;
+    pg.vv = keepv;
+}
+
+// Without a selected font there is nothing to draw and no width to move by:
+// the character is skipped. A virtual font's character is left to its
+// packet: false says so.
+bool setchar(uint32_t code, bool adv) {
+    int c = (int)(code & 0xffu);
+    if (pg.font == nullptr) return true;
+    if (sw.debug & DBG_SETCHAR) tracechar(c);
+    if (pg.font->vf) return false;
+    const char_entry& e = pg.font->ch[c];
+    if (gx.dirty || gx.moved)
+        movedchar(c, e);
+    else
+        drawchar(c, e);
     if (adv) advance(e.tfmw, e.dxp);
     return true;
 }
@@ -101,9 +122,13 @@ static bool ruleoff(int32_t a, int32_t b) {
 
 void dorule(int32_t a, int32_t b, bool adv) {
     if ((sw.debug & DBG_SETCHAR) && pg.vfdepth > 0) tracerule(a, b);
-    if (a > 0 && b > 0) {
+    if (a > 0 && b > 0 && gx.tinted) {
+        gfxrule(rulesize(b, dv.conv), rulesize(a, dv.vconv));
+    } else if (a > 0 && b > 0) {
         if (ruleoff(a, b)) pg.offrules++;
-        rulefill(pg.hh, wrap16(bc.pageh - pg.vv), rulesize(b, dv.conv), rulesize(a, dv.vconv));
+        int hh = pg.hh, vv = pg.vv;
+        if (gx.dirty || gx.moved) gfxshift(hh, vv);
+        rulefill(sat16(hh), wrap16(bc.pageh - vv), rulesize(b, dv.conv), rulesize(a, dv.vconv));
     }
     if (adv) advance(b, rulesize(b, dv.conv));
 }

@@ -100,7 +100,7 @@ struct badcase {
 
 std::vector<badcase> badswitches() {
     const std::string envnames =
-        "--expected one of: DOTS DVIHELP DVIJOBS DVIOUT FONTLIST MKTEXPK TEXFONTS TEXINPUTS";
+        "--expected one of: DOTS DVIHELP DVIJOBS DVIOUT FONTLIST GSTIMEOUT MKTEXPK TEXFONTS TEXINPUTS";
     return {
         {{"tshdrv", "epsdrv", "necdrv"}, "-z", "option():  -z is not a legal switch"},
         {{"tshdrv", "epsdrv", "necdrv"}, "-t", "option():  -t is not a legal switch"},

@@ -207,7 +207,8 @@ TEST_F(Interp, DvipsSpecialsTakenWithoutWarning) {
     for (const char* s : silent) {
         testing::internal::CaptureStderr();
         page([&](dviwriter& w) { w.xxx(s, 1); });
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << s;
+        EXPECT_EQ(testing::internal::GetCapturedStderr().find("not implemented"), std::string::npos)
+            << s;
     }
     const char* warned[] = {"em:line 1,2", "colorful", "headers=x", "pdf:dest (a)", "landscapes"};
     for (const char* s : warned) {

@@ -1,0 +1,41 @@
+// The one Ghostscript of the run: a child process that renders each page's
+// graphics 1-bit at the printer's dots and sends the page back as a PBM
+// image. It runs with -dSAFER, reads only what we send on its standard
+// input, and lives under a time limit per page and a memory limit; when it
+// dies or passes the time, it is killed and started again for the next page.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct gsgrid {
+    int xres = 0, yres = 0;      // dots per inch of the device
+    int width = 0, height = 0;   // device pixels
+};
+
+struct gsreply {
+    bool drawn = false;          // the page came back whole
+    std::string why;             // when not: "ended", "passed its time limit of 20 s"
+    std::vector<uint8_t> bits;   // height rows of (width + 7) / 8 bytes, top row first
+    std::vector<std::pair<int, std::string>> errors;   // chunk number, PostScript error name
+    double ms = 0;                                     // from sending the page to its last byte
+};
+
+// A chunk of the page's code, numbered for the messages about its errors.
+std::string gschunk(int number, const std::string& code);
+
+// Starts Ghostscript unless it runs; the prologue is sent at once, so that
+// Ghostscript reads it while the run goes on. False when it cannot start.
+bool gsstart(const gsgrid& g, const std::string& prologue);
+// More prologue (a later DVI file's headers): sent now and to every
+// Ghostscript started after.
+void gsprologue(const std::string& more);
+// A page: begun (Ghostscript started again if it had to be stopped), fed
+// its code, asked on the way for the transformation its code has left in
+// place ([a b c d e f], user space to Ghostscript's dots; false once the
+// page has failed), and ended with its image, all within one time limit.
+void gsbegin(int timeoutms);
+void gsfeed(const std::string& code);
+bool gsmatrix(double m[6]);
+gsreply gsend();
+void gsstop();

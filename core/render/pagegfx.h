@@ -1,0 +1,48 @@
+// A page's graphics: the specials that draw, in the order met, turned into
+// one PostScript program in dvips's coordinates; at the page's end it is
+// rendered by Ghostscript and ORed into the page bitmap. Text stays ours.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/render/prescan.h"
+
+struct gfxstate {
+    docscan doc;                       // the DVI file's pre-scan
+    bool wanted = false;               // some selected page draws: Ghostscript runs
+    std::vector<std::string> sent;     // header files sent this run
+    int page = 0;                      // sequence number of the page printing
+    std::vector<std::string> colors;   // the colour stack
+    bool tinted = false;               // its top is not black: rules go to Ghostscript
+    std::string background;            // the page's background
+    std::string prog;                  // the page's chunks
+    std::vector<std::string> names;    // each chunk's name in messages ("plot.eps", "graphics")
+    int specials = 0;                  // specials sent on this page
+    bool begun = false;                // the page's program has its first chunk
+    bool live = false;                 // and Ghostscript has begun the page
+    bool dirty = false;                // literal code since the transformation was last asked
+    bool moved = false;                // the text's coordinates are not the page's: ctm
+    double ctm[6] = {1, 0, 0, 1, 0, 0};
+};
+extern gfxstate gx;
+void resetgfx();   // as at the start of a run: no document, no Ghostscript page
+
+// Once per DVI file, after its postamble: the pre-scan, and Ghostscript
+// started when a page that `selected` says will print has graphics.
+void gfxscan(bool (*selected)(int page));
+void gfxpage(int page);   // the next page printed is page (its sequence number)
+void gfxbop();
+void gfxeop();   // renders the page's graphics into the page bitmap
+
+void gfxcode(std::string_view code, bool place, bool figure);   // ps:, ps::, "
+void gfxfigure(std::string_view arg);                           // PSfile=
+void gfxcolor(std::string_view arg);                            // color ...
+void gfxbackground(std::string_view arg);
+// Where dvips would draw text set at (hh, vv): moved when the page's
+// PostScript has changed the coordinates (gx.dirty or gx.moved).
+void gfxshift(int& hh, int& vv);
+// Whether a rule of this page goes to Ghostscript (it is in a colour), and
+// the rule itself, at the reference point, in pixels.
+bool gfxtinted();
+void gfxrule(int16_t w, int16_t h);

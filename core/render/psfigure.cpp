@@ -1,0 +1,149 @@
+// Ghostscript is given the figure's bytes and never a file name: the file
+// is found as dvips finds figures (beside the DVI file, then through
+// kpathsea's figure path, TEXPICTS and TEXINPUTS), must be a regular file
+// of at most 64 MiB, and a name in backticks (dvips runs it as a command)
+// is refused.
+#include "core/render/psfigure.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "core/base/dvistate.h"
+#include "core/base/msgfmt.h"
+#include "core/fonts/kpsefont.h"
+
+namespace {
+
+constexpr long long FIGUREMAX = 64LL << 20;
+
+const char* const attrnames[] = {"llx",   "lly",     "urx",     "ury",    "rwi",    "rhi",  "hsize",
+                                 "vsize", "hoffset", "voffset", "hscale", "vscale", "angle"};
+
+bool isattr(const std::string& k) {
+    for (const char* a : attrnames)
+        if (k == a) return true;
+    return false;
+}
+
+bool isnumber(const std::string& v) {
+    if (v.empty()) return false;
+    char* end = nullptr;
+    std::strtod(v.c_str(), &end);
+    return end && *end == 0;
+}
+
+// name, or "name with blanks" in quotes; the rest is key=value words.
+std::string takename(std::string_view& s) {
+    std::string name;
+    if (!s.empty() && s.front() == '"') {
+        size_t e = s.find('"', 1);
+        name = std::string(s.substr(1, e == std::string_view::npos ? e : e - 1));
+        s.remove_prefix(e == std::string_view::npos ? s.size() : e + 1);
+    } else if (!s.empty() && s.front() == '`') {
+        // A command runs to its closing backtick, blanks and all.
+        size_t e = s.find('`', 1);
+        e = e == std::string_view::npos ? s.size() : e + 1;
+        name = std::string(s.substr(0, e));
+        s.remove_prefix(e);
+    } else {
+        size_t e = s.find(' ');
+        name = std::string(s.substr(0, e));
+        s.remove_prefix(e == std::string_view::npos ? s.size() : e);
+    }
+    return name;
+}
+
+std::string attributes(std::string_view s) {
+    std::string out;
+    size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && s[i] == ' ') ++i;
+        size_t j = s.find(' ', i);
+        if (j == std::string_view::npos) j = s.size();
+        std::string w(s.substr(i, j - i));
+        i = j;
+        size_t eq = w.find('=');
+        if (eq == std::string::npos) {
+            if (w == "clip") out += "@clip ";
+            continue;
+        }
+        std::string k = w.substr(0, eq), v = w.substr(eq + 1);
+        if (isattr(k) && isnumber(v)) out += v + " @" + k + " ";
+    }
+    return out;
+}
+
+std::string findfigure(const std::string& name) {
+    if (!name.empty() && name[0] == '/') return name;
+    // What stands beside the DVI file is taken even when it is no file,
+    // so that the warning says what it is.
+    std::string beside = dv.dvidir + name;
+    struct stat st;
+    if (stat(beside.c_str(), &st) == 0) return beside;
+    return kpsesupport(name, true);
+}
+
+// A DOS EPS binary file holds its PostScript at an offset of its header.
+std::string postscriptpart(std::string bytes) {
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (bytes.size() < 12 || !(b[0] == 0xC5 && b[1] == 0xD0 && b[2] == 0xD3 && b[3] == 0xC6))
+        return bytes;
+    auto le32 = [b](int at) {
+        return (size_t)b[at] | (size_t)b[at + 1] << 8 | (size_t)b[at + 2] << 16 |
+               (size_t)b[at + 3] << 24;
+    };
+    size_t at = le32(4), len = le32(8);
+    if (at > bytes.size() || len > bytes.size() - at) return std::string();
+    return bytes.substr(at, len);
+}
+
+}   // namespace
+
+psfig readfigure(std::string_view arg) {
+    psfig f;
+    f.name = takename(arg);
+    f.attrs = attributes(arg);
+    if (!f.name.empty() && f.name[0] == '`') {
+        f.why = "is a command: refused, nothing is run";
+        return f;
+    }
+    std::string path = findfigure(f.name);
+    long long size = 0;
+    if (path.empty()) {
+        f.why = "not found";
+        return f;
+    }
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) {
+        f.why = errno == ENOENT ? "not found" : strfmt("cannot be read: %s", std::strerror(errno));
+        return f;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        f.why = "is not a regular file";
+        return f;
+    }
+    size = (long long)st.st_size;
+    if (size > FIGUREMAX) {
+        f.why = "is larger than 64 MiB";
+        return f;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        f.why = strfmt("cannot be read: %s", std::strerror(errno));
+        return f;
+    }
+    f.code = postscriptpart(
+        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    if (f.code.empty()) f.why = "holds no PostScript";
+    return f;
+}
+
+std::string figureps(const psfig& f) {
+    return "@beginspecial " + f.attrs + "@setspecial\n%%BeginDocument: " + f.name + "\n" + f.code +
+           "\n%%EndDocument\n@endspecial\n";
+}

@@ -1,0 +1,118 @@
+// Figures as a LaTeX user makes them (an EPS file through graphicx, TikZ,
+// PSTricks), printed by each program and compared dot for dot with the
+// page dvips and Ghostscript make of the same document at the printer's
+// dots: the pictures and the text around them land on the same dots, give
+// or take one.
+#include <gtest/gtest.h>
+
+#include "tests/graphics/gfxfix.h"
+
+namespace {
+
+// Lines, a filled circle and a grey fill, in a 2 x 1 inch box.
+const char* const ploteps = R"(%!PS-Adobe-3.0 EPSF-3.0
+%%BoundingBox: 0 0 144 72
+newpath 0 0 moveto 144 72 lineto 2 setlinewidth stroke
+newpath 36 36 20 0 360 arc fill
+0.5 setgray 80 10 50 40 rectfill
+0 setgray 0 0 144 72 rectstroke
+showpage
+)";
+
+struct figdoc {
+    const char* name;
+    const char* source;
+};
+
+const figdoc figdocs[] = {
+    {"epsfig", R"(\documentclass{article}
+\usepackage{graphicx}
+\pagestyle{empty}
+\begin{document}
+Text above the figure.
+
+\includegraphics{plot.eps}
+
+\includegraphics[angle=30,scale=0.7]{plot.eps}\quad
+\includegraphics[width=3in,height=0.5in]{plot.eps}
+
+Text below the figures.
+\end{document}
+)"},
+    {"tikzpic", R"(\documentclass{article}
+\usepackage{tikz}
+\pagestyle{empty}
+\begin{document}
+A TikZ picture:
+
+\begin{tikzpicture}
+\draw[thick] (0,0) -- (4,2) -- (4,0) -- cycle;
+\draw (2,3) circle (0.8);
+\shade[left color=white, right color=black] (5,0) rectangle (8,2);
+\fill[gray] (0,3) rectangle (1,4);
+\node[draw] at (6.5,3.5) {Node text};
+\end{tikzpicture}
+
+Text after it.
+\end{document}
+)"},
+    {"pstpic", R"(\documentclass{article}
+\usepackage{pstricks}
+\pagestyle{empty}
+\begin{document}
+A PSTricks picture:
+
+\begin{pspicture}(0,0)(6,3)
+\psline[linewidth=1pt](0,0)(6,3)
+\pscircle*(1.5,1.5){0.7}
+\psframe[fillstyle=solid,fillcolor=lightgray](3,0.5)(5.5,2.5)
+\rput(4.25,1.5){Framed}
+\end{pspicture}
+
+Text after it.
+\end{document}
+)"},
+};
+
+struct figcase {
+    const gfxprinter* p;
+    const figdoc* doc;
+};
+
+std::vector<figcase> figcases() {
+    std::vector<figcase> v;
+    for (const gfxprinter& p : gfxprinters)
+        for (const figdoc& d : figdocs) v.push_back({&p, &d});
+    return v;
+}
+
+class figures : public ::testing::TestWithParam<figcase> {};
+
+TEST_P(figures, LandOnDvipssDotsWithTheirText) {
+    const gfxprinter& p = *GetParam().p;
+    const figdoc& d = *GetParam().doc;
+    std::string dir = makelatex(d.name, d.source, {{"plot.eps", ploteps}});
+    printed ours = printwith(p, dir, d.name);
+    ASSERT_EQ(ours.run.status, 0) << ours.run.err;
+    EXPECT_EQ(ours.run.err.find("not implemented"), std::string::npos) << ours.run.err;
+    ASSERT_EQ(ours.pages.size(), 1u);
+    std::vector<std::vector<uint8_t>> ref = viadvips(p, dir, d.name, ours.cols, ours.lines);
+    ASSERT_EQ(ref.size(), 1u);
+    dotmatch m = matchdots(ours.pages[0], ref[0], ours.cols, ours.lines);
+    // The page holds much more than its text: the pictures are drawn.
+    EXPECT_GT(m.ours, 3000);
+    EXPECT_NEAR((double)m.ours, (double)m.theirs, 0.02 * (double)m.theirs);
+    // Every dot has its counterpart within one dot, but for the few where
+    // dvips rounds a glyph's place differently from ours: mostly text that
+    // a picture moves (a node's), which dvips places at a fraction of a dot.
+    EXPECT_LE(m.oursalone, m.ours / 100) << m.where;
+    EXPECT_LE(m.theirsalone, m.theirs / 100) << m.where;
+}
+
+std::string casename(const ::testing::TestParamInfo<figcase>& i) {
+    return std::string(i.param.p->name) + "_" + i.param.doc->name;
+}
+
+INSTANTIATE_TEST_SUITE_P(printers, figures, ::testing::ValuesIn(figcases()), casename);
+
+}   // namespace
