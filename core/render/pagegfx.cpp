@@ -7,6 +7,7 @@
 // is an inch from the top left corner, so positions are sent less an inch.
 #include "core/render/pagegfx.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,17 +18,21 @@
 #include "core/base/dvistate.h"
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
+#include "core/base/narrow.h"
 #include "core/base/picmiss.h"
 #include "core/base/switchstate.h"
 #include "core/device/backend.h"
 #include "core/fonts/kpsefont.h"
 #include "core/render/colorspec.h"
+#include "core/render/composite.h"
 #include "core/render/gsrun.h"
 #include "core/render/pagebitmap.h"
 #include "core/render/pagestate.h"
 #include "core/render/psfigure.h"
 
 gfxstate gx;
+
+static void gfxdraw();
 
 void resetgfx() { gx = gfxstate{}; }
 
@@ -268,6 +273,7 @@ void gfxpage(int page) {
         gx.background = gx.doc.pages[(size_t)page - 1].background;
     }
     gx.tinted = inkof(topcolor()) != INK_BLACK;
+    gx.white = inkof(topcolor()) == INK_WHITE;
 }
 
 void gfxbop() {
@@ -275,10 +281,48 @@ void gfxbop() {
     gx.names.clear();
     gx.specials = 0;
     gx.begun = gx.live = gx.dirty = gx.moved = false;
+    gx.whites.clear();
     if (!gx.background.empty() && inkof(gx.background) != INK_WHITE) begin();
 }
 
+// The page's white characters drawn alone, then taken out of the page:
+// the page is kept aside meanwhile.
+void clearwhites() {
+    std::vector<uint32_t> kept((size_t)bc.pageh * (size_t)bc.rowwords);
+    for (int y = 0; y < bc.pageh; ++y) {
+        uint32_t* q = pageword((int16_t)y, 0);
+        std::copy(q, q + bc.rowwords, kept.begin() + (long)y * bc.rowwords);
+        std::fill(q, q + bc.rowwords, 0u);
+    }
+    font_entry* font = pg.font;
+    int16_t xcp = pg.xcp, ycp = pg.ycp;
+    for (const whiteglyph& w : gx.whites) {
+        pg.font = w.font;
+        pg.xcp = w.hh;
+        pg.ycp = wrap16(bc.pageh - w.vv);
+        dispchar(w.c);
+    }
+    pg.font = font;
+    pg.xcp = xcp;
+    pg.ycp = ycp;
+    for (int y = 0; y < bc.pageh; ++y) {
+        uint32_t* q = pageword((int16_t)y, 0);
+        const uint32_t* k = kept.data() + (long)y * bc.rowwords;
+        for (int i = 0; i < bc.rowwords; ++i) q[i] = k[i] & ~q[i];
+    }
+    gx.whites.clear();
+}
+
 void gfxeop() {
+    gfxdraw();
+    if (!gx.whites.empty()) clearwhites();
+}
+
+void gfxwhite(uint8_t c, int16_t hh, int16_t vv) {
+    gx.whites.push_back(whiteglyph{pg.font, c, hh, vv});
+}
+
+static void gfxdraw() {
     if (!gx.begun) return;
     gsreply r;
     // A page can draw where the pre-scan saw nothing: a special in the
@@ -362,6 +406,7 @@ void gfxfigure(std::string_view arg) {
 void gfxcolor(std::string_view arg) {
     colorstep(gx.colors, std::string(arg));
     gx.tinted = inkof(topcolor()) != INK_BLACK;
+    gx.white = inkof(topcolor()) == INK_WHITE;
     if (gx.begun) addchunk("graphics", pscolor(topcolor()) + "\n");
 }
 

@@ -8,6 +8,16 @@
 
 #include "core/render/prescan.h"
 
+struct font_entry;
+
+// A character set in white: it clears the dots under its glyph once the
+// page's pictures are in.
+struct whiteglyph {
+    font_entry* font;
+    uint8_t c;
+    int16_t hh, vv;
+};
+
 struct gfxstate {
     docscan doc;                       // the DVI file's pre-scan
     bool wanted = false;               // some selected page draws: Ghostscript runs
@@ -24,6 +34,8 @@ struct gfxstate {
     bool dirty = false;                // literal code since the transformation was last asked
     bool moved = false;                // the text's coordinates are not the page's: ctm
     double ctm[6] = {1, 0, 0, 1, 0, 0};
+    bool white = false;               // the colour is white: text clears dots
+    std::vector<whiteglyph> whites;   // this page's white characters
 };
 extern gfxstate gx;
 void resetgfx();   // as at the start of a run: no document, no Ghostscript page
@@ -42,6 +54,8 @@ void gfxbackground(std::string_view arg);
 // Where dvips would draw text set at (hh, vv): moved when the page's
 // PostScript has changed the coordinates (gx.dirty or gx.moved).
 void gfxshift(int& hh, int& vv);
+// A character of the current font set at (hh, vv) in white.
+void gfxwhite(uint8_t c, int16_t hh, int16_t vv);
 // Whether a rule of this page goes to Ghostscript (it is in a colour), and
 // the rule itself, at the reference point, in pixels.
 bool gfxtinted();

@@ -68,15 +68,19 @@ static void drawchar(int c, const char_entry& e) {
     }
 }
 
-// A character that a picture's PostScript has moved (a TikZ node): drawn
-// where dvips would draw it, the position itself unchanged.
+// A character that a picture's PostScript has moved (a TikZ node), or one
+// set in white: drawn where dvips would draw it, the position itself
+// unchanged; a white one clears its dots when the page's pictures are in.
 static void movedchar(int c, const char_entry& e) {
     int hh = pg.hh, vv = pg.vv;
     gfxshift(hh, vv);
     int16_t keeph = pg.hh, keepv = pg.vv;
     pg.hh = sat16(hh);
     pg.vv = sat16(vv);
-    drawchar(c, e);
+    if (gx.white && onpage(e))
+        gfxwhite((uint8_t)c, pg.hh, pg.vv);
+    else
+        drawchar(c, e);
     pg.hh = keeph;
     pg.vv = keepv;
 }
@@ -90,7 +94,7 @@ bool setchar(uint32_t code, bool adv) {
     if (sw.debug & DBG_SETCHAR) tracechar(c);
     if (pg.font->vf) return false;
     const char_entry& e = pg.font->ch[c];
-    if (gx.dirty || gx.moved)
+    if (gx.dirty || gx.moved || gx.white)
         movedchar(c, e);
     else
         drawchar(c, e);
