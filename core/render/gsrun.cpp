@@ -143,6 +143,7 @@ bool spawn(const gsgrid& g) {
     gp.tmpdir = made;
     std::vector<std::string> args = gsargs(exe, g);
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& a : args) argv.push_back(&a[0]);
     argv.push_back(nullptr);
     std::vector<std::string> env;
@@ -150,6 +151,7 @@ bool spawn(const gsgrid& g) {
         if (std::strncmp(*e, "TMPDIR=", 7) != 0) env.emplace_back(*e);
     env.push_back("TMPDIR=" + gp.tmpdir);
     std::vector<char*> envp;
+    envp.reserve(env.size() + 1);
     for (std::string& e : env) envp.push_back(&e[0]);
     envp.push_back(nullptr);
 

@@ -73,7 +73,7 @@ std::string attributes(std::string_view s) {
             continue;
         }
         std::string k = w.substr(0, eq), v = w.substr(eq + 1);
-        if (isattr(k) && isnumber(v)) out += v + " @" + k + " ";
+        if (isattr(k) && isnumber(v)) out.append(v).append(" @").append(k).append(" ");
     }
     return out;
 }
