@@ -78,6 +78,11 @@ std::string findgs() {
     return "";
 }
 
+void closepair(int fd[2]) {
+    close(fd[0]);
+    close(fd[1]);
+}
+
 void closefd(int& fd) {
     if (fd >= 0) close(fd);
     fd = -1;
@@ -159,10 +164,22 @@ bool spawn(const gsgrid& g) {
     // The input is a socket, so that a write to a child that has died is
     // an error here rather than SIGPIPE.
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, in) != 0) return false;
-    if (pipe2(out, O_CLOEXEC) != 0) return false;
-    if (pipe2(err, O_CLOEXEC) != 0) return false;
+    if (pipe2(out, O_CLOEXEC) != 0) {
+        closepair(in);
+        return false;
+    }
+    if (pipe2(err, O_CLOEXEC) != 0) {
+        closepair(in);
+        closepair(out);
+        return false;
+    }
     pid_t pid = fork();
-    if (pid < 0) return false;
+    if (pid < 0) {
+        closepair(in);
+        closepair(out);
+        closepair(err);
+        return false;
+    }
     if (pid == 0) {
         dup2(in[1], 0);
         dup2(out[1], 1);
