@@ -131,3 +131,40 @@ std::string casename(const ::testing::TestParamInfo<figcase>& i) {
 INSTANTIATE_TEST_SUITE_P(printers, figures, ::testing::ValuesIn(figcases()), casename);
 
 }   // namespace
+
+namespace {
+
+// necdrv -h prints its text from 360-dpi glyphs on the 180-dpi grid, which
+// no setting of dvips does, so a page of pictures alone is compared: dvips
+// at 180 x 180, as is Ghostscript for both.
+TEST(figures180, NecDraftPicturesLandOnDvipssDots) {
+    const char* source = R"(\documentclass{article}
+\usepackage{graphicx}
+\pagestyle{empty}
+\begin{document}
+\noindent\includegraphics{plot.eps}
+
+\noindent\includegraphics[angle=30,scale=0.7]{plot.eps}
+\end{document}
+)";
+    gfxprinter p = gfxprinters[2];
+    p.name = "nec180";
+    p.switches = {"-h"};
+    p.xdpi = 180;
+    p.gsres = "180x180";
+    p.cols = 1440;
+    p.dvips = {"-X", "180", "-Y", "180"};
+    std::string dir = makelatex("draft", source, {{"plot.eps", ploteps}});
+    printed ours = printwith(p, dir, "draft");
+    ASSERT_EQ(ours.run.status, 0) << ours.run.err;
+    ASSERT_EQ(ours.pages.size(), 1u);
+    std::vector<std::vector<uint8_t>> ref = viadvips(p, dir, "draft", ours.cols, ours.lines);
+    ASSERT_EQ(ref.size(), 1u);
+    dotmatch m = matchdots(ours.pages[0], ref[0], ours.cols, ours.lines);
+    EXPECT_GT(m.ours, 3000);
+    EXPECT_NEAR((double)m.ours, (double)m.theirs, 0.02 * (double)m.theirs);
+    EXPECT_LE(m.oursalone, m.ours / 100) << m.where;
+    EXPECT_LE(m.theirsalone, m.theirs / 100) << m.where;
+}
+
+}   // namespace
