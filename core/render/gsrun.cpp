@@ -416,5 +416,3 @@ void gsprologue(const std::string& more) {
     gp.prologue += more;
     if (gp.pid > 0) gp.pending += more;
 }
-
-void gsstop() { reap(false); }

@@ -38,4 +38,3 @@ void gsbegin(int timeoutms);
 void gsfeed(const std::string& code);
 bool gsmatrix(double m[6]);
 gsreply gsend();
-void gsstop();

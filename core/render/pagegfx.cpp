@@ -410,11 +410,6 @@ void gfxcolor(std::string_view arg) {
     if (gx.begun) addchunk("graphics", pscolor(topcolor()) + "\n");
 }
 
-// The page's background was known at its bop, from the pre-scan.
-void gfxbackground(std::string_view) {}
-
-bool gfxtinted() { return gx.tinted; }
-
 void gfxrule(int16_t w, int16_t h) {
     addchunk("graphics",
              strfmt("%d %d %d %d v\n", (int)pg.hh / xdiv() - bc.xdpi / xdiv(), (int)pg.vv - bc.ydpi,

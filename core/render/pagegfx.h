@@ -50,13 +50,11 @@ void gfxeop();   // renders the page's graphics into the page bitmap
 void gfxcode(std::string_view code, bool place, bool figure);   // ps:, ps::, "
 void gfxfigure(std::string_view arg);                           // PSfile=
 void gfxcolor(std::string_view arg);                            // color ...
-void gfxbackground(std::string_view arg);
 // Where dvips would draw text set at (hh, vv): moved when the page's
 // PostScript has changed the coordinates (gx.dirty or gx.moved).
 void gfxshift(int& hh, int& vv);
 // A character of the current font set at (hh, vv) in white.
 void gfxwhite(uint8_t c, int16_t hh, int16_t vv);
-// Whether a rule of this page goes to Ghostscript (it is in a colour), and
-// the rule itself, at the reference point, in pixels.
-bool gfxtinted();
+// A rule set while the colour is not black (gx.tinted), at the reference
+// point, in pixels: Ghostscript draws it in that colour, halftoned.
 void gfxrule(int16_t w, int16_t h);

@@ -33,7 +33,9 @@ void special(const std::string& text) {
     case SP_FIGCODE: gfxcode(sp.arg, true, true); break;
     case SP_PSFILE: gfxfigure(sp.arg); break;
     case SP_COLOR: gfxcolor(sp.arg); break;
-    case SP_BACKGROUND: gfxbackground(sp.arg); break;
+    // The pre-scan took these: a page's background is known at its bop,
+    // headers and literals before the first page.
+    case SP_BACKGROUND:
     case SP_HEADER:
     case SP_LITERAL:
     case SP_SILENT: break;
