@@ -9,20 +9,18 @@
 namespace {
 
 struct reader {
-    const std::string& s;
+    bytewindow& s;
     size_t& at;
     std::string& error;
     bool strike;
 
-    int peek(size_t ahead = 0) const {
-        return at + ahead < s.size() ? (unsigned char)s[at + ahead] : -1;
-    }
+    int peek(size_t ahead = 0) const { return s.byte(at + ahead); }
     bool fail(const std::string& what) {
         if (error.empty()) error = "offset " + std::to_string(at) + ": " + what;
         return false;
     }
     bool cut(size_t need, const char* what) {
-        return at + need <= s.size() || fail(std::string("stream truncated in ") + what);
+        return s.has(at + need) || fail(std::string("stream truncated in ") + what);
     }
 };
 
@@ -68,7 +66,7 @@ bool graphics(reader& rd, epspage& pg, head& hd) {
     if (n == 0 || hd.col + n > EPSCOLS)
         return rd.fail("graphics count " + std::to_string(n) + " at column " +
                        std::to_string(hd.col));
-    if (rd.at + 5 + n > rd.s.size()) return rd.fail("stream truncated in graphics data");
+    if (!rd.s.has(rd.at + 5 + size_t(n))) return rd.fail("stream truncated in graphics data");
     rd.at += 5;
     hd.pass.graphics = true;
     for (int c = 0; c < n; c++, rd.at++) {
@@ -114,7 +112,8 @@ bool epspage::dot(int col, int line) const {
 
 bool epsreader::next(epspage& pg) {
     pg = epspage();
-    if (!error.empty() || at >= s.size()) return false;
+    s.drop(at);   // the pages before this one are decoded
+    if (!error.empty() || !s.has(at + 1)) return false;
     reader rd{s, at, error, strike};
     head hd;
     pg.begin = at;

@@ -2,9 +2,11 @@
 // following the printer: the paper moves only by ESC J (and LF), a graphics
 // line prints where the head stands, CR brings the head back to the left.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "tools/decode/bytewindow.h"
 #include "tools/decode/strikes.h"
 
 constexpr int EPSCOLS = 1920;
@@ -34,12 +36,14 @@ epsdoc epsdecode(const std::string& stream);
 // error (then error says what and where). With strike set a page holds
 // only the dots the printer strikes (see strikes.h), else every dot sent.
 struct epsreader {
-    const std::string& s;
+    std::unique_ptr<bytewindow> own;   // the stream when given whole
+    bytewindow& s;
     size_t at = 0;
     std::string error;
     bool strike = false;
 
-    explicit epsreader(const std::string& stream) : s(stream) {}
+    explicit epsreader(const std::string& stream) : own(new bytewindow(stream)), s(*own) {}
+    explicit epsreader(bytewindow& stream) : s(stream) {}
     bool next(epspage& pg);
 };
 

@@ -17,7 +17,11 @@ struct decoder {
     int line = 0, x = 0, spacing = 30;
     headpass pass;
 
-    int byte() { return rd.at < rd.s.size() ? static_cast<unsigned char>(rd.s[rd.at++]) : -1; }
+    int byte() {
+        int b = rd.s.byte(rd.at);
+        rd.at += b >= 0;
+        return b;
+    }
     bool fail(const std::string& why) {
         if (rd.error.empty()) rd.error = "offset " + std::to_string(cmd) + ": " + why;
         return false;
@@ -51,7 +55,7 @@ bool decoder::graphics(int mode) {
     int lo = byte(), hi = byte();
     if (!cut(lo, "a bit-image count") || !cut(hi, "a bit-image count")) return false;
     int cols = lo + 256 * hi;
-    if (rd.at + 3 * size_t(cols) > rd.s.size()) return fail("stream truncated in bit-image data");
+    if (!rd.s.has(rd.at + 3 * size_t(cols))) return fail("stream truncated in bit-image data");
     headmode hm = width == 1 ? headmode::nec_40 : headmode::nec_39;
     pass.graphics = pass.graphics || cols > 0;
     for (int c = 0; c < cols; ++c, x += width) {
@@ -116,7 +120,8 @@ bool decoder::step(bool& pageend) {
 
 bool necreader::next(necpage& pg) {
     pg = necpage();
-    if (!error.empty() || at >= s.size()) return false;
+    s.drop(at);   // the pages before this one are decoded
+    if (!error.empty() || !s.has(at + 1)) return false;
     pg.begin = at;
     decoder d{*this, pg, 0, 0, 0, 30, {}};
     bool pageend = false;

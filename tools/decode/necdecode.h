@@ -2,9 +2,11 @@
 // page, so that a test can say which dot moved.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "tools/decode/bytewindow.h"
 #include "tools/decode/strikes.h"
 
 constexpr int PAGELINES = 1980;   // lines of 1/180 inch from the top of the page
@@ -33,13 +35,16 @@ necstream necdecode(const std::string& bytes);
 // where). With strike set a page holds only the dots the printer strikes
 // (see strikes.h), else every dot sent.
 struct necreader {
-    const std::string& s;
+    std::unique_ptr<bytewindow> own;   // the stream when given whole
+    bytewindow& s;
     int hres = 0;
     size_t at = 0;
     std::string error;
     bool strike = false;
 
-    explicit necreader(const std::string& bytes, int wanthres = 0) : s(bytes), hres(wanthres) {}
+    explicit necreader(const std::string& bytes, int wanthres = 0)
+        : own(new bytewindow(bytes)), s(*own), hres(wanthres) {}
+    explicit necreader(bytewindow& bytes, int wanthres = 0) : s(bytes), hres(wanthres) {}
     bool next(necpage& pg);
 };
 

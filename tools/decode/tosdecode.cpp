@@ -16,30 +16,28 @@ const std::string pageend = std::string("\0334\f\033\032I\n") +
 
 // Where the reading stands; a stream that ends early says so.
 struct reader {
-    const std::string& s;
+    bytewindow& s;
     size_t& at;
     std::string& error;
     bool strike;
     headpass pass;   // the band being read is one pass of the head
 
-    bool more() const { return at < s.size(); }
-    int peek(size_t ahead = 0) const {
-        return at + ahead < s.size() ? (unsigned char)s[at + ahead] : -1;
-    }
+    bool more() const { return s.has(at + 1); }
+    int peek(size_t ahead = 0) const { return s.byte(at + ahead); }
     bool fail(const std::string& what) {
         if (error.empty()) error = "offset " + std::to_string(at) + ": " + what;
         return false;
     }
     bool cut(size_t need, const char* what) {
-        return at + need <= s.size() || fail(std::string("stream truncated in ") + what);
+        return s.has(at + need) || fail(std::string("stream truncated in ") + what);
     }
     // A fixed string of commands; a wrong byte is reported where it stands.
     bool literal(const std::string& text, const char* what) {
         size_t k = 0;
-        while (k < text.size() && at + k < s.size() && s[at + k] == text[k]) k++;
+        while (k < text.size() && s.byte(at + k) == (unsigned char)text[k]) k++;
         if (k < text.size()) {
             at += k;
-            return fail(std::string(at < s.size() ? "expected " : "stream truncated in ") + what);
+            return fail(std::string(s.has(at + 1) ? "expected " : "stream truncated in ") + what);
         }
         at += k;
         return true;
@@ -144,7 +142,8 @@ bool tospage::dot(int col, int line) const {
 
 bool tosreader::next(tospage& pg) {
     pg = tospage();
-    if (!error.empty() || at >= s.size()) return false;
+    s.drop(at);   // the pages before this one are decoded
+    if (!error.empty() || !s.has(at + 1)) return false;
     reader rd{s, at, error, strike, {}};
     return page(rd, pg);
 }

@@ -2,9 +2,11 @@
 // test can say which dot moved. Nothing of the printer's adjacent-dot
 // filter is undone: the result is what lands on the paper.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "tools/decode/bytewindow.h"
 #include "tools/decode/strikes.h"
 
 constexpr int TOSCOLS = 1280;
@@ -32,12 +34,14 @@ tosdoc tosdecode(const std::string& stream);
 // error (then error says what and where). With strike set a page holds
 // only the dots the printer strikes (see strikes.h), else every dot sent.
 struct tosreader {
-    const std::string& s;
+    std::unique_ptr<bytewindow> own;   // the stream when given whole
+    bytewindow& s;
     size_t at = 0;
     std::string error;
     bool strike = false;
 
-    explicit tosreader(const std::string& stream) : s(stream) {}
+    explicit tosreader(const std::string& stream) : own(new bytewindow(stream)), s(*own) {}
+    explicit tosreader(bytewindow& stream) : s(stream) {}
     bool next(tospage& pg);
 };
 

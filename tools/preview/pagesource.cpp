@@ -37,8 +37,17 @@ void dotpage::resize(int c, int l) {
 }
 
 pagesource::pagesource(const printer& p, const std::string& stream)
-    : pr(p), tos(stream), eps(stream), nec(stream, p.xdpi == 360 ? 360 : 180) {
+    : pr(p),
+      own(new bytewindow(stream)),
+      tos(*own),
+      eps(*own),
+      nec(*own, p.xdpi == 360 ? 360 : 180) {
     tos.strike = eps.strike = nec.strike = true;   // the paper shows what the pins strike
+}
+
+pagesource::pagesource(const printer& p, bytewindow& stream)
+    : pr(p), tos(stream), eps(stream), nec(stream, p.xdpi == 360 ? 360 : 180) {
+    tos.strike = eps.strike = nec.strike = true;
 }
 
 bool pagesource::next(dotpage& pg, bool dots) {

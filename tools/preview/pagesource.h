@@ -2,6 +2,7 @@
 // its printer, each turned into the dots it puts on paper: a dot the
 // printer cannot strike (strikes.h) is left off and counted.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "tools/decode/epsdecode.h"
@@ -12,11 +13,13 @@
 
 struct pagesource {
     const printer& pr;
+    std::unique_ptr<bytewindow> own;   // the stream when given whole
     tosreader tos;
     epsreader eps;
     necreader nec;
 
     pagesource(const printer& p, const std::string& stream);
+    pagesource(const printer& p, bytewindow& stream);   // read as the pages go
     // False at the end of the stream and at a damaged page (then error()
     // says what and at which byte). With dots false the page is only
     // checked and measured: pg keeps its dots from before.

@@ -2,16 +2,16 @@
 // tshdrv (.tos) or epsdrv (.eps), or captured from necdrv's printer port
 // (NECPRINTER=file), and draws every page on its sheet, as PNG files or as
 // one PDF file; `dotpreview --help` tells the whole story.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <deque>
-#include <fstream>
 #include <future>
-#include <iostream>
 #include <memory>
 #include <string>
 
@@ -30,24 +30,18 @@ int failed(const std::string& msg) {
     return 1;
 }
 
-// The whole stream; a folder is no stream.
-bool readstream(const std::string& path, std::string& bytes) {
-    std::ifstream file;
-    std::istream* in = &std::cin;
-    if (path != "-") {
-        struct stat st;
-        if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-            errno = EISDIR;
-            return false;
-        }
-        if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) bytes.reserve(size_t(st.st_size));
-        file.open(path, std::ios::binary);
-        if (!file) return false;
-        in = &file;
+// The stream's file (standard input for "-"), -1 with errno set when it
+// cannot be read; a folder is no stream.
+int openstream(const std::string& path) {
+    if (path == "-") return 0;
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    if (fd >= 0 && fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        close(fd);
+        errno = EISDIR;
+        return -1;
     }
-    static char buf[1 << 16];
-    while (in->read(buf, sizeof buf) || in->gcount() > 0) bytes.append(buf, size_t(in->gcount()));
-    return !in->bad();
+    return fd;
 }
 
 // The stream's file name without its folder and extension.
@@ -143,7 +137,7 @@ int inflight(const options& o) {
 // written at once while the next ones are read; false with error set at
 // the first damaged page or output failure (the pages before it are
 // finished first).
-bool allpages(run& r, const std::string& stream, std::string& error) {
+bool allpages(run& r, bytewindow& stream, std::string& error) {
     const options& o = r.opt;
     pagesource src(*o.pr, stream);
     std::deque<std::future<pagejob>> pending;
@@ -168,6 +162,10 @@ bool allpages(run& r, const std::string& stream, std::string& error) {
             pending.pop_front();   // waits for the page to be finished
     }
     if (!ok) return false;
+    if (stream.err != 0) {
+        error = "cannot read [" + o.stream + "]: " + std::strerror(stream.err);
+        return false;
+    }
     if (!src.error().empty()) {
         error = "[" + o.stream + "] page " + std::to_string(n + 1) + ": " + src.error();
         return false;
@@ -192,9 +190,9 @@ int main(int argc, char** argv) {
         if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
         return failed("cannot write to standard output");
     }
-    std::string stream;
-    if (!readstream(opt.stream, stream))
-        return failed("cannot read [" + opt.stream + "]: " + std::strerror(errno));
+    int fd = openstream(opt.stream);
+    if (fd < 0) return failed("cannot read [" + opt.stream + "]: " + std::strerror(errno));
+    bytewindow stream(fd, fd != 0);
     run r{opt, streambase(opt.stream), {}, nullptr, 0};
     if (!opt.dotsview)
         r.st = makestamps((opt.dotmm > 0 ? opt.dotmm : opt.pr->dotmm) / 25.4 * opt.dpi);
