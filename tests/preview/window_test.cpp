@@ -1,7 +1,7 @@
 // A stream read through the window, from a pipe that brings it in small
 // pieces, decodes to the same pages and the same refusal (at the same
 // offset in the whole stream) as the stream held whole, while the window
-// keeps far fewer bytes than the stream has.
+// keeps far fewer bytes than the stream has; a failed read is named.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -69,6 +69,14 @@ TEST(Window, PipeDecodesAsTheWholeStreamInLittleMemory) {
         sameaswhole(pr, good, "", good.size() / 2);
         sameaswhole(pr, bad, "offset " + std::to_string(last) + ": ", good.size() / 2);
     }
+}
+
+// A read that fails is no stream ending early: the run names the failure.
+// Reading this process's own memory at offset 0 always fails with EIO.
+TEST(Window, FailedReadIsNamed) {
+    runresult r = dotpreview({"-q", "--printer", "eps", "/proc/self/mem"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "dotpreview: cannot read [/proc/self/mem]: Input/output error\r\n");
 }
 
 }   // namespace
