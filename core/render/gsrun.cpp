@@ -41,6 +41,7 @@ const char* const drvps = R"(/drv@d 10 dict def
   //drv@d /f get flushfile
 } bind def
 /drv@bop { //drv@d /sv save put //drv@d /ds countdictstack put } bind def
+/drv@band { exch neg -1 exch 0 exch .setscreenphase matrix currentmatrix dup 5 4 -1 roll put setmatrix } bind def
 /drv@ctm { (%%drv-ctm ) print matrix currentmatrix { =only ( ) print } forall (\n) print flush } bind def
 /drv@eop { clear countdictstack //drv@d /ds get sub { end } repeat
   //drv@d /sv get restore (%%drv-end\n) print flush showpage } bind def
@@ -55,6 +56,7 @@ struct gsproc {
     pid_t pid = -1;
     int in = -1, out = -1, err = -1;
     gsgrid grid;
+    int rows = 0;            // the device's height now: the page's or a band's
     std::string prologue;    // sent to every Ghostscript started
     std::string pending;     // sent before the next page: the prologue
     std::string tmpdir;      // the only directory it may write to
@@ -117,19 +119,12 @@ void reap(bool kill) {
 }
 
 std::vector<std::string> gsargs(const std::string& exe, const gsgrid& g) {
-    return {exe,
-            "-q",
-            "-dSAFER",
-            "-dNOPAUSE",
-            "-dNOPROMPT",
-            "-dFIXEDMEDIA",
-            "-dNOINTERPOLATE",
-            "-sDEVICE=pbmraw",
+    return {exe, "-q", "-dSAFER", "-dNOPAUSE", "-dNOPROMPT", "-dNOINTERPOLATE", "-sDEVICE=pbmraw",
             strfmt("-r%dx%d", g.xres, g.yres),
-            strfmt("-g%dx%d", g.width, g.height),
-            "-sOutputFile=-",
-            "-sstdout=%stderr",
-            "-_"};
+            // Its size, not fixed (as -g would make it): a page of
+            // figures is rendered on a device only as high as their band.
+            strfmt("-dDEVICEWIDTH=%d", g.width), strfmt("-dDEVICEHEIGHT=%d", g.height),
+            "-sOutputFile=-", "-sstdout=%stderr", "-_"};
 }
 
 // Everything the child needs is made before the fork: after it only calls
@@ -203,6 +198,7 @@ bool spawn(const gsgrid& g) {
     fcntl(gp.out, F_SETFL, O_NONBLOCK);
     fcntl(gp.err, F_SETFL, O_NONBLOCK);
     gp.grid = g;
+    gp.rows = g.height;
     gp.buf.resize(PIPEBYTES);
     return true;
 }
@@ -252,6 +248,7 @@ struct gspagerun {
     size_t asked = 0;   // err is searched for answers from here
     std::chrono::steady_clock::time_point start, deadline;
     int timeoutms = 0;
+    int row0 = 0, rows = 0;
 };
 gspagerun pr;
 
@@ -338,8 +335,14 @@ bool gsstart(const gsgrid& g, const std::string& prologue) {
 }
 
 // A Ghostscript killed on the last page is started again for this one.
-void gsbegin(int timeoutms) {
+void gsbegin(int timeoutms, int row0, int rows) {
     pr = gspagerun{};
+    if (rows <= 0 || row0 < 0 || row0 + rows > gp.grid.height) {
+        row0 = 0;
+        rows = gp.grid.height;
+    }
+    pr.row0 = row0;
+    pr.rows = rows;
     pr.open = true;
     pr.timeoutms = timeoutms;
     pr.start = std::chrono::steady_clock::now();
@@ -348,7 +351,16 @@ void gsbegin(int timeoutms) {
         pr.why = "could not be started";
         return;
     }
+    const gsgrid& g = gp.grid;
+    if (rows != gp.rows)
+        gp.pending += strfmt("\n<< /PageSize [%.6f %.6f] >> setpagedevice\n",
+                             g.width * 72.0 / g.xres, rows * 72.0 / g.yres);
+    gp.rows = rows;
     gp.pending += "\ndrv@bop\n";
+    // The band's rows are the page's from row0 on, its halftone cells too.
+    // The page's origin put exactly where it is on the whole page, less
+    // row0: the band's own matrix is a fraction of a dot off.
+    if (rows != g.height) gp.pending += strfmt("%d %d drv@band\n", row0, g.height - row0);
 }
 
 void gsfeed(const std::string& code) {
@@ -400,14 +412,15 @@ gsreply gsend() {
     parseerrors(pr.err, r);
     r.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - pr.start)
                .count();
-    if (ok && (w != gp.grid.width || h != gp.grid.height))
-        fail(strfmt("sent a page of %d x %d dots, not %d x %d", w, h, gp.grid.width,
-                    gp.grid.height));
+    if (ok && (w != gp.grid.width || h != pr.rows))
+        fail(strfmt("sent a page of %d x %d dots, not %d x %d", w, h, gp.grid.width, pr.rows));
     if (!pr.why.empty()) {
         r.why = pr.why;
         return r;
     }
     r.bits.assign(pr.out.begin() + (long)head, pr.out.begin() + (long)want);
+    r.row0 = pr.row0;
+    r.rows = pr.rows;
     r.drawn = true;
     return r;
 }

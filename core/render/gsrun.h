@@ -16,7 +16,8 @@ struct gsgrid {
 struct gsreply {
     bool drawn = false;          // the page came back whole
     std::string why;             // when not: "ended", "passed its time limit of 20 s"
-    std::vector<uint8_t> bits;   // height rows of (width + 7) / 8 bytes, top row first
+    std::vector<uint8_t> bits;   // rows of (width + 7) / 8 bytes, top row first
+    int row0 = 0, rows = 0;      // the page's rows they are: from row0 (0 at the top) on
     std::vector<std::pair<int, std::string>> errors;   // chunk number, PostScript error name
     double ms = 0;                                     // from sending the page to its last byte
 };
@@ -34,7 +35,9 @@ void gsprologue(const std::string& more);
 // its code, asked on the way for the transformation its code has left in
 // place ([a b c d e f], user space to Ghostscript's dots; false once the
 // page has failed), and ended with its image, all within one time limit.
-void gsbegin(int timeoutms);
+// With rows > 0 only that band of the page, from row0 on, is rendered and
+// sent back: the device is made that high and the page moved up onto it.
+void gsbegin(int timeoutms, int row0 = 0, int rows = 0);
 void gsfeed(const std::string& code);
 bool gsmatrix(double m[6]);
 gsreply gsend();

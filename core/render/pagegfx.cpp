@@ -149,8 +149,10 @@ void begin() {
     if (gx.begun) return;
     gx.begun = true;
     std::string c = strfmt("TeXDict begin %d 0 bop\n", gx.page) + pscolor(topcolor()) + "\n";
-    if (!gx.background.empty() && inkof(gx.background) != INK_WHITE)
+    if (!gx.background.empty() && inkof(gx.background) != INK_WHITE) {
+        gx.banded = false;
         c += "gsave " + pscolor(gx.background) + " clippath fill grestore\n";
+    }
     gx.prog = gschunk(0, c);
     gx.names.assign(1, "graphics");
 }
@@ -195,12 +197,13 @@ uint32_t dotword(const uint8_t* src, int k) {
     return (uint32_t)spread(src[2 * k]) << 16 | spread(src[2 * k + 1]);
 }
 
-// Rows vv = 1 to H of Ghostscript's page are bitmap rows H - 1 to 0.
+// Rows vv = 1 to H of Ghostscript's page are bitmap rows H - 1 to 0; the
+// reply holds rows r.row0 on.
 long orpage(const gsreply& r, const gsgrid& g) {
     int rowbytes = (g.width + 7) / 8;
     long added = 0;
-    for (int vv = 1; vv < g.height; ++vv) {
-        const uint8_t* src = r.bits.data() + (size_t)vv * (size_t)rowbytes;
+    for (int vv = std::max(r.row0, 1); vv < r.row0 + r.rows && vv < g.height; ++vv) {
+        const uint8_t* src = r.bits.data() + (size_t)(vv - r.row0) * (size_t)rowbytes;
         bool ink = false;
         for (int i = 0; i < rowbytes && !ink; ++i) ink = src[i] != 0;
         if (!ink) continue;
@@ -243,6 +246,30 @@ void trace(const gsreply& r, long added) {
 
 bool started = false;
 
+// Rows a mark reaches, widened for the rounding of its edges and for the
+// strokes along a figure's bounding box, half of whose width lies outside.
+void reach(double top, double bottom) {
+    int margin = 8 + (int)((bottom - top) / 16);
+    int t = (int)std::floor(top) - margin, b = (int)std::ceil(bottom) + margin;
+    if (gx.bottom < gx.top) {
+        gx.top = t;
+        gx.bottom = b;
+        return;
+    }
+    gx.top = std::min(gx.top, t);
+    gx.bottom = std::max(gx.bottom, b);
+}
+
+// Ghostscript renders only the band the page's marks can reach.
+void beginpage() {
+    int h = grid().height;
+    int t = std::max(gx.top, 0), b = std::min(gx.bottom, h - 1);
+    if (gx.banded && b >= t)
+        gsbegin(timeoutms(), t, b - t + 1);
+    else
+        gsbegin(timeoutms());
+}
+
 bool startgs() {
     if (started) return rp.ok;
     started = true;
@@ -281,6 +308,9 @@ void gfxbop() {
     gx.names.clear();
     gx.specials = 0;
     gx.begun = gx.live = gx.dirty = gx.moved = false;
+    gx.banded = true;
+    gx.top = 0;
+    gx.bottom = -1;
     gx.whites.clear();
     if (!gx.background.empty() && inkof(gx.background) != INK_WHITE) begin();
 }
@@ -330,7 +360,7 @@ static void gfxdraw() {
     if (!startgs()) {
         r.why = "could not be started";
     } else {
-        if (!gx.live) gsbegin(timeoutms());
+        if (!gx.live) beginpage();
         gsfeed(gx.prog);
         r = gsend();
         report(r);
@@ -386,6 +416,7 @@ void gfxcode(std::string_view code, bool place, bool figure) {
     // A figure's code runs inside dvips's save and restore; literal code
     // may leave the coordinate system changed for the text that follows.
     if (!figure) gx.dirty = true;
+    gx.banded = false;
     std::string c = place ? position() : std::string();
     if (figure)
         c += "@beginspecial @setspecial\n" + std::string(code) + "\n@endspecial\n";
@@ -400,6 +431,11 @@ void gfxfigure(std::string_view arg) {
         lost(f.name, f.why);
         return;
     }
+    // Placed with its lower left corner at the reference point, upwards.
+    if (f.high < 0)
+        gx.banded = false;
+    else
+        reach(pg.vv - f.high * dvimag() * bc.ydpi / 72.0, pg.vv);
     addchunk(f.name, position() + figureps(f));
 }
 
@@ -411,6 +447,7 @@ void gfxcolor(std::string_view arg) {
 }
 
 void gfxrule(int16_t w, int16_t h) {
+    reach((double)pg.vv - h, pg.vv);
     addchunk("graphics",
              strfmt("%d %d %d %d v\n", (int)pg.hh / xdiv() - bc.xdpi / xdiv(), (int)pg.vv - bc.ydpi,
                     (int)w / xdiv() > 0 ? (int)w / xdiv() : 1, (int)h));

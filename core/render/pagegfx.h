@@ -34,6 +34,8 @@ struct gfxstate {
     bool dirty = false;                // literal code since the transformation was last asked
     bool moved = false;                // the text's coordinates are not the page's: ctm
     double ctm[6] = {1, 0, 0, 1, 0, 0};
+    bool banded = true;               // all it draws so far lies within rows top to bottom
+    int top = 0, bottom = -1;         // Ghostscript's rows (vv), empty while bottom < top
     bool white = false;               // the colour is white: text clears dots
     std::vector<whiteglyph> whites;   // this page's white characters
 };

@@ -102,12 +102,44 @@ std::string postscriptpart(std::string bytes) {
     return bytes.substr(at, len);
 }
 
+// The height the figure is placed at, for a figure only sized (as graphicx
+// writes it): -1 for anything else, whose extent is left to Ghostscript.
+double placedheight(std::string_view s) {
+    double v[6] = {0, 0, 0, 0, 0, 0};
+    bool has[6] = {false, false, false, false, false, false};
+    const char* keys[] = {"llx", "lly", "urx", "ury", "rwi", "rhi"};
+    size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && s[i] == ' ') ++i;
+        size_t j = s.find(' ', i);
+        if (j == std::string_view::npos) j = s.size();
+        std::string w(s.substr(i, j - i));
+        i = j;
+        if (w.empty() || w == "clip") continue;
+        size_t eq = w.find('=');
+        if (eq == std::string::npos) return -1;
+        std::string k = w.substr(0, eq), val = w.substr(eq + 1);
+        int n = -1;
+        for (int m = 0; m < 6; ++m)
+            if (k == keys[m]) n = m;
+        if (n < 0 || !isnumber(val)) return -1;
+        v[n] = std::strtod(val.c_str(), nullptr);
+        has[n] = true;
+    }
+    double w = v[2] - v[0], h = v[3] - v[1];
+    if (w <= 0 || h <= 0) return -1;
+    if (has[5]) return v[5] / 10.0;
+    if (has[4]) return v[4] / 10.0 / w * h;
+    return h;
+}
+
 }   // namespace
 
 psfig readfigure(std::string_view arg) {
     psfig f;
     f.name = takename(arg);
     f.attrs = attributes(arg);
+    f.high = placedheight(arg);
     if (!f.name.empty() && f.name[0] == '`') {
         f.why = "is a command: refused, nothing is run";
         return f;

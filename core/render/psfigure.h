@@ -10,6 +10,7 @@ struct psfig {
     std::string attrs;   // "0 @llx 0 @lly ... @setspecial"'s arguments
     std::string code;    // the figure's own PostScript
     std::string why;     // why it is not drawn, when it is not
+    double high = -1;    // its placed height in big points, -1 when not known
 };
 
 psfig readfigure(std::string_view arg);
