@@ -264,6 +264,10 @@ void reach(double top, double bottom) {
 void beginpage() {
     int h = grid().height;
     int t = std::max(gx.top, 0), b = std::min(gx.bottom, h - 1);
+    // Band heights in steps, so that pages of like figures reuse one
+    // device rather than having Ghostscript make a new one for each.
+    constexpr int STEP = 256;
+    b = std::min(t + ((b - t) / STEP + 1) * STEP - 1, h - 1);
     if (gx.banded && b >= t)
         gsbegin(timeoutms(), t, b - t + 1);
     else
