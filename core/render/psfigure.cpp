@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "core/base/dvistate.h"
 #include "core/base/msgfmt.h"
@@ -58,15 +59,23 @@ std::string takename(std::string_view& s) {
     return name;
 }
 
-std::string attributes(std::string_view s) {
-    std::string out;
+// The words of a figure's attributes, split at blanks.
+std::vector<std::string> words(std::string_view s) {
+    std::vector<std::string> out;
     size_t i = 0;
     while (i < s.size()) {
         while (i < s.size() && s[i] == ' ') ++i;
         size_t j = s.find(' ', i);
         if (j == std::string_view::npos) j = s.size();
-        std::string w(s.substr(i, j - i));
+        if (j > i) out.emplace_back(s.substr(i, j - i));
         i = j;
+    }
+    return out;
+}
+
+std::string attributes(std::string_view s) {
+    std::string out;
+    for (const std::string& w : words(s)) {
         size_t eq = w.find('=');
         if (eq == std::string::npos) {
             if (w == "clip") out += "@clip ";
@@ -107,21 +116,15 @@ std::string postscriptpart(std::string bytes) {
 double placedheight(std::string_view s) {
     double v[6] = {0, 0, 0, 0, 0, 0};
     bool has[6] = {false, false, false, false, false, false};
-    const char* keys[] = {"llx", "lly", "urx", "ury", "rwi", "rhi"};
-    size_t i = 0;
-    while (i < s.size()) {
-        while (i < s.size() && s[i] == ' ') ++i;
-        size_t j = s.find(' ', i);
-        if (j == std::string_view::npos) j = s.size();
-        std::string w(s.substr(i, j - i));
-        i = j;
-        if (w.empty() || w == "clip") continue;
+    // llx lly urx ury rwi rhi: the first six of the attributes' names.
+    for (const std::string& w : words(s)) {
+        if (w == "clip") continue;
         size_t eq = w.find('=');
         if (eq == std::string::npos) return -1;
         std::string k = w.substr(0, eq), val = w.substr(eq + 1);
         int n = -1;
         for (int m = 0; m < 6; ++m)
-            if (k == keys[m]) n = m;
+            if (k == attrnames[m]) n = m;
         if (n < 0 || !isnumber(val)) return -1;
         v[n] = std::strtod(val.c_str(), nullptr);
         has[n] = true;
