@@ -22,7 +22,7 @@ typedef uint32_t vec8 __attribute__((vector_size(32)));
 
 #define INLINE __attribute__((always_inline)) inline
 
-const uint32_t blankrow[TSHWORDS] = {};   // stands for rows below row 0 and rows never drawn
+const uint32_t norow[TSHWORDS] = {};   // stands for rows below row 0 and rows never drawn
 
 constexpr uint32_t MARKS = 0x40404040u;
 
@@ -224,7 +224,7 @@ size_t bandcolumns(const uint32_t* const rows[24], uint8_t* dst, uint32_t* blank
 void bandrows(int16_t top, const uint32_t* rows[24]) {
     for (int j = 0; j < 24; j++) {
         int r = top - j;
-        rows[j] = r >= 0 && prtdrawn(r) ? prtrow(r) : blankrow;
+        rows[j] = r >= 0 && prtdrawn(r) ? prtrow(r) : norow;
     }
 }
 

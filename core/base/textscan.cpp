@@ -39,3 +39,15 @@ bool scanint(const char*& p, int32_t& value) {
     p = q;
     return true;
 }
+
+std::vector<std::string> blankwords(std::string_view s, std::string_view blanks) {
+    std::vector<std::string> out;
+    size_t i = s.find_first_not_of(blanks);
+    while (i != std::string_view::npos) {
+        size_t j = s.find_first_of(blanks, i);
+        if (j == std::string_view::npos) j = s.size();
+        out.emplace_back(s.substr(i, j - i));
+        i = s.find_first_not_of(blanks, j);
+    }
+    return out;
+}

@@ -13,6 +13,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "core/base/textscan.h"
+
 extern char** environ;
 
 namespace {
@@ -25,10 +27,7 @@ bool endswith(const std::string& s, const char* tail) {
 std::vector<std::string> words(std::string line) {
     for (char& c : line)
         if (c == '<' || c == '[' || c == '"') c = ' ';
-    std::istringstream in(line);
-    std::vector<std::string> w;
-    for (std::string s; in >> s;) w.push_back(s);
-    return w;
+    return blankwords(line, " \t\n\v\f\r");
 }
 
 psfont readline(const std::vector<std::string>& w) {

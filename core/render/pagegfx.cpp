@@ -23,7 +23,7 @@
 #include "core/base/switchstate.h"
 #include "core/device/backend.h"
 #include "core/fonts/kpsefont.h"
-#include "core/render/colorspec.h"
+#include "core/render/colorname.h"
 #include "core/render/composite.h"
 #include "core/render/gsrun.h"
 #include "core/render/pagebitmap.h"
@@ -135,7 +135,8 @@ int timeoutms() {
     return (s > 0 ? s : GSTIMEOUT) * 1000;
 }
 
-std::string position() {
+// The reference point as dvips moves to it (its procedure a).
+std::string moveto() {
     return strfmt("%d %d a\n", (int)pg.hh / xdiv() - bc.xdpi / xdiv(), (int)pg.vv - bc.ydpi);
 }
 
@@ -217,7 +218,7 @@ long orpage(const gsreply& r, const gsgrid& g) {
     return added;
 }
 
-void report(const gsreply& r) {
+void reporterrors(const gsreply& r) {
     std::vector<std::string> said;
     for (const auto& e : r.errors) {
         std::string name = e.first >= HEADCHUNK && e.first - HEADCHUNK < (int)rp.names.size()
@@ -237,7 +238,7 @@ void report(const gsreply& r) {
     }
 }
 
-void trace(const gsreply& r, long added) {
+void tracepage(const gsreply& r, long added) {
     std::fputs(strfmt("gfx(): page %d: %d specials sent, Ghostscript %.1f ms, %ld dots added\r\n",
                       gx.page, gx.specials, r.ms, added)
                    .c_str(),
@@ -248,7 +249,7 @@ bool started = false;
 
 // Rows a mark reaches, widened for the rounding of its edges and for the
 // strokes along a figure's bounding box, half of whose width lies outside.
-void reach(double top, double bottom) {
+void markrows(double top, double bottom) {
     int margin = 8 + (int)((bottom - top) / 16);
     int t = (int)std::floor(top) - margin, b = (int)std::ceil(bottom) + margin;
     if (gx.bottom < gx.top) {
@@ -367,10 +368,10 @@ static void gfxdraw() {
         if (!gx.live) beginpage();
         gsfeed(gx.prog);
         r = gsend();
-        report(r);
+        reporterrors(r);
         if (r.drawn) {
             long added = orpage(r, grid());
-            if (sw.debug & DBG_GRAPHICS) trace(r, added);
+            if (sw.debug & DBG_GRAPHICS) tracepage(r, added);
         }
     }
     if (!r.drawn) {
@@ -421,7 +422,7 @@ void gfxcode(std::string_view code, bool place, bool figure) {
     // may leave the coordinate system changed for the text that follows.
     if (!figure) gx.dirty = true;
     gx.banded = false;
-    std::string c = place ? position() : std::string();
+    std::string c = place ? moveto() : std::string();
     if (figure)
         c += "@beginspecial @setspecial\n" + std::string(code) + "\n@endspecial\n";
     else
@@ -439,8 +440,8 @@ void gfxfigure(std::string_view arg) {
     if (f.high < 0)
         gx.banded = false;
     else
-        reach(pg.vv - f.high * dvimag() * bc.ydpi / 72.0, pg.vv);
-    addchunk(f.name, position() + figureps(f));
+        markrows(pg.vv - f.high * dvimag() * bc.ydpi / 72.0, pg.vv);
+    addchunk(f.name, moveto() + figureps(f));
 }
 
 void gfxcolor(std::string_view arg) {
@@ -451,7 +452,7 @@ void gfxcolor(std::string_view arg) {
 }
 
 void gfxrule(int16_t w, int16_t h) {
-    reach((double)pg.vv - h, pg.vv);
+    markrows((double)pg.vv - h, pg.vv);
     addchunk("graphics",
              strfmt("%d %d %d %d v\n", (int)pg.hh / xdiv() - bc.xdpi / xdiv(), (int)pg.vv - bc.ydpi,
                     (int)w / xdiv() > 0 ? (int)w / xdiv() : 1, (int)h));

@@ -7,7 +7,7 @@
 #include "core/base/byteread.h"
 #include "core/base/dvicmds.h"
 #include "core/base/dvistate.h"
-#include "core/render/colorspec.h"
+#include "core/render/colorname.h"
 #include "core/render/specialkind.h"
 
 namespace {

@@ -16,6 +16,7 @@
 
 #include "core/base/dvistate.h"
 #include "core/base/msgfmt.h"
+#include "core/base/textscan.h"
 #include "core/fonts/kpsefont.h"
 
 namespace {
@@ -59,23 +60,9 @@ std::string takename(std::string_view& s) {
     return name;
 }
 
-// The words of a figure's attributes, split at blanks.
-std::vector<std::string> words(std::string_view s) {
-    std::vector<std::string> out;
-    size_t i = 0;
-    while (i < s.size()) {
-        while (i < s.size() && s[i] == ' ') ++i;
-        size_t j = s.find(' ', i);
-        if (j == std::string_view::npos) j = s.size();
-        if (j > i) out.emplace_back(s.substr(i, j - i));
-        i = j;
-    }
-    return out;
-}
-
 std::string attributes(std::string_view s) {
     std::string out;
-    for (const std::string& w : words(s)) {
+    for (const std::string& w : blankwords(s, " ")) {
         size_t eq = w.find('=');
         if (eq == std::string::npos) {
             if (w == "clip") out += "@clip ";
@@ -117,7 +104,7 @@ double placedheight(std::string_view s) {
     double v[6] = {0, 0, 0, 0, 0, 0};
     bool has[6] = {false, false, false, false, false, false};
     // llx lly urx ury rwi rhi: the first six of the attributes' names.
-    for (const std::string& w : words(s)) {
+    for (const std::string& w : blankwords(s, " ")) {
         if (w == "clip") continue;
         size_t eq = w.find('=');
         if (eq == std::string::npos) return -1;

@@ -1,25 +1,14 @@
 // A model name followed by its numbers becomes the numbers and color.pro's
 // procedure for the model; any other word is one of color.pro's named
 // colours, which are procedures of that name.
-#include "core/render/colorspec.h"
+#include "core/render/colorname.h"
 
 #include <cstdlib>
 #include <vector>
 
-namespace {
+#include "core/base/textscan.h"
 
-std::vector<std::string> words(std::string_view s) {
-    std::vector<std::string> w;
-    size_t i = 0;
-    while (i < s.size()) {
-        while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-        size_t j = i;
-        while (j < s.size() && s[j] != ' ' && s[j] != '\t') ++j;
-        if (j > i) w.emplace_back(s.substr(i, j - i));
-        i = j;
-    }
-    return w;
-}
+namespace {
 
 bool ismodel(const std::string& w) {
     return w == "rgb" || w == "gray" || w == "cmyk" || w == "hsb";
@@ -42,8 +31,8 @@ std::vector<double> numbers(const std::vector<std::string>& w) {
 
 }   // namespace
 
-std::string pscolor(std::string_view spec) {
-    std::vector<std::string> w = words(spec);
+std::string pscolor(std::string_view color) {
+    std::vector<std::string> w = blankwords(color);
     if (w.empty()) return "Black";
     std::string ps;
     for (const std::string& x : w) {
@@ -54,8 +43,8 @@ std::string pscolor(std::string_view spec) {
     return w.front();
 }
 
-colorink inkof(std::string_view spec) {
-    std::vector<std::string> w = words(spec);
+colorink inkof(std::string_view color) {
+    std::vector<std::string> w = blankwords(color);
     if (w.empty()) return INK_BLACK;
     const std::string& m = w.front();
     std::vector<double> n = numbers(w);
