@@ -78,7 +78,7 @@ static bool fatallog() {
     }
 }
 
-void fatalerr(const char* msg) {
+[[noreturn]] static void fatalend(const char* msg, int status) {
     if (!fatallog()) {
         std::fputs("Cannot open log file [", stderr);
         std::fputs(lg.logpath.c_str(), stderr);
@@ -87,11 +87,15 @@ void fatalerr(const char* msg) {
     if (sw.logging && lg.logstream != nullptr) report(lg.logstream, msg);
     report(stderr, msg);
     std::fputs("\r\n", stderr);
-    run.runstatus = 1;
+    run.runstatus = (int16_t)status;
     cleanexit();
 }
 
-void fatalerr(const std::string& msg) { fatalerr(msg.c_str()); }
+void fatalerr(const char* msg) { fatalend(msg, 1); }
+
+void fatalerr(const std::string& msg) { fatalend(msg.c_str(), 1); }
+
+void fatalerr(const fault& f) { fatalend(f.why(), f.status); }
 
 // Counters 0 to the last non-zero one, joined by dots; counter 0 always shown.
 const char* cntrstr() {

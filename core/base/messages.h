@@ -4,12 +4,15 @@
 #include <cstdio>
 #include <string>
 
+#include "core/base/fault.h"
 #include "core/base/logfile.h"
 
 // "PGM: FATAL--msg" and the page counters to the screen and the log, then
 // the end of the run (cleanexit) with status 1. Never returns.
 [[noreturn]] void fatalerr(const std::string& msg);
 [[noreturn]] void fatalerr(const char* msg);   // allocates nothing on its way out
+// The same for a fault a reader of the core found, with the fault's status.
+[[noreturn]] void fatalerr(const fault& f);
 
 // msg to the screen and the log, with the page counters once a DVI file is
 // open. Returns, unless the log cannot be created: that is fatal.

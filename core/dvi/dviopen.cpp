@@ -15,6 +15,7 @@
 #include "core/base/byteread.h"
 #include "core/base/dviops.h"
 #include "core/base/dvistate.h"
+#include "core/base/fault.h"
 #include "core/base/fileopen.h"
 #include "core/base/logfile.h"
 #include "core/base/messages.h"
@@ -57,8 +58,8 @@ static void resetdoc() {
 }
 
 [[noreturn]] static void cantopen(const std::string& path, const std::string& why = "") {
-    fatalerr(strfmt("dviinit(): %s: can't open [%s]", run.pgmname.c_str(), path.c_str()) +
-             (why.empty() ? "" : "--" + why));
+    fail(strfmt("dviinit(): %s: can't open [%s]", run.pgmname.c_str(), path.c_str()) +
+         (why.empty() ? "" : "--" + why));
 }
 
 // Only a regular file can be a DVI file: it is opened without waiting (a
@@ -92,7 +93,7 @@ static FILE* opendvi(const std::string& path) {
 static char outbuf[1 << 20];
 
 [[noreturn]] static void refused(const std::string& path, const std::string& what) {
-    fatalerr(
+    fail(
         strfmt("dviinit(): %s is %s, not %s printer stream: not written over (DVIOUT or "
                "-eDVIOUT= names another output file)",
                path.c_str(), what.c_str(),
@@ -103,8 +104,8 @@ static char outbuf[1 << 20];
 // has made it whole (replace.h). False when the file cannot be made there.
 static bool tryopen(const std::string& path, std::string& why) {
     if (samefile(dv.dvistream, path))
-        fatalerr(strfmt("dviinit(): %s: output file [%s] is the DVI file", run.pgmname.c_str(),
-                        path.c_str()));
+        fail(strfmt("dviinit(): %s: output file [%s] is the DVI file", run.pgmname.c_str(),
+                    path.c_str()));
     replfile out;
     replopened got = replopen(path, std::string(bc.streamhead, size_t(bc.headlen)), out, why);
     tracopen(got == replopened::ok, path, "wb");
@@ -129,8 +130,8 @@ static void checkdviout() {
     if (sw.dviout.empty() || sw.dviout == "-" || run.dviargs.size() < 2) return;
     if (lstat(osname(sw.dviout).c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
         return;
-    fatalerr(strfmt("dviinit(): DVIOUT names the one file [%s] for %d DVI files: give one DVI file",
-                    sw.dviout.c_str(), (int)run.dviargs.size()));
+    fail(strfmt("dviinit(): DVIOUT names the one file [%s] for %d DVI files: give one DVI file",
+                sw.dviout.c_str(), (int)run.dviargs.size()));
 }
 
 // DVIOUT's file, else beside the DVI file, else the same name in the
@@ -177,19 +178,19 @@ static void namelog() {
     if (!sw.dviout.empty() || dv.outpath.compare(0, dv.dvidir.size(), dv.dvidir) == 0)
         path = dv.dvidir + path;
     if (sw.logging && lg.logstream == nullptr && samefile(dv.dvistream, path))
-        fatalerr(strfmt("dviinit(): %s: log file [%s] is the DVI file", run.pgmname.c_str(),
-                        path.c_str()));
+        fail(strfmt("dviinit(): %s: log file [%s] is the DVI file", run.pgmname.c_str(),
+                    path.c_str()));
     setlogpath(path);
 }
 
 // pre i[1] num[4] den[4] mag[4] k[1] x[k]: only pre and i are checked here.
 static void checkpre() {
     if (getuint(dv.dvistream, 1) != dviop::pre)
-        fatalerr("dviinit(): PRE doesn't occur first--are you sure this is a DVI file?");
+        fail("dviinit(): PRE doesn't occur first--are you sure this is a DVI file?");
     int32_t id = getsint(dv.dvistream, 1);
     if (id != dviop::id_byte)
-        fatalerr(strfmt("dviinit(): DVI format = %ld, can only process DVI format %d files.",
-                        (long)id, dviop::id_byte));
+        fail(strfmt("dviinit(): DVI format = %ld, can only process DVI format %d files.", (long)id,
+                    dviop::id_byte));
 }
 
 std::string dvipathof(const std::string& arg) {
@@ -231,7 +232,7 @@ void dviinit(const char* name) {
 }
 
 [[noreturn]] static void outputerror() {
-    fatalerr("dviterm(): Output error -- disk storage probably full");
+    fail("dviterm(): Output error -- disk storage probably full");
 }
 
 // Ends the output stream: complete, or (after a fatal error) with its
@@ -253,8 +254,8 @@ void dviterm() {
     dv.dvistream = nullptr;
     if (dv.outstream != nullptr && !endoutput(true)) {
         int err = errno;
-        fatalerr(strfmt("dviterm(): Output file [%s] not written--%s", dv.outpath.c_str(),
-                        std::strerror(err)));
+        fail(strfmt("dviterm(): Output file [%s] not written--%s", dv.outpath.c_str(),
+                    std::strerror(err)));
     }
     if (bc.emptyoutput && dv.outpath != "-") makeempty();
     closefonts();

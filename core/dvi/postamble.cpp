@@ -13,6 +13,7 @@
 #include "core/base/byteread.h"
 #include "core/base/dviops.h"
 #include "core/base/dvistate.h"
+#include "core/base/fault.h"
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
 #include "core/base/switchstate.h"
@@ -21,7 +22,7 @@
 #include "core/fonts/magfamily.h"
 #include "core/fonts/premake.h"
 
-[[noreturn]] static void badend() { fatalerr("findpost():  Bad end of DVI file"); }
+[[noreturn]] static void badend() { fail("findpost():  Bad end of DVI file"); }
 
 static bool seekto(int64_t pos) {
     return pos >= 0 && std::fseek(dv.dvistream, (long)pos, SEEK_SET) == 0;
@@ -47,19 +48,19 @@ static double conversion() {
 void readpost() {
     findpost();
     if (getuint(dv.dvistream, 1) != dviop::post)
-        fatalerr("readpost():  POST missing at head of postamble");
+        fail("readpost():  POST missing at head of postamble");
     int32_t last = (int32_t)getuint(dv.dvistream, 4);
     dv.dvinum = getuint(dv.dvistream, 4);
     dv.dviden = getuint(dv.dvistream, 4);
     dv.dvimag = getuint(dv.dvistream, 4);
     // A zero denominator leaves no scale at which anything can be placed.
-    if (dv.dviden == 0) fatalerr("readpost():  DVI unit denominator is zero");
+    if (dv.dviden == 0) fail("readpost():  DVI unit denominator is zero");
     dv.conv = conversion();
     dv.vconv = dv.conv * bc.vfactor;
     getuint(dv.dvistream, 4);
     getuint(dv.dvistream, 4);
     if ((int16_t)(uint16_t)getuint(dv.dvistream, 2) >= 100)
-        fatalerr("readpost():  Stack size is too small");
+        fail("readpost():  Stack size is too small");
     uint32_t pages = getuint(dv.dvistream, 2);
     if (!sw.quiet) {
         std::fputs(strfmt("[%ld pages]\r\n", (long)(uint16_t)pages).c_str(), stderr);
@@ -105,11 +106,11 @@ void getfntdf() {
         readfont((int32_t)getuint(dv.dvistream, (int)c - dviop::fnt_def1 + 1));
         c = getuint(dv.dvistream, 1);
     }
-    if (c != dviop::post_post) fatalerr("getfntdf():  POST_POST missing after fontdefs");
+    if (c != dviop::post_post) fail("getfntdf():  POST_POST missing after fontdefs");
 }
 
 [[noreturn]] static void badchain() {
-    fatalerr("getpgtab():  Invalid BOP (beginning-of-page) back chain");
+    fail("getpgtab():  Invalid BOP (beginning-of-page) back chain");
 }
 
 // bop c0[4] ... c9[4] p[4]: p is the previous bop, -1 on the first page. The

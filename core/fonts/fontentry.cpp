@@ -10,6 +10,7 @@
 
 #include "core/base/buildconst.h"
 #include "core/base/dvistate.h"
+#include "core/base/fault.h"
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
 #include "core/base/switchstate.h"
@@ -72,7 +73,7 @@ int32_t fontmagof(int32_t s, int32_t d) {
 
 font_entry* newfont(const fontdef& d) {
     font_entry* f = new (std::nothrow) font_entry();
-    if (!f) fatalerr("readfont():  No allocable memory space left for font_entry");
+    if (!f) fail("readfont():  No allocable memory space left for font_entry");
 
     f->next = ft.fonthead;
     ft.fonthead = f;

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "core/base/buildconst.h"
+#include "core/base/fault.h"
 #include "core/base/fileopen.h"
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
@@ -33,8 +34,8 @@ void readopen(fontfile& ff, bool ospath) {
         ff.err = err;
         // Memory that ran out is the run's end, not a font that is missing.
         if (err == ENOMEM)
-            fatalerr(strfmt("openfont():  Font file [%s] could not be opened: %s", name.c_str(),
-                            std::strerror(err)));
+            fail(strfmt("openfont():  Font file [%s] could not be opened: %s", name.c_str(),
+                        std::strerror(err)));
         ff.why = std::strerror(err);
         if (err != ENOENT && err != ENOTDIR && err != EMFILE && err != ENFILE)
             warnmsg(strfmt("openfont():  Font file [%s] could not be opened: %s", name.c_str(),

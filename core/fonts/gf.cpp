@@ -21,6 +21,7 @@
 #include "core/base/bitmasks.h"
 #include "core/base/buildconst.h"
 #include "core/base/byteread.h"
+#include "core/base/fault.h"
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
 #include "core/base/narrow.h"
@@ -124,7 +125,7 @@ void skgfspec(fontreader& rd) {
             std::ungetc(b, rd.fp);
             return;
         } else {
-            fatalerr(strfmt("skgfspec():  Bad GF font file [%s]", rd.font->filename));
+            fail(strfmt("skgfspec():  Bad GF font file [%s]", rd.font->filename));
         }
     }
 }

@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "core/base/buildconst.h"
+#include "core/base/fault.h"
 #include "core/base/fontmiss.h"
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
@@ -225,9 +226,9 @@ FILE* walkwithroom(font_entry* f) {
         FILE* fp = fontwalk(f, err);
         if (fp || err == 0) return fp;
         if (!closeleastused()) {
-            fatalerr(strfmt("openfont():  Font file of [%s [mag %d]] cannot be opened: %s",
-                            f->fontname, stdmagnum(stdmagindex(static_cast<uint32_t>(f->fontmag))),
-                            std::strerror(err)));
+            fail(strfmt("openfont():  Font file of [%s [mag %d]] cannot be opened: %s", f->fontname,
+                        stdmagnum(stdmagindex(static_cast<uint32_t>(f->fontmag))),
+                        std::strerror(err)));
         }
     }
 }

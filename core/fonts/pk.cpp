@@ -18,6 +18,7 @@
 
 #include "core/base/bitmasks.h"
 #include "core/base/buildconst.h"
+#include "core/base/fault.h"
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
 #include "core/base/narrow.h"
@@ -172,7 +173,7 @@ void skpkspec(fontreader& rd) {
         } else if (b == pkop::pk_no_op) {
             continue;
         } else if (b >= pkop::pk_pre) {
-            fatalerr(strfmt("skpkspec():  Bad PK font file [%s]", rd.font->filename));
+            fail(strfmt("skpkspec():  Bad PK font file [%s]", rd.font->filename));
         } else {
             std::ungetc(b, rd.fp);
             return;

@@ -9,6 +9,7 @@
 
 #include "core/base/bitmasks.h"
 #include "core/base/buildconst.h"
+#include "core/base/fault.h"
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
 #include "core/fonts/fontentry.h"
@@ -54,7 +55,7 @@ void loadchar(font_entry* f, int c) {
     int64_t n = static_cast<int64_t>(rowwidth(ce.wp)) * ce.hp;
     ce.raster = static_cast<uint32_t*>(std::calloc(static_cast<size_t>(n), sizeof(uint32_t)));
     if (!ce.raster)
-        fatalerr(strfmt(
+        fail(strfmt(
             "loadchar():  Could not allocate %ld words of raster space--used %ld words so far",
             static_cast<long>(n), static_cast<long>(rs.rasterused)));
     ce.usecount = 0;

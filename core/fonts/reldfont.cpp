@@ -8,7 +8,7 @@
 
 #include <cstdio>
 
-#include "core/base/messages.h"
+#include "core/base/fault.h"
 #include "core/base/msgfmt.h"
 #include "core/base/switchstate.h"
 #include "core/fonts/fontentry.h"
@@ -65,8 +65,7 @@ int reldfont(font_entry* f) {
         return 0;
     }
     if (readformat(f) != 0)
-        fatalerr(
-            strfmt("reldfont():  Font file [%s] is not a valid GF, PK, or PXL file", f->filename));
+        fail(strfmt("reldfont():  Font file [%s] is not a valid GF, PK, or PXL file", f->filename));
     return 0;
 }
 

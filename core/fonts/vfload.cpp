@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/base/dvistate.h"
+#include "core/base/fault.h"
 #include "core/base/fontmiss.h"
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
@@ -137,7 +138,7 @@ bool vfload(font_entry* f) {
     FILE* fp = ff.fp;
     setfilename(f, ff.path);
     std::unique_ptr<vfont> vf(new (std::nothrow) vfont());
-    if (!vf) fatalerr("readvf():  No allocable memory space left for a virtual font");
+    if (!vf) fail("readvf():  No allocable memory space left for a virtual font");
     std::vector<uint8_t> bytes = readall(fp);
     std::fclose(fp);
     vffault e = parsevf(std::move(bytes), *vf);

@@ -11,6 +11,7 @@
 #include "core/base/buildconst.h"
 #include "core/base/byteread.h"
 #include "core/base/dvistate.h"
+#include "core/base/fault.h"
 #include "core/base/finishrun.h"
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
@@ -81,12 +82,12 @@ static void skipcomment() {
 }
 
 // A page drawn whole is printed; one cut short by the next bop is not; a
-// fault in it ends the run.
+// fault in it ends the run, as a reader's fault does (dvifile).
 void pageended(const pagedone& d) {
     switch (d.end) {
     case met::eop: dev().print(); return;
     case met::post: postinpage();
-    case met::bad: fatalerr(d.why);
+    case met::bad: fail(d.why);
     default: return;
     }
 }
@@ -106,7 +107,7 @@ void defaultsub() {
     if (sw.subname.empty()) sw.subname = dv.dvidir + dv.dvibase + bc.subext;
 }
 
-void dvifile(const char* name) {
+static void printfile(const char* name) {
     if (!fmtranks(sw.fmtorder.c_str()))
         fatalerr("dvifile():  FONTLIST does not define at least one of GF, PK, or PXL fonts");
     dviinit(name);
@@ -124,4 +125,16 @@ void dvifile(const char* name) {
     }
     dev().end();
     dviterm();
+}
+
+// The readers of the DVI file, of the fonts and of the page bitmap throw the
+// fault that ends the run, however deep in a page or a font definition they
+// find it; the run ends here with the report they would have made at once:
+// nothing runs in between but the unwinding, which writes nothing.
+void dvifile(const char* name) {
+    try {
+        printfile(name);
+    } catch (const fault& f) {
+        fatalerr(f);
+    }
 }

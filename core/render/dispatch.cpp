@@ -85,19 +85,19 @@ met dobop(pagecall& pc) {
 }
 
 // The commands after a fault cannot be trusted: the loop stops at it.
-met fault(pagecall& pc, std::string why) {
+met badop(pagecall& pc, std::string why) {
     pc.why = std::move(why);
     return met::bad;
 }
 
 met dopush(pagecall& pc) {
-    if (pc.depth >= STACKSIZE) return fault(pc, "prtpage():  stack overflow");
+    if (pc.depth >= STACKSIZE) return badop(pc, "prtpage():  stack overflow");
     pc.stack[pc.depth++] = {pg.h, pg.hh, pg.v, pg.vv, pc.w, pc.x, pc.y, pc.z};
     return met::more;
 }
 
 met dopop(pagecall& pc) {
-    if (pc.depth <= 0) return fault(pc, "prtpage():  stack underflow");
+    if (pc.depth <= 0) return badop(pc, "prtpage():  stack underflow");
     const stackentry& s = pc.stack[--pc.depth];
     pg.h = s.h;
     pg.hh = s.hh;
@@ -115,7 +115,7 @@ met dopop(pagecall& pc) {
 // its end, or to the end of the file if that comes first.
 met doxxx(pagecall& pc, uint32_t len) {
     if (len > (uint32_t)INT32_MAX)
-        return fault(
+        return badop(
             pc,
             strfmt(
                 "prtpage():  \\special{} string of %lu characters cannot be read -- DVI file is damaged",
@@ -160,7 +160,7 @@ void readrule(pagecall& pc, int32_t& a, int32_t& b) {
 met selectfont(pagecall& pc, int32_t k) {
     if (!pc.vf) {
         if (setfntnm(k)) return met::more;
-        return fault(pc, strfmt("setfntnm():  font %ld undefined", (long)k));
+        return badop(pc, strfmt("setfntnm():  font %ld undefined", (long)k));
     }
     const vflocal* l = vflocalfont(*pc.vf, k);
     if (!l) return met::more;
@@ -229,10 +229,10 @@ met dispatch(pagecall& pc, int o) {
     case FNT: return selectfont(pc, (int32_t)u);
     case XXX: return doxxx(pc, u);
     case FNTDEF: dofntdef((int32_t)u); break;
-    case PRE: return fault(pc, "prtpage():  PRE occurs within file");
+    case PRE: return badop(pc, "prtpage():  PRE occurs within file");
     case POST: return met::post;
-    case POSTPOST: return fault(pc, "prtpage():  POST_POST with no preceding POST");
-    case UNDEFINED: return fault(pc, strfmt("prtpage():  %d is an undefined command", o));
+    case POSTPOST: return badop(pc, "prtpage():  POST_POST with no preceding POST");
+    case UNDEFINED: return badop(pc, strfmt("prtpage():  %d is an undefined command", o));
     }
     return met::more;
 }

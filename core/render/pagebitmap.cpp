@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "core/base/behind.h"
+#include "core/base/fault.h"
 #include "core/base/inflight.h"
-#include "core/base/messages.h"
 #include "core/base/msgfmt.h"
 
 pagebitmap pb;
@@ -70,7 +70,7 @@ void pagestore(const pagegeom& g) {
     pagedrop();
     if (g.rows <= 0) return;
     if (!newpage(g, pb.rows, pb.drawn))
-        fatalerr("getbmap():  Cannot allocate space for page image bitmap");
+        fail("getbmap():  Cannot allocate space for page image bitmap");
     pb.geom = g;
 }
 
@@ -104,7 +104,7 @@ __attribute__((noinline, cold)) uint32_t* offpage(int16_t y, int16_t xw) {
         std::fputs(strfmt("\r\nBitmap read out of range X = %d, Y = %d\r\n", xw, y).c_str(),
                    stdout);
         std::fflush(stdout);
-        fatalerr("rd_bitmap():  Out of range pointer");
+        fail("rd_bitmap():  Out of range pointer");
     }
     std::memset(spill, 0, sizeof spill);
     return spill;

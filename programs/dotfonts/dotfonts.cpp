@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "core/base/buildconst.h"
+#include "core/base/fault.h"
+#include "core/base/messages.h"
 #include "core/base/msgfmt.h"
 #include "core/base/progversion.h"
 #include "core/base/runend.h"
@@ -150,8 +152,7 @@ int makeall(const std::vector<neededfont>& fonts, const std::string& dir) {
 
 const buildconst& bc = chosen;
 
-int main(int argc, char** argv) {
-    usebackend(nobackend);
+static int runall(int argc, char** argv) {
     setpgmname("dotfonts");
     if (int status = infoword(argc, argv); status >= 0) return status;
     command c = readline(argc, argv);
@@ -167,4 +168,15 @@ int main(int argc, char** argv) {
     else
         status = makeall(fonts, std::filesystem::absolute(c.makedir).string());
     endrun(status);
+}
+
+// A damaged DVI file or a font file that cannot be opened, found by the
+// core's readers, ends the run here as it ends a driver's.
+int main(int argc, char** argv) {
+    usebackend(nobackend);
+    try {
+        return runall(argc, argv);
+    } catch (const fault& f) {
+        fatalerr(f);
+    }
 }

@@ -1,5 +1,7 @@
 // Names of one DVI file's files, the page origin, and the preamble checks.
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "core/base/dvistate.h"
@@ -11,6 +13,7 @@
 #include "core/front/switches.h"
 #include "tests/dvi/dvifix.h"
 #include "tests/support/dviwriter.h"
+#include "tests/support/faultof.h"
 #include "tests/support/runprog.h"
 
 namespace {
@@ -122,8 +125,9 @@ TEST_F(dviinit_, OutputNameThatIsTheDviFileIsRefused) {
     d.post();
     writefile(dir + "/paper.tos", d.bytes());
     std::string arg = dir + "/paper.tos";
-    EXPECT_EXIT(dviinit(arg.c_str()), ::testing::ExitedWithCode(1),
-                "FATAL--dviinit\\(\\): tshdrv: output file \\[" + arg + "\\] is the DVI file");
+    fault f = faultof([&] { dviinit(arg.c_str()); });
+    EXPECT_EQ(f.why(), "dviinit(): tshdrv: output file [" + arg + "] is the DVI file");
+    EXPECT_EQ(f.status, 1);
     EXPECT_EQ(readfile(arg), d.bytes());
 }
 
@@ -132,8 +136,9 @@ TEST_F(dviinit_, LogNameThatIsTheDviFileIsRefused) {
     d.post();
     writefile(dir + "/paper.err", d.bytes());
     std::string arg = dir + "/paper.err";
-    EXPECT_EXIT(dviinit(arg.c_str()), ::testing::ExitedWithCode(1),
-                "FATAL--dviinit\\(\\): tshdrv: log file \\[" + arg + "\\] is the DVI file");
+    fault f = faultof([&] { dviinit(arg.c_str()); });
+    EXPECT_EQ(f.why(), "dviinit(): tshdrv: log file [" + arg + "] is the DVI file");
+    EXPECT_EQ(f.status, 1);
     EXPECT_EQ(readfile(arg), d.bytes());
 }
 
@@ -149,26 +154,25 @@ class preamble : public dvitest, public ::testing::WithParamInterface<precase> {
 TEST_P(preamble, RefusedWithItsMessage) {
     writefile(dir + "/bad.dvi", GetParam().bytes);
     std::string arg = dir + "/bad";
-    EXPECT_EXIT(dviinit(arg.c_str()), ::testing::ExitedWithCode(1), GetParam().message);
+    fault f = faultof([&] { dviinit(arg.c_str()); });
+    EXPECT_STREQ(f.why(), GetParam().message);
+    EXPECT_EQ(f.status, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     faults, preamble,
     ::testing::Values(
-        precase{
-            "",
-            "FATAL--dviinit\\(\\): PRE doesn't occur first--are you sure this is a DVI file\\?"},
-        precase{"\x02\xf7", "FATAL--dviinit\\(\\): PRE doesn't occur first"},
-        precase{"\xf7",
-                "FATAL--dviinit\\(\\): DVI format = -1, can only process DVI format 2 files\\."},
-        precase{"\xf7\x03",
-                "FATAL--dviinit\\(\\): DVI format = 3, can only process DVI format 2 files\\."},
-        precase{"\xf7\x83", "FATAL--dviinit\\(\\): DVI format = -125, can only process"}));
+        precase{"", "dviinit(): PRE doesn't occur first--are you sure this is a DVI file?"},
+        precase{"\x02\xf7", "dviinit(): PRE doesn't occur first--are you sure this is a DVI file?"},
+        precase{"\xf7", "dviinit(): DVI format = -1, can only process DVI format 2 files."},
+        precase{"\xf7\x03", "dviinit(): DVI format = 3, can only process DVI format 2 files."},
+        precase{"\xf7\x83", "dviinit(): DVI format = -125, can only process DVI format 2 files."}));
 
 TEST_F(dvitest, MissingDviFileNamesThePathTried) {
     std::string arg = dir + "/none";
-    EXPECT_EXIT(dviinit(arg.c_str()), ::testing::ExitedWithCode(1),
-                "FATAL--dviinit\\(\\): tshdrv: can't open \\[" + arg + ".dvi\\]");
+    fault f = faultof([&] { dviinit(arg.c_str()); });
+    EXPECT_EQ(f.why(), "dviinit(): tshdrv: can't open [" + arg + ".dvi]--" + std::strerror(ENOENT));
+    EXPECT_EQ(f.status, 1);
 }
 
 }   // namespace

@@ -9,6 +9,7 @@
 #include "core/front/switches.h"
 #include "tests/dvi/dvifix.h"
 #include "tests/support/dviwriter.h"
+#include "tests/support/faultof.h"
 
 namespace {
 
@@ -185,9 +186,9 @@ dviwriter::postopts opts(void (*set)(dviwriter::postopts&)) {
 }
 
 std::vector<faultcase> faults() {
-    const char* badend = "FATAL--findpost\\(\\):  Bad end of DVI file";
-    const char* nopost = "FATAL--readpost\\(\\):  POST missing at head of postamble";
-    const char* chain = "FATAL--getpgtab\\(\\):  Invalid BOP \\(beginning-of-page\\) back chain";
+    const char* badend = "findpost():  Bad end of DVI file";
+    const char* nopost = "readpost():  POST missing at head of postamble";
+    const char* chain = "getpgtab():  Invalid BOP (beginning-of-page) back chain";
     std::string good = pages(2).post().bytes();
     dviwriter self = pages(2);
     self.patch32(self.lastbop() + 41, self.lastbop());   // a page that is its own predecessor
@@ -207,7 +208,7 @@ std::vector<faultcase> faults() {
         {"PointerPastEnd", pages(1).post(opts([](auto& o) { o.postptr = 100000; })).bytes(),
          nopost},
         {"StackDepth100", pages(1).post(opts([](auto& o) { o.maxstack = 100; })).bytes(),
-         "FATAL--readpost\\(\\):  Stack size is too small"},
+         "readpost():  Stack size is too small"},
         {"NopAfterFontDefs",
          pages(1)
              .post(opts([](auto& o) {
@@ -215,7 +216,7 @@ std::vector<faultcase> faults() {
                  o.afterdefs = 138;
              }))
              .bytes(),
-         "FATAL--getfntdf\\(\\):  POST_POST missing after fontdefs"},
+         "getfntdf():  POST_POST missing after fontdefs"},
         {"LastBopNotABop",
          pages(2)
              .post(opts([](auto& o) {
@@ -243,7 +244,7 @@ std::vector<faultcase> faults() {
         {"ChainLoopsOnItself", self.post().bytes(), chain},
         {"ChainPointsForward", forward.post().bytes(), chain},
         {"ZeroDenominator", dviwriter(25400000, 0, 1000).bop().eop().post().bytes(),
-         "FATAL--readpost\\(\\):  DVI unit denominator is zero"},
+         "readpost():  DVI unit denominator is zero"},
     };
 }
 
@@ -253,7 +254,9 @@ class structfault : public dvitest, public ::testing::WithParamInterface<faultca
 
 TEST_P(structfault, StopsWithItsMessage) {
     opendvi(GetParam().bytes);
-    EXPECT_EXIT(readpost(), ::testing::ExitedWithCode(1), GetParam().message);
+    fault f = faultof(readpost);
+    EXPECT_STREQ(f.why(), GetParam().message);
+    EXPECT_EQ(f.status, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(dvi, structfault, ::testing::ValuesIn(faults()),

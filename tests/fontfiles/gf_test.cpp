@@ -12,6 +12,7 @@
 #include "core/fonts/raster.h"
 #include "tests/fontfiles/fontbytes.h"
 #include "tests/fontfiles/fontfix.h"
+#include "tests/support/faultof.h"
 
 namespace {
 
@@ -425,15 +426,16 @@ TEST_F(FFSUITE(gf_test), SecondBocCannotOutgrowTheRaster) {
     EXPECT_EQ(e.yoffp, 0);
 }
 
-using FFSUITE(gf_death) = fontfile_test;
+using FFSUITE(gf_fault) = fontfile_test;
 
-TEST_F(FFSUITE(gf_death), BadByteAmongSpecialsStopsTheRun) {
+TEST_F(FFSUITE(gf_fault), BadByteAmongSpecialsStopsTheRun) {
     gffile f;
     f.glyphs.push_back({65, 0, 3, 0, 0, cmds({0, 2, 244, 249, 69})});
     usebytes(f.build());
     std::string name = font->filename;
-    EXPECT_EXIT(readgf(rd), ::testing::ExitedWithCode(1),
-                "FATAL--skgfspec\\(\\):  Bad GF font file \\[" + name + "\\]");
+    fault e = faultof([this] { readgf(rd); });
+    EXPECT_EQ(e.why(), "skgfspec():  Bad GF font file [" + name + "]");
+    EXPECT_EQ(e.status, 1);
 }
 
 }   // namespace

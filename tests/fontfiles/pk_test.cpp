@@ -11,6 +11,7 @@
 #include "core/fonts/reldfont.h"
 #include "tests/fontfiles/fontbytes.h"
 #include "tests/fontfiles/fontfix.h"
+#include "tests/support/faultof.h"
 
 namespace {
 
@@ -399,27 +400,31 @@ TEST_F(FFSUITE(pk_test), BitsAndNybblesInOrder) {
     EXPECT_EQ(getnyb(rd, ps), 12);
 }
 
-using FFSUITE(pk_death) = fontfile_test;
+using FFSUITE(pk_fault) = fontfile_test;
 
-TEST_F(FFSUITE(pk_death), FileWithoutPostStopsTheRun) {
+TEST_F(FFSUITE(pk_fault), FileWithoutPostStopsTheRun) {
     pkfile f;
     f.post = false;
     f.glyphs.push_back({1, 14, false, 1, 1, 0, 0, bytes({0x80})});
     usebytes(f.build());
     std::string name = font->filename;
-    EXPECT_EXIT(readpk(rd), ::testing::ExitedWithCode(1),
-                "FATAL--skpkspec\\(\\):  Bad PK font file \\[" + name + "\\]");
+    fault e = faultof([this] { readpk(rd); });
+    EXPECT_EQ(e.why(), "skpkspec():  Bad PK font file [" + name + "]");
+    EXPECT_EQ(e.status, 1);
 }
 
-TEST_F(FFSUITE(pk_death), LongFormCode300StopsTheRunThroughReldfont) {
+TEST_F(FFSUITE(pk_fault), LongFormCode300StopsTheRunThroughReldfont) {
     pkfile f;
     f.glyphs.push_back({300, 14, false, 1, 1, 0, 0, bytes({0x80}), 7});
     usebytes(f.build());
     std::string name = font->filename;
-    EXPECT_EXIT(reldfont(font), ::testing::ExitedWithCode(1),
-                "readpk\\(\\):  PK font file character number is too big for me\r\n(.|\r|\n)*"
-                "FATAL--reldfont\\(\\):  Font file \\[" +
-                    name + "\\] is not a valid GF, PK, or PXL file");
+    fault e;
+    std::string err = stderrof([&] { e = faultof([this] { reldfont(font); }); });
+    EXPECT_NE(err.find("readpk():  PK font file character number is too big for me\r\n"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(e.why(), "reldfont():  Font file [" + name + "] is not a valid GF, PK, or PXL file");
+    EXPECT_EQ(e.status, 1);
 }
 
 }   // namespace

@@ -10,6 +10,7 @@
 #include "tests/fontfiles/fontbytes.h"
 #include "tests/fontfiles/fontfix.h"
 #include "tests/fontfiles/pxlwrite.h"
+#include "tests/support/faultof.h"
 
 namespace {
 
@@ -55,26 +56,28 @@ TEST_F(FFSUITE(reldfont_test), FontWithoutFileStaysBlank) {
     EXPECT_EQ(font->ch[65].fontpos, -1);
 }
 
-using FFSUITE(reldfont_death) = fontfile_test;
+using FFSUITE(reldfont_fault) = fontfile_test;
 
-TEST_F(FFSUITE(reldfont_death), AnythingElseStopsTheRun) {
+TEST_F(FFSUITE(reldfont_fault), AnythingElseStopsTheRun) {
     const std::string files[] = {bytes({247, 90, 0, 0}), bytes({0, 0, 3, 234}), bytes({131}), ""};
     for (const std::string& b : files) {
         usebytes(b);
         std::string name = font->filename;
-        EXPECT_EXIT(reldfont(font), ::testing::ExitedWithCode(1),
-                    "FATAL--reldfont\\(\\):  Font file \\[" + name +
-                        "\\] is not a valid GF, PK, or PXL file");
+        fault e = faultof([this] { reldfont(font); });
+        EXPECT_EQ(e.why(),
+                  "reldfont():  Font file [" + name + "] is not a valid GF, PK, or PXL file");
+        EXPECT_EQ(e.status, 1);
     }
 }
 
-TEST_F(FFSUITE(reldfont_death), ReaderFailureStopsTheRun) {
+TEST_F(FFSUITE(reldfont_fault), ReaderFailureStopsTheRun) {
     usebytes(bytes({247, 131}));
     std::string name = font->filename;
-    EXPECT_EXIT(
-        reldfont(font), ::testing::ExitedWithCode(1),
-        "failed--GF font file may be empty\r\n(.|\r|\n)*FATAL--reldfont\\(\\):  Font file \\[" +
-            name + "\\] is not a valid GF, PK, or PXL file");
+    fault e;
+    std::string err = stderrof([&] { e = faultof([this] { reldfont(font); }); });
+    EXPECT_NE(err.find("failed--GF font file may be empty\r\n"), std::string::npos) << err;
+    EXPECT_EQ(e.why(), "reldfont():  Font file [" + name + "] is not a valid GF, PK, or PXL file");
+    EXPECT_EQ(e.status, 1);
 }
 
 }   // namespace

@@ -1,8 +1,8 @@
 // Damaged copies of real font files: whatever a byte or a cut does to a GF,
 // PK or PXL file, loading the font and every character ends with a result,
-// a warning or the reader's fatal error, never with a crash, a sanitizer
-// report, a write outside a buffer or a hang. Each copy runs in a child
-// process, since a fatal error ends the process.
+// a warning or the reader's fault, never with a crash, a sanitizer report, a
+// write outside a buffer or a hang. Each copy runs in a child process, which
+// a crash or a hang ends alone; a fault ends it as it ends a run.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "core/base/buildconst.h"
+#include "core/base/fault.h"
+#include "core/base/messages.h"
 #include "core/fonts/fontentry.h"
 #include "core/fonts/raster.h"
 #include "core/fonts/reldfont.h"
@@ -36,8 +38,12 @@ protected:
             std::freopen(errpath.c_str(), "w", stderr);
             alarm(60);   // a hang shows as a signal, never as a pass
             usebytes(bytes);
-            reldfont(font);
-            for (int c = 0; c < 256; ++c) loadchar(font, c);
+            try {
+                reldfont(font);
+                for (int c = 0; c < 256; ++c) loadchar(font, c);
+            } catch (const fault& f) {
+                fatalerr(f);
+            }
             std::fflush(stderr);
             _exit(0);
         }

@@ -139,6 +139,15 @@ void tightmemory() {
     if (st && std::fscanf(st, "%ld", &pages) != 1) pages = 0;
     if (st) std::fclose(st);
     rlim_t limit = static_cast<rlim_t>(pages) * 4096 + (4 << 20);
-    rlimit rl{limit, limit};
+    rlimit rl{};
+    getrlimit(RLIMIT_AS, &rl);
+    rl.rlim_cur = limit;   // the hard limit stays, for loosememory
+    setrlimit(RLIMIT_AS, &rl);
+}
+
+void loosememory() {
+    rlimit rl{};
+    getrlimit(RLIMIT_AS, &rl);
+    rl.rlim_cur = rl.rlim_max;
     setrlimit(RLIMIT_AS, &rl);
 }

@@ -64,6 +64,7 @@ constexpr bool sanitized = true;
 constexpr bool sanitized = false;
 #endif
 
-// Limits this process (a death test's child) to the address space it holds
-// now and a little more, so that a large allocation fails.
+// Limits this process to the address space it holds now and a little more,
+// so that a large allocation fails; loosememory lifts the limit again.
 void tightmemory();
+void loosememory();

@@ -14,6 +14,7 @@
 #include "core/fonts/openfont.h"
 #include "core/fonts/raster.h"
 #include "tests/fonts/fontfixture.h"
+#include "tests/support/faultof.h"
 
 namespace {
 
@@ -166,18 +167,17 @@ TEST_F(Raster, ZerorowClearsTheCurrentRowOnly) {
 
 TEST_F(Raster, NoMemoryIsFatalWithWordsNotBytes) {
     if (sanitized) GTEST_SKIP() << "the sanitizer's allocator does not return null";
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     char_entry& ce = f->ch[65];
     ce.wp = ROWBUFPIXELS;   // 63 words a row
     ce.hp = 30000;          // 1890000 words, 7.5 MB
     rs.rasterused = 12;
-    EXPECT_EXIT(
-        {
-            tightmemory();
-            loadchar(f, 65);
-        },
-        ::testing::ExitedWithCode(1),
-        "loadchar\\(\\):  Could not allocate 1890000 words of raster space--used 12 words so far");
+    tightmemory();
+    fault e = faultof([this] { loadchar(f, 65); });
+    loosememory();
+    EXPECT_STREQ(
+        e.why(),
+        "loadchar():  Could not allocate 1890000 words of raster space--used 12 words so far");
+    EXPECT_EQ(e.status, 1);
 }
 
 }   // namespace

@@ -15,10 +15,9 @@
 #include "core/render/composite.h"
 #include "core/render/pagestate.h"
 #include "tests/render/renderfix.h"
+#include "tests/support/faultof.h"
 
 namespace {
-
-using ::testing::ExitedWithCode;
 
 class EpsComposite : public ::testing::Test {
 protected:
@@ -74,17 +73,12 @@ TEST_F(EpsComposite, StoreRefusesWhatLiesOutside) {
         {-40, 1000, "Bitmap read out of range X = -1, Y = 1000"},
     };
     for (const auto& c : cases) {
-        // The store's line on standard output is seen here on standard error.
-        EXPECT_EXIT(
-            {
-                std::fflush(stdout);
-                dup2(2, 1);
-                std::setvbuf(stdout, nullptr, _IONBF, 0);
-                draw(c.xcorner, c.top);
-            },
-            ExitedWithCode(1),
-            std::string(c.message) + "(.|\r|\n)*rd_bitmap\\(\\):  Out of range pointer")
-            << c.message;
+        testing::internal::CaptureStdout();
+        fault f = faultof([this, c] { draw(c.xcorner, c.top); });
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out, "\r\n" + std::string(c.message) + "\r\n");
+        EXPECT_STREQ(f.why(), "rd_bitmap():  Out of range pointer") << c.message;
+        EXPECT_EQ(f.status, 1) << c.message;
     }
 }
 

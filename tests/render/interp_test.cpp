@@ -15,6 +15,7 @@
 #include "core/render/pagestate.h"
 #include "tests/render/renderfix.h"
 #include "tests/support/dviwriter.h"
+#include "tests/support/faultof.h"
 #include "tests/support/runprog.h"
 
 namespace {
@@ -270,17 +271,6 @@ struct fatalcase {
     const char* message;
 };
 
-// The whole report line, as a death test's pattern: the program name, the
-// message with nothing added or missing, and the line end.
-std::string wholeline(const std::string& message) {
-    std::string re = "\ntshdrv: FATAL--";
-    for (char ch : message) {
-        if (std::string("\\^$.|?*+()[]{}").find(ch) != std::string::npos) re += '\\';
-        re += ch;
-    }
-    return re + "\r\n";
-}
-
 TEST_F(Interp, FatalCommands) {
     const fatalcase cases[] = {
         {"101 nested pushes",
@@ -322,8 +312,9 @@ TEST_F(Interp, AFaultEndsTheRunWithItsMessage) {
     int32_t at = (int32_t)w.pos();
     w.bop().push().pop().pop().eop();
     opendvi(w.bytes());
-    EXPECT_EXIT(pageended(prtpage(at)), ExitedWithCode(1),
-                wholeline("prtpage():  stack underflow"));
+    fault f = faultof([at] { pageended(prtpage(at)); });
+    EXPECT_STREQ(f.why(), "prtpage():  stack underflow");
+    EXPECT_EQ(f.status, 1);
 }
 
 // A special that claims more bytes than the file holds stops at the end of

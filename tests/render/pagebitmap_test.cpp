@@ -11,6 +11,7 @@
 
 #include "core/base/inflight.h"
 #include "core/render/pagebitmap.h"
+#include "tests/support/faultof.h"
 
 namespace {
 
@@ -120,10 +121,13 @@ TEST_P(pagelayout, AccessOutsideThePageReachesNoRow) {
                  {-32768, 0},   {0, -1},      {0, int16_t(last + 1)},
                  {100, -32768}, {100, 32767}, {int16_t(rows - 1), -1}};
     if (g().refuseoff) {
-        for (auto c : cases)
-            EXPECT_EXIT(pageword(c.y, c.xw), ::testing::ExitedWithCode(1),
-                        "rd_bitmap\\(\\):  Out of range pointer")
-                << c.y << "," << c.xw;
+        for (auto c : cases) {
+            testing::internal::CaptureStdout();
+            fault f = faultof([c] { pageword(c.y, c.xw); });
+            testing::internal::GetCapturedStdout();
+            EXPECT_STREQ(f.why(), "rd_bitmap():  Out of range pointer") << c.y << "," << c.xw;
+            EXPECT_EQ(f.status, 1) << c.y << "," << c.xw;
+        }
         return;
     }
     for (auto c : cases) {

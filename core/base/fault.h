@@ -1,0 +1,22 @@
+// A fault that ends the run, found by a reader of the core (the DVI file,
+// a font file, the page bitmap): its message and the run's exit status.
+// The reader throws it where it finds the fault, however deep in a page or
+// a font definition; the front catches it and ends the run with it
+// (fatalerr), so that only the front decides how a run ends.
+#pragma once
+#include <string>
+
+struct fault {
+    std::string text;              // the message, as the fatal report gives it
+    const char* fixed = nullptr;   // or one that needed no memory to make
+    int status = 1;                // the run's exit status
+
+    const char* why() const { return fixed != nullptr ? fixed : text.c_str(); }
+};
+
+// Throws the fault of msg, status 1; the message is moved into it, so that
+// nothing more is allocated than the exception.
+[[noreturn]] void fail(std::string msg);
+// Allocates nothing beyond the exception itself: the answer to memory that
+// ran out.
+[[noreturn]] void fail(const char* msg);
