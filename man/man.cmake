@@ -1,5 +1,5 @@
 # The manual pages, made into the build tree's man/ and installed under
-# share/man/man1: the three printer programs' pages from one source
+# share/man/man1 (gzipped): the three printer programs' pages from one source
 # (drv.1.in), with what is each program's own set here; the other three
 # pages as they are written, with the project's version put in.
 set(DRV_MANDIR ${CMAKE_BINARY_DIR}/man)
@@ -156,4 +156,14 @@ foreach(page dotfonts dotpreview dotfilter)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/${page}.1.in ${DRV_MANDIR}/${page}.1 @ONLY)
   list(APPEND DRV_MANPAGES ${DRV_MANDIR}/${page}.1)
 endforeach()
-install(FILES ${DRV_MANPAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# Installed compressed, as man and Debian's packages keep them: gzip -9n
+# leaves out the name and time, so that the same page makes the same bytes.
+set(DRV_MANGZ "")
+foreach(page ${DRV_MANPAGES})
+  execute_process(COMMAND gzip -9nc ${page} OUTPUT_FILE ${page}.gz RESULT_VARIABLE zipped)
+  if(NOT zipped EQUAL 0)
+    message(FATAL_ERROR "gzip could not compress ${page}")
+  endif()
+  list(APPEND DRV_MANGZ ${page}.gz)
+endforeach()
+install(FILES ${DRV_MANGZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

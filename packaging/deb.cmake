@@ -7,7 +7,9 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "DVI drivers for dot-matrix printers (Toshiba, Epson, NEC)")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [=[tshdrv (Toshiba P-1351), epsdrv (Epson 9-pin ESC/P) and necdrv (NEC P-2200
 and other 24-pin ESC/P printers) print TeX's DVI files as bit-image
-graphics, with fonts found and made through kpathsea and METAFONT.
+graphics, with fonts found and made through kpathsea and METAFONT and
+the pictures of LaTeX documents (EPS figures, TikZ, PSTricks) drawn by
+Ghostscript at the printer's own dots.
 dotpreview shows a printer stream as the printer would strike it, and
 dotfilter prints DVI jobs through CUPS.]=])
 set(DRV_DEB_MAINTAINER "dotdrv maintainers <root@localhost>" CACHE STRING
@@ -27,9 +29,10 @@ set(CPACK_STRIP_FILES ON)
 # The shared libraries (kpathsea, libpng, libcups, ...) come from
 # dpkg-shlibdeps; what the programs run is named here: mf, mktexpk, gftopk,
 # ps2pk and kpsewhich (texlive-binaries) with METAFONT's modes and the
-# Computer Modern sources (texlive-base) to make missing fonts. Ghostscript
-# is only recommended: the programs themselves do not run it; it shows the
-# PostScript that dvips makes of the same document beside their previews.
+# Computer Modern sources (texlive-base) to make missing fonts, and dvips's
+# prologue files (texlive-base) for the pictures. Ghostscript is only
+# recommended: the programs run it for the pages that hold pictures, and
+# without it those pages print their text with a warning for each picture.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "texlive-binaries, texlive-base")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "ghostscript")

@@ -78,7 +78,7 @@ TEST(install, AFilterUnderASecondPrefixRunsItsOwnProgramsAndCache) {
     runresult r = runprog(DRV_CMAKE, o);
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     for (const char* prog : {"tshdrv", "epsdrv", "necdrv", "dotfonts", "dotpreview", "dotfilter"})
-        EXPECT_TRUE(fileexists(prefix + "/share/man/man1/" + prog + ".1")) << prog;
+        EXPECT_TRUE(fileexists(prefix + "/share/man/man1/" + prog + ".1.gz")) << prog;
     struct stat st;
     ASSERT_EQ(stat((cachefor(prefix)).c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));

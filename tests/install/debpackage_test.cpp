@@ -99,8 +99,15 @@ TEST(debpackage, InstallsWithItsDependenciesPrintsAndIsRemoved) {
                              "/bin/dotpreview", "/lib/cups/filter/dotfilter",
                              "/share/cups/mime/dotmatrix.types", "/share/ppd/dotmatrix/toshiba.ppd",
                              "/share/ppd/dotmatrix/epson.ppd", "/share/ppd/dotmatrix/nec.ppd",
-                             "/share/man/man1/epsdrv.1", "/share/man/man1/dotfilter.1"})
+                             "/share/man/man1/epsdrv.1.gz", "/share/man/man1/dotfilter.1.gz"})
         EXPECT_TRUE(fileexists(usr + file)) << file;
+    // Manual pages go compressed, and man reads back the page of the build.
+    for (const char* page : {"epsdrv", "dotfilter"}) {
+        std::string gz = usr + "/share/man/man1/" + page + ".1.gz";
+        EXPECT_EQ(run("/usr/bin/gzip", {"-dc", gz}).out,
+                  readfile(std::string(DRV_MANDIR) + "/" + page + ".1"))
+            << gz;
+    }
     std::string cache = root + "/var/cache/dotmatrix";
     struct stat st;
     ASSERT_EQ(stat(cache.c_str(), &st), 0);
