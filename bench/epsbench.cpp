@@ -8,6 +8,8 @@
 #include "core/device/backend.h"
 #include "core/render/pagebitmap.h"
 
+using namespace epson;
+
 namespace {
 
 // Every pass of a page of text through each form of passbytes this machine

@@ -21,6 +21,7 @@
 #include "core/dvi/postamble.h"
 #include "core/fonts/fontentry.h"
 #include "core/fonts/raster.h"
+#include "core/front/bindrecord.h"
 #include "core/front/defaults.h"
 #include "core/front/drvmain.h"
 #include "core/front/dvifile.h"
@@ -28,6 +29,7 @@
 #include "core/render/composite.h"
 #include "core/render/pagebitmap.h"
 #include "core/render/pagestate.h"
+#include "programs/backends.h"
 
 namespace {
 
@@ -247,4 +249,12 @@ static void BM_RowAccess(benchmark::State& state) {
 }
 BENCHMARK(BM_RowAccess);
 
-BENCHMARK_MAIN();
+// The program's record (DRV_RECORD) is bound before the first benchmark.
+int main(int argc, char** argv) {
+    bindrecord(DRV_RECORD);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -7,6 +7,8 @@
 #include "core/device/backend.h"
 #include "core/render/pagebitmap.h"
 
+using namespace nec;
+
 namespace {
 
 // The bands of a page of text (whole rows, 90 words) turned into 360-dpi

@@ -19,6 +19,8 @@
 #include "core/front/switches.h"
 #include "core/render/pagebitmap.h"
 
+using namespace toshiba;
+
 namespace {
 
 void quietrun() {

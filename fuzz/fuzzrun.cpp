@@ -5,10 +5,12 @@
 
 #include "core/base/runend.h"
 #include "core/fonts/fontentry.h"
+#include "core/front/bindrecord.h"
 #include "core/front/defaults.h"
 #include "core/front/drvmain.h"
 #include "core/front/dvifile.h"
 #include "core/front/switches.h"
+#include "programs/backends.h"
 
 namespace {
 
@@ -20,6 +22,12 @@ namespace {
 }
 
 }   // namespace
+
+// The target's program (DRV_RECORD) is bound once, before the first input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    bindrecord(DRV_RECORD);
+    return 0;
+}
 
 const std::string& fuzzdir() {
     static const std::string dir = [] {

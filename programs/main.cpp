@@ -1,6 +1,6 @@
 // Entry point of tshdrv, epsdrv and necdrv: the same for all three; each
-// hands the run its back end (DRV_BACKEND: tosbackend, epsbackend or
-// necbackend) and is linked with its build-constant table.
+// hands the run its back end's record (DRV_BACKEND: tosbackend, epsbackend
+// or necbackend), which carries its build constants.
 #include "core/front/drvmain.h"
 #include "programs/backends.h"
 

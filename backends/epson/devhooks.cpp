@@ -11,12 +11,17 @@
 #include "core/base/runend.h"
 #include "core/base/sigclean.h"
 #include "core/base/switchstate.h"
-#include "core/device/backend.h"
 #include "core/dvi/dviopen.h"
 
 // A glyph outside the page is a fault of the document that ends the run.
-const backend epsbackend = {
-    {TOPROW + 1, ROWWORDS, ROWWORDS, true}, devsetup, prtbmap, devend, devclean};
+const backend epsbackend = {{epson::TOPROW + 1, epson::ROWWORDS, epson::ROWWORDS, true},
+                            epson::devsetup,
+                            epson::prtbmap,
+                            epson::devend,
+                            epson::devclean,
+                            &epstable};
+
+namespace epson {
 
 namespace {
 bool watching = false;   // the operator's key and the signals, from the first document on
@@ -46,3 +51,5 @@ void devclean(int16_t status) {
     keyrestore();
     endrun(status);
 }
+
+}   // namespace epson

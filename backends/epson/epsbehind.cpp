@@ -7,6 +7,8 @@
 #include "core/base/dvistate.h"
 #include "core/base/inflight.h"
 
+namespace epson {
+
 namespace {
 
 // The page in flight; the drawing clears it again when it turns back to it,
@@ -26,3 +28,5 @@ bool printbehind() {
     behindpage(printjob);
     return true;
 }
+
+}   // namespace epson

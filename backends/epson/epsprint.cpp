@@ -17,6 +17,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "backends/epson/devhooks.h"
 #include "backends/epson/epsbehind.h"
 #include "backends/epson/keypoll.h"
 #include "backends/epson/passbytes.h"
@@ -26,7 +27,8 @@
 #include "core/base/messages.h"
 #include "core/base/replace.h"
 #include "core/base/switchstate.h"
-#include "core/device/backend.h"
+
+namespace epson {
 
 epsprint ep = {0};
 
@@ -203,3 +205,5 @@ void prtbmap() {
     if (printbehind()) return;
     if (!printpage(pagenow())) diskfull();
 }
+
+}   // namespace epson

@@ -5,6 +5,8 @@
 
 #include "core/render/pagebitmap.h"
 
+namespace epson {
+
 // The page bitmap: 2377 rows of 60 words (rows 0 to 2376, vv = 0 the
 // highest), row r at word 60 r, so that row r - k lies 60 k words before
 // it. There is no spill word: the word one past a row is the next row's
@@ -34,3 +36,5 @@ bool printpage(const pageview& v);
 
 // The end of the run when the disk is full.
 [[noreturn]] void diskfull();
+
+}   // namespace epson

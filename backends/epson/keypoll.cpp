@@ -9,6 +9,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+namespace epson {
+
 namespace {
 struct termios saved;
 volatile sig_atomic_t changed = 0;   // saved holds the settings to give back
@@ -60,3 +62,5 @@ void keyrestore() {
     sigprocmask(SIG_SETMASK, &old, nullptr);
     changed = 0;
 }
+
+}   // namespace epson

@@ -3,6 +3,10 @@
 // deliver one; files, pipes and /dev/null never do.
 #pragma once
 
+namespace epson {
+
 void keysetup();     // terminal on stdin: no line editing, no echo, reads never wait
 bool keywaiting();   // a key is waiting: consume it and say so
 void keyrestore();   // the terminal as it was; safe inside a signal handler
+
+}   // namespace epson

@@ -13,6 +13,8 @@
 #include <emmintrin.h>
 #endif
 
+namespace epson {
+
 namespace {
 
 constexpr int WORDS = PASSCOLS / 32;   // 60 words of a row
@@ -227,3 +229,5 @@ int passbytes(const uint32_t* const rows[8], uint8_t* out) {
     static const auto best = fastestpass();
     return best(rows, out);
 }
+
+}   // namespace epson

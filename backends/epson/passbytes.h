@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace epson {
+
 constexpr int PASSCOLS = 1920;   // graphics bytes of one pass
 
 // rows[q] is the row of pin q (q = 0 the top pin), 60 words in host order.
@@ -35,3 +37,5 @@ inline uint64_t flipblock(uint64_t x) {
     t = 0xaa00aa00aa00aa00ull & (x ^ (x << 9));
     return x ^ t ^ (t >> 9);
 }
+
+}   // namespace epson

@@ -10,14 +10,20 @@
 #include "core/base/inflight.h"
 #include "core/base/runend.h"
 #include "core/base/sigclean.h"
-#include "core/device/backend.h"
 #include "core/dvi/dviopen.h"
 #include "core/render/pagebitmap.h"
 
 // Glyphs are kept inside the page by the compositing itself; anything
 // addressed outside it loses its ink rather than ending the run. Word 90 of
 // a row takes the bits a glyph pushes past the right edge.
-const backend necbackend = {{NROWS, ROWSTRIDE, ROWW, false}, devsetup, prtbmap, devend, devclean};
+const backend necbackend = {{nec::NROWS, nec::ROWSTRIDE, nec::ROWW, false},
+                            nec::devsetup,
+                            nec::prtbmap,
+                            nec::devend,
+                            nec::devclean,
+                            &nectable};
+
+namespace nec {
 
 void devsetup() {
     pagestore(necbackend.page);
@@ -46,3 +52,5 @@ void devclean(int16_t status) {
     closeprinter(status != 1);
     endrun(status);
 }
+
+}   // namespace nec

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "backends/nec/necdevice.h"
 #include "backends/nec/necstate.h"
 #include "backends/nec/pincolumns.h"
 #include "backends/nec/printbehind.h"
@@ -25,7 +26,8 @@
 #include "core/base/dotpasses.h"
 #include "core/base/inflight.h"
 #include "core/base/switchstate.h"
-#include "core/device/backend.h"
+
+namespace nec {
 
 namespace {
 
@@ -262,3 +264,5 @@ void prtbmap() {
     printpage(pagenow());
     prtpageend();
 }
+
+}   // namespace nec

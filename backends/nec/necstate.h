@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace nec {
+
 // The page bitmap (core/render/pagebitmap.h): 1980 rows, row y at word
 // 91 y. Every row carries one spare word behind its 90 pixel words, so that
 // the spill word that compositing writes one past the row (word 90) can
@@ -26,3 +28,5 @@ struct necstate {
     size_t prtlen;   // bytes waiting in prtbuf
 };
 extern necstate nb;
+
+}   // namespace nec

@@ -13,6 +13,8 @@
 #define PIN_X86 1
 #endif
 
+namespace nec {
+
 namespace {
 
 bool blankword(const uint32_t* const rows[24], int k, uint32_t& fired, unsigned char* out) {
@@ -288,3 +290,5 @@ int pinturns(const pinturn** list) {
     *list = hostturns().list;
     return hostturns().n;
 }
+
+}   // namespace nec

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+namespace nec {
+
 // Dot words k to k + n - 1: rows[q][k] is band row q's word (bit 31 its
 // leftmost column), and only these words are read. Column c of word k + j
 // has its bytes at out[96j + 3c], out[96j + 3c + 1], out[96j + 3c + 2]:
@@ -25,3 +27,5 @@ struct pinturn {
 // The ways this host can turn columns, fastest first: with AVX2 24 rows at
 // once, with SSE2 sixteen, and "plain", bit by bit, the reference.
 int pinturns(const pinturn** list);
+
+}   // namespace nec

@@ -6,6 +6,8 @@
 #include "core/base/behind.h"
 #include "core/base/inflight.h"
 
+namespace nec {
+
 namespace {
 
 // The page in flight; the drawing clears it again when it turns back to it,
@@ -25,3 +27,5 @@ bool printbehind() {
     behindpage(printjob);
     return true;
 }
+
+}   // namespace nec

@@ -5,7 +5,11 @@
 // page may be read but not drawn into.
 #pragma once
 
+namespace nec {
+
 // Hands the page's printing over; false when this page is to be printed
 // here (a port that is a device, a pipe or standard output, where a write
 // may wait for a reader indefinitely).
 bool printbehind();
+
+}   // namespace nec

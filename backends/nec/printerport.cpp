@@ -26,6 +26,8 @@
 #include "core/base/writeguard.h"
 #include "core/front/runfiles.h"
 
+namespace nec {
+
 namespace {
 
 bool writeall(int fd, const unsigned char* p, size_t n) {
@@ -202,3 +204,5 @@ void closeprinter(bool complete) {
     nb.prtslot = -1;
     nb.prtopen = false;
 }
+
+}   // namespace nec

@@ -6,6 +6,8 @@
 #pragma once
 #include <cstddef>
 
+namespace nec {
+
 void openprinter();   // once per run; later calls do nothing
 void prtbyte(int b);
 void prtbytes(const unsigned char* p, size_t n);
@@ -20,3 +22,5 @@ bool prtdrain();                   // the same without the fatal error
 // Flushes what it can and closes; a file the stream replaces gets it all
 // when complete, else its whole pages.
 void closeprinter(bool complete = true);
+
+}   // namespace nec

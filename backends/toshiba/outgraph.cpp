@@ -19,6 +19,8 @@
 #include "core/base/dotpasses.h"
 #include "core/base/switchstate.h"
 
+namespace toshiba {
+
 // Every column count a band can have as its four decimal digits.
 struct decimals {
     char digits[TSHCOLS + 1][4];
@@ -142,3 +144,5 @@ void outgraph(int16_t top) {
     out[n] = '\n';
     tosadd(n + 1);
 }
+
+}   // namespace toshiba

@@ -6,5 +6,9 @@
 
 #include "backends/toshiba/tosband.h"
 
+namespace toshiba {
+
 // Sends the band at top (rows top down to top - 23) and its line end.
 void outgraph(int16_t top);
+
+}   // namespace toshiba

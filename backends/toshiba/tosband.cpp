@@ -15,6 +15,8 @@
 
 #include "backends/toshiba/tospage.h"
 
+namespace toshiba {
+
 namespace {
 
 typedef uint32_t vec4 __attribute__((vector_size(16)));
@@ -238,3 +240,5 @@ size_t buildband(int16_t top, uint8_t* dst, uint32_t* blank) {
     bandrows(top, rows);
     return bandcolumns(rows, dst, blank);
 }
+
+}   // namespace toshiba

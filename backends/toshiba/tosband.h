@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace toshiba {
+
 constexpr int TSHCOLS = 1280;   // dot columns across a band
 
 // Rows top down to top - 23 as column words at dst (room for 4 * TSHCOLS
@@ -32,3 +34,5 @@ struct bandform {
     size_t (*columns)(const uint32_t* const* rows, uint8_t* dst, uint32_t* blank);
 };
 std::vector<bandform> bandforms();
+
+}   // namespace toshiba

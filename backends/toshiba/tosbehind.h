@@ -5,6 +5,10 @@
 // read but not drawn into.
 #pragma once
 
+namespace toshiba {
+
 // Hands the page's printing over; false when this page is to be printed
 // here (an output that behindfile refuses, or code that did not allow it).
 bool printbehind();
+
+}   // namespace toshiba

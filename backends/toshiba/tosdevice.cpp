@@ -9,13 +9,18 @@
 #include "core/base/inflight.h"
 #include "core/base/runend.h"
 #include "core/base/switchstate.h"
-#include "core/device/backend.h"
 #include "core/dvi/dviopen.h"
 
 // Glyphs are kept inside the page by the compositing itself; anything
 // addressed outside it loses its ink rather than ending the run.
-const backend tosbackend = {
-    {TSHROWS, TSHWORDS, TSHWORDS - 1, false}, devsetup, prtbmap, devend, devclean};
+const backend tosbackend = {{toshiba::TSHROWS, toshiba::TSHWORDS, toshiba::TSHWORDS - 1, false},
+                            toshiba::devsetup,
+                            toshiba::prtbmap,
+                            toshiba::devend,
+                            toshiba::devclean,
+                            &tshtable};
+
+namespace toshiba {
 
 void devsetup() {
     pagestore(tosbackend.page);
@@ -33,3 +38,5 @@ void devclean(int16_t status) {
     pagedrop();
     endrun(status);
 }
+
+}   // namespace toshiba

@@ -12,6 +12,8 @@
 
 #include "core/base/dvistate.h"
 
+namespace toshiba {
+
 tosstate tos;
 
 // Straight to the file, past the stream's buffer, which is empty then:
@@ -49,3 +51,5 @@ void tosput(const void* bytes, size_t n) {
     std::memcpy(tosroom(n), bytes, n);
     tos.used += n;
 }
+
+}   // namespace toshiba

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace toshiba {
+
 constexpr size_t TOSBUF = 512 * 1024;   // bytes gathered before they go to the file: a page
 
 struct tosstate {
@@ -23,3 +25,5 @@ inline void tosadd(size_t n) { tos.used += n; }
 
 // Hands everything gathered to the output file, as tosput would have.
 void tosflush();
+
+}   // namespace toshiba

@@ -1,3 +1,7 @@
 #include "backends/toshiba/tospage.h"
 
+namespace toshiba {
+
 pageview pv;
+
+}   // namespace toshiba

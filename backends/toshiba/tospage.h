@@ -6,6 +6,8 @@
 
 #include "core/render/pagebitmap.h"
 
+namespace toshiba {
+
 constexpr int TSHROWS = 1980;   // 11 inches: rows 0 (bottom line) to 1979 (top line)
 constexpr int TSHWORDS = 40;    // 32-bit words per row: 1280 columns
 
@@ -19,3 +21,5 @@ inline bool prtdrawn(int r) { return pv.drawn[r]; }
 // Whether any of the rows lo..hi (clipped to the page) of the page printed
 // was drawn since its clear.
 inline bool anydrawn(int lo, int hi) { return !pageblank(pv, lo, hi); }
+
+}   // namespace toshiba

@@ -15,13 +15,15 @@
 
 #include "backends/toshiba/outgraph.h"
 #include "backends/toshiba/tosbehind.h"
+#include "backends/toshiba/tosdevice.h"
 #include "backends/toshiba/tosout.h"
 #include "backends/toshiba/tospage.h"
 #include "core/base/dvistate.h"
 #include "core/base/inflight.h"
 #include "core/base/messages.h"
 #include "core/base/replace.h"
-#include "core/device/backend.h"
+
+namespace toshiba {
 
 static const char pagestart[] = "\033\032I\033G\033L07";
 static const char pageend[] =
@@ -66,3 +68,5 @@ void prtbmap() {
     if (printbehind()) return;
     if (!printpage(pagenow())) diskfull();
 }
+
+}   // namespace toshiba

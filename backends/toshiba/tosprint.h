@@ -1,10 +1,12 @@
 // tshdrv's printer stream: the page bitmap as Toshiba P-1351 bands.
-// prtbmap itself is the back-end operation of core/device/backend.h.
+// prtbmap itself is the back-end operation of backends/toshiba/tosdevice.h.
 #pragma once
 #include <cstdint>
 
 #include "backends/toshiba/outgraph.h"
 #include "core/render/pagebitmap.h"
+
+namespace toshiba {
 
 int16_t lowink();   // lowest row with ink, 1618 if none
 
@@ -16,3 +18,5 @@ bool printpage(const pageview& v);
 
 // The end of the run when the disk is full.
 [[noreturn]] void diskfull();
+
+}   // namespace toshiba

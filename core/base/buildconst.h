@@ -1,8 +1,9 @@
 // The build constants: everything in which tshdrv, epsdrv and necdrv differ
-// apart from their back end. Each program has exactly one table
-// (programs/<prog>const.cpp), bound to `bc` when it is linked
-// (programs/bindtable.cpp); the shared core reads only `bc`. dotfonts,
-// which works for any of the three, binds `bc` to the one it is asked for.
+// apart from their back end's code. Each back end carries its program's
+// table in its record (backends/<name>/<prog>const.cpp); the run binds the
+// record's table as `bc` (useconsts) when it takes the record, and the shared
+// core reads only `bc`. dotfonts, which works for any of the three, binds
+// the one it is asked for.
 #pragma once
 #include <cstdint>
 
@@ -54,4 +55,6 @@ struct buildconst {
     int headlen;
 };
 
+// The table of the run: a copy of the one bound last, all zero before.
 extern const buildconst& bc;
+void useconsts(const buildconst& table);

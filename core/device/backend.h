@@ -6,6 +6,8 @@
 #pragma once
 #include <cstdint>
 
+struct buildconst;   // core/base/buildconst.h
+
 // How a back end lays out the page bitmap it prints from; the core keeps the
 // page (core/render/pagebitmap.h). Row 0 is the bottom line of the page.
 struct pagegeom {
@@ -21,17 +23,10 @@ struct backend {
     void (*print)();                 // prints the page being drawn; the bitmap is unchanged
     void (*end)();                   // end of a document
     void (*clean)(int16_t status);   // closes every file, gives up the page, then endrun(status)
+    const buildconst* consts;        // the program's build constants, read by the core as `bc`
 };
 
-// The back end of the run. The program's main hands it to drvmain; each
-// program's parts bind theirs before main as well, so that code that drives
-// the core itself (a test, a fuzz target, a benchmark) has it too.
+// The back end of the run, as the run's front binds it (bindrecord,
+// core/front/bindrecord.h, which binds its build constants too).
 void usebackend(const backend& b);
 const backend& dev();
-
-// The operations as each back end defines them for its record (tosbackend,
-// epsbackend, necbackend), and as a test of one back end may call them.
-void devsetup();
-void prtbmap();
-void devend();
-[[noreturn]] void devclean(int16_t status);

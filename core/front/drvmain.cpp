@@ -13,6 +13,7 @@
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
 #include "core/device/backend.h"
+#include "core/front/bindrecord.h"
 #include "core/front/defaults.h"
 #include "core/front/dvifile.h"
 #include "core/front/progabout.h"
@@ -64,7 +65,7 @@ static int runall(int argc, char** argv) {
 [[noreturn]] static void nomemory() { fatalerr("drvmain():  No allocable memory space left"); }
 
 int drvmain(int argc, char** argv, const backend& b) {
-    usebackend(b);
+    bindrecord(b);
     std::set_new_handler(nomemory);
     // A reader that goes away (a closed pipe on the screen or the printer
     // port) makes the write fail: a lost message, or the port's fatal error

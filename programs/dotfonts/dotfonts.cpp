@@ -24,15 +24,13 @@
 #include "core/front/defaults.h"
 #include "core/front/dvifile.h"
 #include "core/front/switches.h"
+#include "programs/backends.h"
 #include "programs/dotfonts/fontdefs.h"
 #include "programs/dotfonts/fontlook.h"
 #include "programs/dotfonts/makepk.h"
 #include "programs/dotfonts/nopages.h"
-#include "programs/tables.h"
 
 namespace {
-
-buildconst chosen;   // the table of the program named by --for
 
 struct command {
     std::string prog, makedir;
@@ -108,11 +106,11 @@ command readline(int argc, char** argv) {
 
 void choose(const std::string& prog) {
     if (prog == "tshdrv")
-        chosen = tshtable;
+        useconsts(tshtable);
     else if (prog == "epsdrv")
-        chosen = epstable;
+        useconsts(epstable);
     else if (prog == "necdrv")
-        chosen = nectable;
+        useconsts(nectable);
     else
         usage(prog.empty() ? "--for names the program"
                            : "not one of tshdrv, epsdrv, necdrv: " + prog);
@@ -149,8 +147,6 @@ int makeall(const std::vector<neededfont>& fonts, const std::string& dir) {
 }
 
 }   // namespace
-
-const buildconst& bc = chosen;
 
 static int runall(int argc, char** argv) {
     setpgmname("dotfonts");

@@ -8,6 +8,7 @@
 #include "core/device/backend.h"
 #include "core/dvi/dviopen.h"
 
+namespace {
 void devsetup() {}
 void prtbmap() {}
 void devend() {}
@@ -15,5 +16,7 @@ void devclean(int16_t status) {
     closecorefiles();
     endrun(status);
 }
+}   // namespace
 
-const backend nobackend = {{0, 0, 0, false}, devsetup, prtbmap, devend, devclean};
+// The table is bound on its own, once --for has named the program.
+const backend nobackend = {{0, 0, 0, false}, devsetup, prtbmap, devend, devclean, nullptr};

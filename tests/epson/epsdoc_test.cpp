@@ -10,8 +10,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "backends/epson/devhooks.h"
 #include "core/base/dvistate.h"
-#include "core/device/backend.h"
 #include "core/dvi/dviopen.h"
 #include "core/dvi/postamble.h"
 #include "core/front/defaults.h"
@@ -21,6 +21,8 @@
 #include "tests/epson/epsfix.h"
 #include "tests/support/runprog.h"
 #include "tools/decode/epsdecode.h"
+
+using namespace epson;
 
 namespace {
 

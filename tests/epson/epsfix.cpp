@@ -5,12 +5,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "backends/epson/devhooks.h"
 #include "backends/epson/epsprint.h"
 #include "core/base/dvistate.h"
-#include "core/device/backend.h"
 #include "core/render/pagebitmap.h"
 #include "tests/support/runprog.h"
 #include "tools/decode/epsdecode.h"
+
+using namespace epson;
 
 void storeup() { pagestore(dev().page); }
 

@@ -9,14 +9,16 @@
 #include <utility>
 #include <vector>
 
+#include "backends/epson/devhooks.h"
 #include "backends/epson/epsprint.h"
 #include "core/base/dvistate.h"
 #include "core/base/switchstate.h"
-#include "core/device/backend.h"
 #include "core/render/pagebitmap.h"
 #include "tests/epson/epsfix.h"
 #include "tests/support/runprog.h"
 #include "tools/decode/epsdecode.h"
+
+using namespace epson;
 
 namespace {
 

@@ -12,6 +12,8 @@
 
 #include "backends/epson/passbytes.h"
 
+using namespace epson;
+
 namespace {
 
 struct pins {

@@ -39,7 +39,10 @@ void countend() { ++got.ends; }
 void noclean(int16_t status) { std::exit(status); }
 
 // tshdrv's rows, with a row length of its own.
-const backend counting = {{1980, 48, 39, false}, countsetup, countprint, countend, noclean};
+// The table is the one bound already (tshdrv's): the record is taken with
+// usebackend alone.
+const backend counting = {
+    {1980, 48, 39, false}, countsetup, countprint, countend, noclean, nullptr};
 
 TEST_F(frontest, RunDrivesTheBackEndItIsHanded) {
     dviwriter w;

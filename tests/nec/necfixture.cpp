@@ -4,14 +4,16 @@
 
 #include <cstdlib>
 
+#include "backends/nec/necdevice.h"
 #include "backends/nec/necstate.h"
 #include "backends/nec/printerport.h"
 #include "core/base/behind.h"
 #include "core/base/inflight.h"
-#include "core/device/backend.h"
 #include "core/front/switches.h"
 #include "core/render/pagebitmap.h"
 #include "tests/support/runprog.h"
+
+using namespace nec;
 
 void necfixture::SetUp() {
     char cwd[4096];

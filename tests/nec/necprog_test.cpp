@@ -23,6 +23,8 @@
 #include "tests/support/runprog.h"
 #include "tools/decode/necdecode.h"
 
+using namespace nec;
+
 namespace {
 
 const std::string SINK = "printer.out";

@@ -7,17 +7,19 @@
 
 #include <cstdlib>
 
+#include "backends/nec/necdevice.h"
 #include "backends/nec/necprint.h"
 #include "backends/nec/necstate.h"
 #include "backends/nec/pincolumns.h"
 #include "backends/nec/printerport.h"
-#include "core/device/backend.h"
 #include "core/front/drvmain.h"
 #include "core/front/switches.h"
 #include "core/render/pagebitmap.h"
 #include "tests/nec/necfixture.h"
 #include "tests/support/runprog.h"
 #include "tools/decode/necdecode.h"
+
+using namespace nec;
 
 namespace {
 

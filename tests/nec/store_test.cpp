@@ -1,11 +1,13 @@
 // necdrv's page through its document hooks: a second document keeps the
 // page, and pages printed behind the drawing and cleared leave no ink, not
 // even in the spill words, and no file beside the port.
+#include "backends/nec/necdevice.h"
 #include "backends/nec/necstate.h"
-#include "core/device/backend.h"
 #include "core/render/pagebitmap.h"
 #include "tests/nec/necfixture.h"
 #include "tests/support/runprog.h"
+
+using namespace nec;
 
 namespace {
 

@@ -13,6 +13,8 @@
 #include "backends/toshiba/tosband.h"
 #include "backends/toshiba/tospage.h"
 
+using namespace toshiba;
+
 namespace {
 
 struct band {

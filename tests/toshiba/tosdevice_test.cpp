@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "backends/toshiba/tosdevice.h"
 #include "core/base/dvistate.h"
-#include "core/device/backend.h"
 #include "core/front/switches.h"
+
+using namespace toshiba;
 
 namespace {
 

@@ -10,15 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "backends/toshiba/tosdevice.h"
 #include "backends/toshiba/tosout.h"
 #include "backends/toshiba/tospage.h"
 #include "backends/toshiba/tosprint.h"
 #include "core/base/dvistate.h"
-#include "core/device/backend.h"
 #include "core/front/switches.h"
 #include "core/render/composite.h"
 #include "core/render/pagebitmap.h"
 #include "tools/decode/tosdecode.h"
+
+using namespace toshiba;
 
 namespace {
 

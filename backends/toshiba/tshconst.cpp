@@ -1,5 +1,5 @@
 // Build constants of tshdrv: Toshiba P-1351, 180 x 180 dpi, bitmap in memory.
-#include "programs/tables.h"
+#include "backends/toshiba/tosdevice.h"
 
 const buildconst tshtable = {
     "tsh",

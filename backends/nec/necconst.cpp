@@ -1,5 +1,5 @@
 // Build constants of necdrv: NEC P-2200, 360 x 180 dpi, bitmap in memory.
-#include "programs/tables.h"
+#include "backends/nec/necdevice.h"
 
 const buildconst nectable = {
     "nec",

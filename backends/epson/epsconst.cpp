@@ -1,5 +1,5 @@
 // Build constants of epsdrv: Epson 9-pin, 240 x 216 dpi, bitmap in memory.
-#include "programs/tables.h"
+#include "backends/epson/devhooks.h"
 
 const buildconst epstable = {
     "eps",
