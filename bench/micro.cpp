@@ -76,7 +76,7 @@ bool opendoc(const char* fontlist) {
     settlepages();
     fmtranks(sw.fmtorder.c_str());
     dviinit(dvi.c_str());
-    devsetup();
+    dev().setup();
     readpost();
     docopen = true;
     return true;
@@ -206,7 +206,7 @@ static void BM_PrintPage(benchmark::State& state) {
     // epsdrv marks each page with a "p" on the screen.
     int saved = dup(2), null = open("/dev/null", O_WRONLY);
     dup2(null, 2);
-    for (auto _ : state) prtbmap();
+    for (auto _ : state) dev().print();
     dup2(saved, 2);
     close(saved);
     close(null);

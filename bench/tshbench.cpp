@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "backends/toshiba/tosband.h"
+#include "backends/toshiba/tosdevice.h"
 #include "backends/toshiba/tospage.h"
 #include "core/base/dvistate.h"
-#include "core/device/backend.h"
 #include "core/front/defaults.h"
 #include "core/front/drvmain.h"
 #include "core/front/dvifile.h"
