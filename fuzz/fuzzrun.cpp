@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "core/base/fault.h"
+#include "core/base/messages.h"
 #include "core/base/runend.h"
 #include "core/fonts/fontentry.h"
 #include "core/front/bindrecord.h"
@@ -47,13 +49,17 @@ void fuzzdvi(const std::string& path, const std::vector<std::string>& words,
     setdefs();
     exithook = fuzzexit;
     try {
-        for (const std::string& w : words)
-            if (!w.empty() && w[0] == '-') option(w.c_str());
-        option("-q");
-        option("-l");
-        if (!subname.empty()) sw.subname = subname;
-        settlepages();
-        dvifile(path.c_str());
+        try {
+            for (const std::string& w : words)
+                if (!w.empty() && w[0] == '-') option(w.c_str());
+            option("-q");
+            option("-l");
+            if (!subname.empty()) sw.subname = subname;
+            settlepages();
+            dvifile(path.c_str());
+        } catch (const fault& f) {
+            fatalerr(f);   // a bad switch word ends the run as in the driver
+        }
     } catch (const fuzzstop&) {}
 }
 

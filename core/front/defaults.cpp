@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "core/base/buildconst.h"
-#include "core/base/messages.h"
+#include "core/base/fault.h"
 #include "core/base/msgfmt.h"
 #include "core/front/resetstate.h"
 #include "core/front/switches.h"
@@ -38,6 +38,6 @@ void setdefs() {
     fromenv("FONTLIST", sw.fmtorder);
     std::string dots;
     if (fromenv("DOTS", dots) && !dotsvalue(dots.c_str()))
-        fatalerr(strfmt("setdefs():  DOTS=%s in the environment--expected DOTS=printer or DOTS=all",
-                        dots.c_str()));
+        fail(strfmt("setdefs():  DOTS=%s in the environment--expected DOTS=printer or DOTS=all",
+                    dots.c_str()));
 }

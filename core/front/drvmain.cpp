@@ -9,6 +9,7 @@
 
 #include "core/base/behind.h"
 #include "core/base/buildconst.h"
+#include "core/base/fault.h"
 #include "core/base/finishrun.h"
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
@@ -74,6 +75,8 @@ int drvmain(int argc, char** argv, const backend& b) {
     allowbehind();
     try {
         return runall(argc, argv);
+    } catch (const fault& f) {
+        fatalerr(f);   // a bad switch, or DOTS in the environment
     } catch (const std::bad_alloc&) {
         nomemory();
     }

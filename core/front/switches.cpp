@@ -6,9 +6,10 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "core/base/buildconst.h"
-#include "core/base/messages.h"
+#include "core/base/fault.h"
 #include "core/base/msgfmt.h"
 #include "core/base/narrow.h"
 #include "core/fonts/magfamily.h"
@@ -16,9 +17,10 @@
 
 static int upper(int c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
 
-[[noreturn]] static void badswitch(const std::string& msg) {
+// The usage text at once; the run ends where the fault is caught (drvmain).
+[[noreturn]] static void badswitch(std::string msg) {
     prusage(stderr);
-    fatalerr(msg);
+    fail(std::move(msg));
 }
 
 bool dotsvalue(const char* value) {
@@ -175,7 +177,7 @@ double inch(const char* text) {
             double v = value * u.mul / u.div;
             return neg ? -v : v;
         }
-    fatalerr(
+    fail(
         strfmt("inch():  Unrecognized dimension string [%s];\r\n"
                "expected one of bp, cc, cm, dd, in, mm, pc, pt or sp\r\n",
                text));

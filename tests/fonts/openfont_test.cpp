@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <regex>
 #include <string>
 
 #include "core/base/buildconst.h"
@@ -178,24 +179,24 @@ TEST_F(OpenFont, WholeFileCopyTrace) {
 // file itself. The file is sparse: 64 MB long, two bytes written.
 TEST_F(OpenFont, WholeFileCopyWithoutMemoryReadsTheFileItself) {
     if (sanitized) GTEST_SKIP() << "the sanitizer's allocator does not return null";
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     std::string path = putfont("167/fe.pk", "fe");
     ASSERT_EQ(truncate(path.c_str(), 64 << 20), 0);
     font_entry* e = addfont("fe", 833);
     sw.wholefile = true;
     sw.debug = 0x40;
-    EXPECT_EXIT(
-        {
-            tightmemory();
-            usefont(e);
-            bool copied = false;
-            for (const wholecopy& w : sl.copies) copied = copied || w.stream != nullptr;
-            std::fprintf(stderr, "[reads %s, copies %d]", current().c_str(), copied ? 1 : 0);
-            std::exit(0);
-        },
-        ::testing::ExitedWithCode(0),
-        "^\r\nopenfont\\(\\): Font file [0-9]+ \\[[^]]*167\\\\fe\\.pk\\] "
-        "cannot callocate buffer for entire file\r\n\\[reads fe, copies 0\\]$");
+    testing::internal::CaptureStderr();
+    tightmemory();
+    usefont(e);
+    loosememory();
+    std::string err = testing::internal::GetCapturedStderr();
+    bool copied = false;
+    for (const wholecopy& w : sl.copies) copied = copied || w.stream != nullptr;
+    EXPECT_STREQ(current().c_str(), "fe");   // the file's name bytes, before the sparse hole
+    EXPECT_FALSE(copied);
+    const std::regex want(
+        "\r\nopenfont\\(\\): Font file [0-9]+ \\[[^\\]]*167\\\\fe\\.pk\\] "
+        "cannot callocate buffer for entire file\r\n");
+    EXPECT_TRUE(std::regex_match(err, want)) << err;
 }
 
 TEST_F(OpenFont, WholeFileCopiesGivenBackOnEvictionAndAtTheEnd) {

@@ -6,6 +6,7 @@
 #include "core/base/buildconst.h"
 #include "core/front/switches.h"
 #include "tests/front/frontfix.h"
+#include "tests/support/faultof.h"
 
 namespace {
 
@@ -51,8 +52,10 @@ TEST_F(builtins_, HiresSwitchOnlyInNecdrv) {
         option("-h");
         EXPECT_FALSE(sw.hires);
     } else {
-        EXPECT_EXIT(option("-h"), ::testing::ExitedWithCode(1),
-                    "FATAL--option\\(\\):  -h is not a legal switch");
+        fault f;
+        stderrof([&] { f = faultof([] { option("-h"); }); });
+        EXPECT_STREQ(f.why(), "option():  -h is not a legal switch");
+        EXPECT_EQ(f.status, 1);
     }
 }
 

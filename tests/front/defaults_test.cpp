@@ -9,6 +9,7 @@
 #include "core/front/switches.h"
 #include "core/front/usage.h"
 #include "tests/front/frontfix.h"
+#include "tests/support/faultof.h"
 
 namespace {
 
@@ -49,9 +50,10 @@ TEST_F(setdefs_, DotsFromTheEnvironment) {
     setdefs();
     EXPECT_FALSE(sw.alldots);
     setenv("DOTS", "every", 1);
-    EXPECT_EXIT(setdefs(), ::testing::ExitedWithCode(1),
-                "FATAL--setdefs\\(\\):  DOTS=every in the environment--expected DOTS=printer or "
-                "DOTS=all");
+    fault f = faultof(setdefs);
+    EXPECT_STREQ(f.why(),
+                 "setdefs():  DOTS=every in the environment--expected DOTS=printer or DOTS=all");
+    EXPECT_EQ(f.status, 1);
     unsetenv("DOTS");
     freshrun();
 }

@@ -8,6 +8,14 @@
 // and help variables out of the way.
 void freshrun();
 
+// What f writes on the standard error.
+template <class F>
+std::string stderrof(F f) {
+    ::testing::internal::CaptureStderr();
+    f();
+    return ::testing::internal::GetCapturedStderr();
+}
+
 class frontest : public ::testing::Test {
 protected:
     void SetUp() override { freshrun(); }

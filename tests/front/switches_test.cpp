@@ -6,6 +6,7 @@
 #include "core/dvi/dviopen.h"
 #include "core/front/switches.h"
 #include "tests/front/frontfix.h"
+#include "tests/support/faultof.h"
 
 namespace {
 
@@ -73,9 +74,10 @@ class inchbad : public frontest, public ::testing::WithParamInterface<const char
 
 TEST_P(inchbad, NamesTheTextOverTwoLines) {
     std::string text = GetParam();
-    EXPECT_EXIT(inch(text.c_str()), ::testing::ExitedWithCode(1),
-                "FATAL--inch\\(\\):  Unrecognized dimension string \\[" + text +
-                    "\\];\r\nexpected one of bp, cc, cm, dd, in, mm, pc, pt or sp\r\n");
+    fault f = faultof([&] { inch(text.c_str()); });
+    EXPECT_EQ(f.why(), "inch():  Unrecognized dimension string [" + text +
+                           "];\r\nexpected one of bp, cc, cm, dd, in, mm, pc, pt or sp\r\n");
+    EXPECT_EQ(f.status, 1);
 }
 INSTANTIATE_TEST_SUITE_P(units, inchbad,
                          ::testing::Values("1.5", "1.5 in", "1.5inch", "", "2km", "1,5in"));
@@ -112,9 +114,12 @@ TEST_F(option_, DotsIsPrinterOrAllInAnyCase) {
     EXPECT_FALSE(sw.alldots);
     option("-eDots=ALL");
     EXPECT_TRUE(sw.alldots);
-    EXPECT_EXIT(option("-eDOTS=half"), ::testing::ExitedWithCode(1),
-                "Usage: tshdrv (.|\n)*FATAL--option\\(\\):  Bad switch \\[-eDOTS=half\\]--expected "
-                "-eDOTS=printer or -eDOTS=all");
+    fault f;
+    std::string err = stderrof([&] { f = faultof([] { option("-eDOTS=half"); }); });
+    EXPECT_NE(err.find("Usage: tshdrv "), std::string::npos) << err;
+    EXPECT_STREQ(f.why(),
+                 "option():  Bad switch [-eDOTS=half]--expected -eDOTS=printer or -eDOTS=all");
+    EXPECT_EQ(f.status, 1);
 }
 
 TEST_F(option_, LongValuesAreKeptWhole) {
@@ -182,13 +187,19 @@ TEST_F(option_, PageRangeForms) {
 TEST_F(option_, MoreThan257RangesAreRefused) {
     for (int i = 0; i < MAXRANGE; ++i) option("-o1");
     EXPECT_EQ(sw.nranges, MAXRANGE);
-    EXPECT_EXIT(option("-o2:3"), ::testing::ExitedWithCode(1),
-                "Usage: tshdrv (.|\n)*FATAL--option\\(\\):  Too many page ranges \\[-o2:3\\]");
+    fault f;
+    std::string err = stderrof([&] { f = faultof([] { option("-o2:3"); }); });
+    EXPECT_NE(err.find("Usage: tshdrv "), std::string::npos) << err;
+    EXPECT_STREQ(f.why(), "option():  Too many page ranges [-o2:3]");
+    EXPECT_EQ(f.status, 1);
+    EXPECT_EQ(sw.nranges, MAXRANGE);
 }
 
 TEST_F(option_, HiresSwitchIsNotTshdrvs) {
-    EXPECT_EXIT(option("-h"), ::testing::ExitedWithCode(1),
-                "FATAL--option\\(\\):  -h is not a legal switch");
+    fault f;
+    stderrof([&] { f = faultof([] { option("-h"); }); });
+    EXPECT_STREQ(f.why(), "option():  -h is not a legal switch");
+    EXPECT_EQ(f.status, 1);
 }
 
 }   // namespace
