@@ -38,7 +38,7 @@ static void logwrite(const std::string& text) {
 void warnmsg(const std::string& msg) {
     bool made = createlog();
     logwrite("\r\n" + msg + "\r\n" + counterline());
-    if (!made) fatalerr(strfmt("Cannot open log file [%s]", lg.logpath.c_str()));
+    if (!made) fail(strfmt("Cannot open log file [%s]", lg.logpath.c_str()));
     screen("\r\n" + msg + "\r\n");
     if (!lg.logpath.empty()) screen(counterline());
 }

@@ -15,7 +15,8 @@
 [[noreturn]] void fatalerr(const fault& f);
 
 // msg to the screen and the log, with the page counters once a DVI file is
-// open. Returns, unless the log cannot be created: that is fatal.
+// open. Returns, unless the log cannot be created: that fault is thrown, to
+// end the run where the front catches it.
 void warnmsg(const std::string& msg);
 void closingmsg(const std::string& msg);   // the run's last line, screen and log
 // text to the log alone, as it stands (a font maker's transcript); the log

@@ -9,6 +9,7 @@
 #include "core/front/drvmain.h"
 #include "core/front/switches.h"
 #include "tests/front/frontfix.h"
+#include "tests/support/faultof.h"
 #include "tests/support/runprog.h"
 
 namespace {
@@ -129,9 +130,10 @@ TEST_F(logtest, WithoutLoggingNoFileButStillTheCounters) {
 
 TEST_F(logtest, UnopenableLogOnAWarningIsFatal) {
     lg.logpath = dir + "/missing/paper.err";
-    EXPECT_EXIT(warnmsg("w():  lost"), ::testing::ExitedWithCode(1),
-                "^Cannot open log file \\[" + lg.logpath +
-                    "\\]\r\n\r\ntshdrv: FATAL--Cannot open log file \\[" + lg.logpath + "\\]\r\n");
+    fault f;
+    EXPECT_EQ(stderrof([&] { f = faultof([] { warnmsg("w():  lost"); }); }), "");
+    EXPECT_EQ(f.why(), "Cannot open log file [" + lg.logpath + "]");
+    EXPECT_EQ(f.status, 1);
 }
 
 TEST_F(logtest, UnopenableLogOnAFatalErrorStillReports) {
