@@ -4,8 +4,11 @@
 # dvips | gs -sDEVICE=pbmraw at 240 x 216 dpi; and a 300-page document
 # without pictures, whose run must cost what it cost before (its pages' quick
 # scan for specials is the only new work). Each is run RUNS times (default
-# 5); the median, minimum and maximum wall time and the peak memory (GNU
-# time's maximum resident size) are printed.
+# 5); the median, minimum and maximum wall time are printed, and the peak
+# memory (the largest resident size of RUNS runs) of each process apart and
+# of the processes of a run together: epsdrv and its Ghostscript (as the
+# pictures' trace, -d1, reports them from the kernel's accounts), dvips and
+# the gs it feeds (GNU time's maximum resident size of each).
 #   bash bench/pictures.sh [BUILDDIR] [RUNS]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -44,21 +47,44 @@ latex -interaction=nonstopmode plain.ltx > /dev/null
 # Fonts made once, before anything is timed.
 "$build/programs/epsdrv" -q figs > /dev/null 2>&1 || true
 
-timed() {   # label command...: median, min, max seconds and peak KB
+timed() {   # label command...: median, min and max seconds
   local label=$1; shift
-  local t=() m=()
+  local t=()
   for _ in $(seq "$runs"); do
     sync
-    /usr/bin/time -f "%e %M" -o time.out "$@" > /dev/null 2>&1 || true
-    read -r s k < <(tail -n 1 time.out)
-    t+=("$s"); m+=("$k")
+    /usr/bin/time -f "%e" -o time.out "$@" > /dev/null 2>&1 || true
+    t+=("$(tail -n 1 time.out)")
   done
-  printf '%s\n' "${t[@]}" | sort -n | awk -v l="$label" -v mk="$(printf '%s\n' "${m[@]}" | sort -n | tail -1)" \
-    '{a[NR]=$1} END {printf "%-34s median %.3f s (%.3f-%.3f), peak %d KB\n", l, a[int((NR+1)/2)], a[1], a[NR], mk}'
+  printf '%s\n' "${t[@]}" | sort -n | awk -v l="$label" \
+    '{a[NR]=$1} END {printf "%-38s median %.3f s (%.3f-%.3f)\n", l, a[int((NR+1)/2)], a[1], a[NR]}'
+}
+
+peaks() {   # label name1 [name2]: the largest of RUNS lines "kb1 [kb2]" on stdin
+  awk -v l="$1" -v n1="$2" -v n2="$3" \
+    '{if ($1 > a) a = $1; if ($2 > b) b = $2; if ($1 + $2 > s) s = $1 + $2}
+     END {if (n2 == "") printf "%-38s peak %s %.1f MB\n", l, n1, a / 1024
+          else printf "%-38s peak %s %.1f MB, %s %.1f MB, together %.1f MB\n", l, n1, a / 1024, n2, b / 1024, s / 1024}'
+}
+
+pipe() {   # dvips | gs, each under GNU time
+  /usr/bin/time -f "%M" -o dvips.mem dvips -q -u /dev/null -t letter -mode epson -X 240 -Y 216 figs.dvi -o - |
+    /usr/bin/time -f "%M" -o gs.mem gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pbmraw -r240x216 \
+      -sPAPERSIZE=letter -sOutputFile=figs.pbm -
 }
 
 timed "epsdrv, 200 pages with figures" "$build/programs/epsdrv" -q figs
-timed "dvips | gs, 200 pages with figures" sh -c \
-  'dvips -q -u /dev/null -t letter -mode epson -X 240 -Y 216 figs.dvi -o - |
-   gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pbmraw -r240x216 -sPAPERSIZE=letter -sOutputFile=figs.pbm -'
+timed "dvips | gs, 200 pages with figures" bash -c "$(declare -f pipe); pipe"
 timed "epsdrv, 300 pages without pictures" "$build/programs/epsdrv" -q plain
+
+for _ in $(seq "$runs"); do
+  "$build/programs/epsdrv" -q -d1 figs 2>&1 > /dev/null | tr -d '\r' |
+    sed -n 's/^.*gfx(): peak memory \([0-9]*\) KB, Ghostscript.s \([0-9]*\) KB$/\1 \2/p'
+done | peaks "epsdrv, 200 pages with figures" epsdrv gs
+for _ in $(seq "$runs"); do
+  pipe > /dev/null 2>&1 || true
+  echo "$(tail -n 1 dvips.mem) $(tail -n 1 gs.mem)"
+done | peaks "dvips | gs, 200 pages with figures" dvips gs
+for _ in $(seq "$runs"); do
+  /usr/bin/time -f "%M" -o plain.mem "$build/programs/epsdrv" -q plain > /dev/null 2>&1 || true
+  tail -n 1 plain.mem
+done | peaks "epsdrv, 300 pages without pictures" epsdrv

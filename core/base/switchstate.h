@@ -9,7 +9,8 @@ constexpr int MAXRANGE = 257;
 
 // The -d bits, as the README's table lists them; -d takes their sum.
 enum debugbit : uint16_t {
-    DBG_GRAPHICS = 1,     // each page's pictures: specials sent, Ghostscript's time, dots added
+    DBG_GRAPHICS =
+        1,   // each page's pictures: specials sent, Ghostscript's time, dots added; peak memory
     DBG_DISPCHAR = 2,     // character placement and raster words (standard output)
     DBG_MAKERS = 4,       // what the font makers say, on the screen as well as in the log
     DBG_OPENOK = 8,       // every successful open

@@ -20,6 +20,7 @@
 #include "core/front/progabout.h"
 #include "core/front/switches.h"
 #include "core/front/usage.h"
+#include "core/render/pagegfx.h"
 
 static bool isswitch(const char* word) { return word != nullptr && word[0] == '-'; }
 
@@ -55,6 +56,7 @@ static int runall(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (argv[i] != nullptr && !isswitch(argv[i])) run.dviargs.push_back(argv[i]);
     for (const std::string& arg : run.dviargs) dvifile(arg.c_str());
+    gfxend();
     finishrun();
 }
 

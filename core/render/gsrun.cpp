@@ -22,6 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -45,23 +46,31 @@ const char* const drvps = R"(/drv@d 10 dict def
 /drv@ctm { (%%drv-ctm ) print matrix currentmatrix { =only ( ) print } forall (\n) print flush } bind def
 /drv@eop { clear countdictstack //drv@d /ds get sub { end } repeat
   //drv@d /sv get restore (%%drv-end\n) print flush showpage } bind def
+//drv@d /show /showpage load put
+//drv@d /spd /setpagedevice load put
+/drv@own { << /PageSize 3 -1 roll >> //drv@d /spd get exec } bind def
+/drv@eopown { clear countdictstack //drv@d /ds get sub { end } repeat
+  (%%drv-end\n) print flush //drv@d /show get exec
+  //drv@d /kept get //drv@own exec //drv@d /sv get restore } bind def
 )";
 
 // What is left in memory for Ghostscript: far beyond any page of figures,
 // far below what would trouble the machine.
 constexpr rlim_t GSMEMORY = rlim_t(1) << 30;
 constexpr int PIPEBYTES = 1 << 20;
+// What one read takes from the child: the pipe holds a whole page image,
+// but the image goes straight into the reply, so a read need not.
+constexpr size_t READBYTES = 64 << 10;
 
 struct gsproc {
     pid_t pid = -1;
     int in = -1, out = -1, err = -1;
-    gsgrid grid;
-    int rows = 0;            // the device's height now: the page's or a band's
-    std::string prologue;    // sent to every Ghostscript started
-    std::string pending;     // sent before the next page: the prologue
-    std::string tmpdir;      // the only directory it may write to
-    bool failed = false;     // could not be started: not tried again
-    std::vector<char> buf;   // what is read from it, made with the first start
+    gsgrid grid;            // grid.rows: the height of its device, for the whole run
+    std::string prologue;   // sent to every Ghostscript started
+    std::string pending;    // sent before the next page: the prologue
+    std::string tmpdir;     // the only directory it may write to
+    bool failed = false;    // could not be started: not tried again
+    long peakkb = 0;        // the most memory any Ghostscript of the run held
 };
 gsproc gp;
 
@@ -112,7 +121,9 @@ void reap(bool kill) {
     if (gp.pid > 0) {
         if (kill) ::kill(gp.pid, SIGKILL);
         int st;
-        while (waitpid(gp.pid, &st, 0) < 0 && errno == EINTR) {}
+        rusage ru{};
+        while (wait4(gp.pid, &st, 0, &ru) < 0 && errno == EINTR) {}
+        gp.peakkb = std::max(gp.peakkb, (long)ru.ru_maxrss);
     }
     gp.pid = -1;
     removetmp();
@@ -121,9 +132,9 @@ void reap(bool kill) {
 std::vector<std::string> gsargs(const std::string& exe, const gsgrid& g) {
     return {exe, "-q", "-dSAFER", "-dNOPAUSE", "-dNOPROMPT", "-dNOINTERPOLATE", "-sDEVICE=pbmraw",
             strfmt("-r%dx%d", g.xres, g.yres),
-            // Its size, not fixed (as -g would make it): a page of
-            // figures is rendered on a device only as high as their band.
-            strfmt("-dDEVICEWIDTH=%d", g.width), strfmt("-dDEVICEHEIGHT=%d", g.height),
+            // Its size, not fixed (as -g would make it): a page whose
+            // band the device cannot hold gets a device of its own.
+            strfmt("-dDEVICEWIDTH=%d", g.width), strfmt("-dDEVICEHEIGHT=%d", g.rows),
             "-sOutputFile=-", "-sstdout=%stderr", "-_"};
 }
 
@@ -148,8 +159,14 @@ bool spawn(const gsgrid& g) {
     argv.push_back(nullptr);
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "TMPDIR=", 7) != 0) env.emplace_back(*e);
+        if (std::strncmp(*e, "TMPDIR=", 7) != 0 &&
+            std::strncmp(*e, "GNUTLS_NO_IMPLICIT_INIT=", 24) != 0)
+            env.emplace_back(*e);
     env.push_back("TMPDIR=" + gp.tmpdir);
+    // Ghostscript's library links the TLS library (for printing over a
+    // network, which it never does here), whose start-up would otherwise
+    // load its crypto modules: a megabyte of memory for nothing.
+    env.push_back("GNUTLS_NO_IMPLICIT_INIT=1");
     std::vector<char*> envp;
     envp.reserve(env.size() + 1);
     for (std::string& e : env) envp.push_back(&e[0]);
@@ -198,8 +215,6 @@ bool spawn(const gsgrid& g) {
     fcntl(gp.out, F_SETFL, O_NONBLOCK);
     fcntl(gp.err, F_SETFL, O_NONBLOCK);
     gp.grid = g;
-    gp.rows = g.height;
-    gp.buf.resize(PIPEBYTES);
     return true;
 }
 
@@ -249,6 +264,7 @@ struct gspagerun {
     std::chrono::steady_clock::time_point start, deadline;
     int timeoutms = 0;
     int row0 = 0, rows = 0;
+    bool own = false;   // on a device of its own, made within the page's save
 };
 gspagerun pr;
 
@@ -289,10 +305,12 @@ bool pump(F done) {
         }
         for (int i = 0; i < 2; ++i) {
             if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-            ssize_t k = read(fds[i].fd, gp.buf.data(), gp.buf.size());
-            if (k > 0) {
-                (i == 0 ? pr.out : pr.err).append(gp.buf.data(), (size_t)k);
-            } else if (k == 0) {
+            std::string& to = i == 0 ? pr.out : pr.err;
+            size_t had = to.size();
+            to.resize(had + READBYTES);
+            ssize_t k = read(fds[i].fd, &to[had], READBYTES);
+            to.resize(had + (size_t)std::max<ssize_t>(k, 0));
+            if (k == 0) {
                 fail("ended");
                 return false;
             }
@@ -314,7 +332,12 @@ bool launch() {
         removetmp();
         return false;
     }
-    gp.pending = drvps + gp.prologue;
+    // The run's device, put back after a page that had one of its own.
+    const gsgrid& g = gp.grid;
+    gp.pending =
+        drvps +
+        strfmt("//drv@d /kept [%.6f %.6f] put\n", g.width * 72.0 / g.xres, g.rows * 72.0 / g.yres) +
+        gp.prologue;
     // The start overlaps the run's own: what fits now is sent now.
     ssize_t k = send(gp.in, gp.pending.data(), gp.pending.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
     if (k > 0) gp.pending.erase(0, (size_t)k);
@@ -330,6 +353,7 @@ std::string gschunk(int number, const std::string& code) {
 bool gsstart(const gsgrid& g, const std::string& prologue) {
     if (gp.pid > 0) return true;
     gp.grid = g;
+    if (gp.grid.rows <= 0 || gp.grid.rows > g.height) gp.grid.rows = g.height;
     gp.prologue = prologue;
     return launch();
 }
@@ -352,15 +376,26 @@ void gsbegin(int timeoutms, int row0, int rows) {
         return;
     }
     const gsgrid& g = gp.grid;
-    if (rows != gp.rows)
-        gp.pending += strfmt("\n<< /PageSize [%.6f %.6f] >> setpagedevice\n",
-                             g.width * 72.0 / g.xres, rows * 72.0 / g.yres);
-    gp.rows = rows;
     gp.pending += "\ndrv@bop\n";
+    if (rows <= g.rows) {
+        // The band on the run's device: as many rows as it has, from row0
+        // or from higher up where the page would end first.
+        pr.rows = g.rows;
+        pr.row0 = std::min(row0, g.height - g.rows);
+    } else {
+        // Made within the page's save, and the run's device put back
+        // before its restore, so that Ghostscript keeps nothing of this
+        // one: a device changed outside a save leaves its memory behind,
+        // page after page. The restore alone does not put it back when the
+        // page's code left saves of its own (dvips's bop does).
+        pr.own = true;
+        gp.pending +=
+            strfmt("[%.6f %.6f] drv@own\n", g.width * 72.0 / g.xres, rows * 72.0 / g.yres);
+    }
     // The band's rows are the page's from row0 on, its halftone cells too.
     // The page's origin put exactly where it is on the whole page, less
     // row0: the band's own matrix is a fraction of a dot off.
-    if (rows != g.height) gp.pending += strfmt("%d %d drv@band\n", row0, g.height - row0);
+    if (pr.rows != g.height) gp.pending += strfmt("%d %d drv@band\n", pr.row0, g.height - pr.row0);
 }
 
 void gsfeed(const std::string& code) {
@@ -403,11 +438,13 @@ gsreply gsend() {
                 return false;
             }
             want = head + (size_t)h * (size_t)((w + 7) / 8);
+            pr.out.reserve(want + READBYTES);
         }
         return head > 0 && pr.out.size() >= want &&
                pr.err.find("%%drv-end\n", pr.asked) != std::string::npos;
     };
-    if (pr.why.empty()) gp.pending += "\ndrv@eop\n";
+    // A device of its own is shown before the restore drops it.
+    if (pr.why.empty()) gp.pending += pr.own ? "\ndrv@eopown\n" : "\ndrv@eop\n";
     bool ok = pump(whole);
     parseerrors(pr.err, r);
     r.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - pr.start)
@@ -418,11 +455,18 @@ gsreply gsend() {
         r.why = pr.why;
         return r;
     }
-    r.bits.assign(pr.out.begin() + (long)head, pr.out.begin() + (long)want);
+    pr.out.resize(want);
+    pr.out.erase(0, head);
+    r.bits = std::move(pr.out);
     r.row0 = pr.row0;
     r.rows = pr.rows;
     r.drawn = true;
     return r;
+}
+
+long gsstop() {
+    reap(true);
+    return gp.peakkb;
 }
 
 void gsprologue(const std::string& more) {

@@ -10,14 +10,15 @@
 
 struct gsgrid {
     int xres = 0, yres = 0;      // dots per inch of the device
-    int width = 0, height = 0;   // device pixels
+    int width = 0, height = 0;   // the page's pixels
+    int rows = 0;                // the device's height, kept for the run: 0 for the page's
 };
 
 struct gsreply {
-    bool drawn = false;          // the page came back whole
-    std::string why;             // when not: "ended", "passed its time limit of 20 s"
-    std::vector<uint8_t> bits;   // rows of (width + 7) / 8 bytes, top row first
-    int row0 = 0, rows = 0;      // the page's rows they are: from row0 (0 at the top) on
+    bool drawn = false;       // the page came back whole
+    std::string why;          // when not: "ended", "passed its time limit of 20 s"
+    std::string bits;         // rows of (width + 7) / 8 bytes, top row first
+    int row0 = 0, rows = 0;   // the page's rows they are: from row0 (0 at the top) on
     std::vector<std::pair<int, std::string>> errors;   // chunk number, PostScript error name
     double ms = 0;                                     // from sending the page to its last byte
 };
@@ -36,8 +37,14 @@ void gsprologue(const std::string& more);
 // place ([a b c d e f], user space to Ghostscript's dots; false once the
 // page has failed), and ended with its image, all within one time limit.
 // With rows > 0 only that band of the page, from row0 on, is rendered and
-// sent back: the device is made that high and the page moved up onto it.
+// sent back, the page moved up onto the device: a band the run's device
+// holds is rendered on it (the reply then holds the device's rows, from
+// row0 or higher up where the page ends first), anything taller on a device
+// made for that page alone and dropped with it.
 void gsbegin(int timeoutms, int row0 = 0, int rows = 0);
 void gsfeed(const std::string& code);
 bool gsmatrix(double m[6]);
 gsreply gsend();
+// Stops Ghostscript at the run's end; the most memory any Ghostscript of
+// the run held, in KB (0 when none ran).
+long gsstop();

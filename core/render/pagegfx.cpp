@@ -7,6 +7,8 @@
 // is an inch from the top left corner, so positions are sent less an inch.
 #include "core/render/pagegfx.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -204,7 +206,8 @@ long orpage(const gsreply& r, const gsgrid& g) {
     int rowbytes = (g.width + 7) / 8;
     long added = 0;
     for (int vv = std::max(r.row0, 1); vv < r.row0 + r.rows && vv < g.height; ++vv) {
-        const uint8_t* src = r.bits.data() + (size_t)(vv - r.row0) * (size_t)rowbytes;
+        const uint8_t* src = reinterpret_cast<const uint8_t*>(r.bits.data()) +
+                             (size_t)(vv - r.row0) * (size_t)rowbytes;
         bool ink = false;
         for (int i = 0; i < rowbytes && !ink; ++i) ink = src[i] != 0;
         if (!ink) continue;
@@ -247,11 +250,14 @@ void tracepage(const gsreply& r, long added) {
 
 bool started = false;
 
-// Rows a mark reaches, widened for the rounding of its edges and for the
-// strokes along a figure's bounding box, half of whose width lies outside.
+// What a mark's rows are widened by: for the rounding of its edges and for
+// the strokes along a figure's bounding box, half of whose width lies outside.
+int margin(double high) { return 8 + (int)(high / 16); }
+
+// Rows a mark reaches, with its margin.
 void markrows(double top, double bottom) {
-    int margin = 8 + (int)((bottom - top) / 16);
-    int t = (int)std::floor(top) - margin, b = (int)std::ceil(bottom) + margin;
+    int m = margin(bottom - top);
+    int t = (int)std::floor(top) - m, b = (int)std::ceil(bottom) + m;
     if (gx.bottom < gx.top) {
         gx.top = t;
         gx.bottom = b;
@@ -265,24 +271,48 @@ void markrows(double top, double bottom) {
 void beginpage() {
     int h = grid().height;
     int t = std::max(gx.top, 0), b = std::min(gx.bottom, h - 1);
-    // Band heights in steps, so that pages of like figures reuse one
-    // device rather than having Ghostscript make a new one for each.
-    constexpr int STEP = 256;
-    b = std::min(t + ((b - t) / STEP + 1) * STEP - 1, h - 1);
     if (gx.banded && b >= t)
         gsbegin(timeoutms(), t, b - t + 1);
     else
         gsbegin(timeoutms());
 }
 
-bool startgs() {
+// The height of the device Ghostscript keeps for the run, from what the
+// pre-scan saw of the pages that will print: as high as the band of their
+// tallest figure, or the whole page where more of them draw by code whose
+// extent only Ghostscript knows. A page whose band it does not hold gets a
+// device of its own, which costs that page two changes of device.
+int devicerows(bool (*selected)(int page)) {
+    constexpr int LEAST = 256;   // a \colorbox's line, a small figure
+    int h = grid().height, rows = LEAST, banded = 0, whole = 0;
+    for (size_t i = 0; i < gx.doc.pages.size(); ++i) {
+        const pagescan& p = gx.doc.pages[i];
+        if (!p.graphics || !selected((int)i + 1)) continue;
+        if (p.whole) {
+            ++whole;
+            continue;
+        }
+        ++banded;
+        double px = p.tallest * dvimag() * bc.ydpi / 72.0;
+        rows = std::max(rows, (int)std::ceil(px) + 2 * margin(px) + 2);
+    }
+    return banded == 0 || whole > banded ? h : std::min(rows, h);
+}
+
+bool startgs(bool (*selected)(int page)) {
     if (started) return rp.ok;
     started = true;
     std::string prologue;
     rp.ok = makeprologue(prologue);
-    if (rp.ok) rp.ok = gsstart(grid(), prologue + docprologue());
+    gsgrid g = grid();
+    g.rows = devicerows(selected);
+    if (rp.ok) rp.ok = gsstart(g, prologue + docprologue());
     return rp.ok;
 }
+
+// Ghostscript started by a page the pre-scan saw no pictures on (a special
+// in a virtual character's packet): nothing to size its device by but the page.
+bool noneselected(int) { return false; }
 
 }   // namespace
 
@@ -293,7 +323,7 @@ void gfxscan(bool (*selected)(int page)) {
         if (gx.doc.pages[i].graphics && selected((int)i + 1)) gx.wanted = true;
     if (!gx.wanted) return;
     if (!started)
-        startgs();
+        startgs(selected);
     else if (rp.ok)
         gsprologue(docprologue());
 }
@@ -353,6 +383,18 @@ void gfxeop() {
     if (!gx.whites.empty()) clearwhites();
 }
 
+void gfxend() {
+    if (!started) return;
+    long gskb = gsstop();
+    if (!(sw.debug & DBG_GRAPHICS)) return;
+    rusage self{};
+    getrusage(RUSAGE_SELF, &self);
+    std::fputs(
+        strfmt("gfx(): peak memory %ld KB, Ghostscript's %ld KB\r\n", (long)self.ru_maxrss, gskb)
+            .c_str(),
+        stderr);
+}
+
 void gfxwhite(uint8_t c, int16_t hh, int16_t vv) {
     gx.whites.push_back(whiteglyph{pg.font, c, hh, vv});
 }
@@ -362,7 +404,7 @@ static void gfxdraw() {
     gsreply r;
     // A page can draw where the pre-scan saw nothing: a special in the
     // packet of a virtual character.
-    if (!startgs()) {
+    if (!startgs(noneselected)) {
         r.why = "could not be started";
     } else {
         if (!gx.live) beginpage();
@@ -399,7 +441,7 @@ void gfxshift(int& hh, int& vv) {
     if (gx.dirty) {
         gx.dirty = false;
         gx.moved = false;
-        if (!startgs()) return;
+        if (!startgs(noneselected)) return;
         if (!gx.live) gsbegin(timeoutms());
         gx.live = true;
         gsfeed(gx.prog);

@@ -48,6 +48,9 @@ void gfxscan(bool (*selected)(int page));
 void gfxpage(int page);   // the next page printed is page (its sequence number)
 void gfxbop();
 void gfxeop();   // renders the page's graphics into the page bitmap
+// At the run's end: Ghostscript stopped and, with the pictures' trace, the
+// most memory this program and Ghostscript held.
+void gfxend();
 
 void gfxcode(std::string_view code, bool place, bool figure);   // ps:, ps::, "
 void gfxfigure(std::string_view arg);                           // PSfile=

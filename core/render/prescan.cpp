@@ -2,12 +2,14 @@
 // at the specials: a page's characters and fonts are not its business.
 #include "core/render/prescan.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/base/byteread.h"
 #include "core/base/dvicmds.h"
 #include "core/base/dvistate.h"
 #include "core/render/colorname.h"
+#include "core/render/psfigure.h"
 #include "core/render/specialkind.h"
 
 namespace {
@@ -28,7 +30,16 @@ void scanspecial(scanstate& s, pagescan& p, const std::string& text) {
     case SP_PSCODE:
     case SP_PSRAW:
     case SP_FIGCODE:
-    case SP_PSFILE: p.graphics = true; break;
+        p.graphics = true;
+        p.whole = true;
+        break;
+    case SP_PSFILE: {
+        p.graphics = true;
+        double h = figureheight(sp.arg);
+        if (h < 0) p.whole = true;
+        p.tallest = std::max(p.tallest, h);
+        break;
+    }
     case SP_COLOR:
         colorstep(s.colors, std::string(sp.arg));
         // A rule in a colour is drawn by Ghostscript.
@@ -36,7 +47,7 @@ void scanspecial(scanstate& s, pagescan& p, const std::string& text) {
         break;
     case SP_BACKGROUND:
         s.background = std::string(sp.arg);
-        if (inkof(s.background) != INK_WHITE) p.graphics = true;
+        if (inkof(s.background) != INK_WHITE) p.graphics = p.whole = true;
         break;
     case SP_SILENT:
     case SP_OTHER: break;

@@ -9,6 +9,8 @@ struct pagescan {
     std::vector<std::string> colors;   // the colour stack at the page's bop
     std::string background;            // the page's background colour, or empty
     bool graphics = false;             // something on the page is drawn by Ghostscript
+    bool whole = false;                // by code whose extent only Ghostscript knows
+    double tallest = 0;                // the tallest figure sized as graphicx sizes it, in bp
 };
 
 struct docscan {

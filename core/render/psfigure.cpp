@@ -165,6 +165,11 @@ psfig readfigure(std::string_view arg) {
     return f;
 }
 
+double figureheight(std::string_view arg) {
+    takename(arg);
+    return placedheight(arg);
+}
+
 std::string figureps(const psfig& f) {
     return "@beginspecial " + f.attrs + "@setspecial\n%%BeginDocument: " + f.name + "\n" + f.code +
            "\n%%EndDocument\n@endspecial\n";

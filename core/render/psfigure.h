@@ -14,5 +14,9 @@ struct psfig {
 };
 
 psfig readfigure(std::string_view arg);
+// The height in big points that a PSfile= special's figure is placed at,
+// read from its attributes alone: -1 unless it is only sized (as graphicx
+// sizes it), when its extent is left to Ghostscript.
+double figureheight(std::string_view arg);
 // The figure placed at the current point: what follows `hh vv a`.
 std::string figureps(const psfig& f);

@@ -134,6 +134,66 @@ INSTANTIATE_TEST_SUITE_P(printers, figures, ::testing::ValuesIn(figcases()), cas
 
 namespace {
 
+// A figure taller than most: a page of its own height.
+const char* const talleps = R"(%!PS-Adobe-3.0 EPSF-3.0
+%%BoundingBox: 0 0 100 300
+newpath 0 0 moveto 100 300 lineto 2 setlinewidth stroke
+0.3 setgray 10 10 80 100 rectfill
+0.7 setgray 10 150 80 100 rectfill
+0 setgray 0 0 100 300 rectstroke
+)";
+
+// Pages of different kinds in one run, so that Ghostscript's one device
+// (as high as the small figures need) serves some and others get a device
+// of their own: a TikZ page, a figure taller than the device, two figures
+// far apart; the pages after each of them are back on the run's device, at
+// the top of the page and at its foot.
+class mixedpages : public ::testing::TestWithParam<const gfxprinter*> {};
+
+TEST_P(mixedpages, EachLandsOnDvipssDots) {
+    const gfxprinter& p = *GetParam();
+    const char* source = R"(\documentclass{article}
+\usepackage{graphicx}
+\usepackage{tikz}
+\pagestyle{empty}
+\begin{document}
+A small figure.\par\includegraphics[width=1in]{plot.eps}\newpage
+Another.\par\includegraphics[width=1.5in]{plot.eps}\newpage
+A TikZ page.\par\begin{tikzpicture}\fill[gray] (0,0) rectangle (4,2);
+\draw[thick] (0,0) -- (4,3); \fill (5,1) circle (0.8);\end{tikzpicture}\newpage
+After it.\par\includegraphics[width=1.2in]{plot.eps}\newpage
+A tall figure.\par\includegraphics[height=7in]{tall.eps}\newpage
+\vspace*{\fill}At the foot of the page.\par\includegraphics[width=1.4in]{plot.eps}\newpage
+Two figures far apart.\par\includegraphics[width=1in]{plot.eps}\vfill
+\includegraphics[width=1.3in]{plot.eps}\newpage
+A last one.\par\includegraphics[width=1in]{plot.eps}
+\end{document}
+)";
+    std::string dir = makelatex("mixed", source, {{"plot.eps", ploteps}, {"tall.eps", talleps}});
+    printed ours = printwith(p, dir, "mixed");
+    ASSERT_EQ(ours.run.status, 0) << ours.run.err;
+    ASSERT_EQ(ours.pages.size(), 8u);
+    std::vector<std::vector<uint8_t>> ref = viadvips(p, dir, "mixed", ours.cols, ours.lines);
+    ASSERT_EQ(ref.size(), 8u);
+    for (size_t i = 0; i < ref.size(); ++i) {
+        dotmatch m = matchdots(ours.pages[i], ref[i], ours.cols, ours.lines);
+        EXPECT_GT(m.ours, 3000) << "page " << i + 1;
+        EXPECT_NEAR((double)m.ours, (double)m.theirs, 0.05 * (double)m.theirs) << "page " << i + 1;
+        EXPECT_LE(m.oursalone, m.ours / 100) << "page " << i + 1 << ": " << m.where;
+        EXPECT_LE(m.theirsalone, m.theirs / 100) << "page " << i + 1 << ": " << m.where;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(printers, mixedpages,
+                         ::testing::Values(&gfxprinters[0], &gfxprinters[1], &gfxprinters[2]),
+                         [](const ::testing::TestParamInfo<const gfxprinter*>& i) {
+                             return std::string(i.param->name);
+                         });
+
+}   // namespace
+
+namespace {
+
 // necdrv -h prints its text from 360-dpi glyphs on the 180-dpi grid, which
 // no setting of dvips does, so a page of pictures alone is compared: dvips
 // at 180 x 180, as is Ghostscript for both.
