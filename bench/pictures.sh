@@ -60,7 +60,7 @@ timed() {   # label command...: median, min and max seconds
 }
 
 peaks() {   # label name1 [name2]: the largest of RUNS lines "kb1 [kb2]" on stdin
-  awk -v l="$1" -v n1="$2" -v n2="$3" \
+  awk -v l="$1" -v n1="$2" -v n2="${3:-}" \
     '{if ($1 > a) a = $1; if ($2 > b) b = $2; if ($1 + $2 > s) s = $1 + $2}
      END {if (n2 == "") printf "%-38s peak %s %.1f MB\n", l, n1, a / 1024
           else printf "%-38s peak %s %.1f MB, %s %.1f MB, together %.1f MB\n", l, n1, a / 1024, n2, b / 1024, s / 1024}'
