@@ -7,7 +7,12 @@
 
 namespace {
 
-TEST_F(dvitest, EpsdrvConversionAtTexUnits) {
+class epsdvitest : public dvitest {
+protected:
+    std::string kind() const override { return "eps"; }
+};
+
+TEST_F(epsdvitest, EpsdrvConversionAtTexUnits) {
     sw.quiet = true;
     dviwriter d;
     d.bop().eop().post();

@@ -25,6 +25,7 @@ std::string owndir() {
 }
 
 void dvitest::SetUp() {
+    userecord(kind());
     freshdvirun();
     dir = owndir();
 }

@@ -5,15 +5,19 @@
 
 #include <string>
 
+#include "tests/support/records.h"
+
 void freshdvirun();
 
 // A directory of the test's own; a death test's child runs the exit
 // handlers that would remove the shared temporary directories.
 std::string owndir();
 
+// The record bound first is tshdrv's unless the suite names another (kind).
 class dvitest : public ::testing::Test {
 protected:
     std::string dir;
+    virtual std::string kind() const { return "tsh"; }
     void SetUp() override;
     void TearDown() override;
     // Writes bytes to dir/name and makes them the open DVI stream.

@@ -50,8 +50,9 @@ int openfds() {
     return n - 1;   // the directory stream itself
 }
 
-class dviterm_ : public dvitest {
+class dviterm_ : public dvitest, public ::testing::WithParamInterface<std::string> {
 protected:
+    std::string kind() const override { return GetParam(); }
     std::string err;
     std::string makedvi(const std::string& base) {
         dviwriter d;
@@ -85,14 +86,14 @@ protected:
     }
 };
 
-TEST_F(dviterm_, OriginAndSubstitutionNameOfThisProgram) {
+TEST_P(dviterm_, OriginAndSubstitutionNameOfThisProgram) {
     init(makedvi("paper"));
     EXPECT_EQ(dv.hhorigin, thisprog().hhorigin);
     EXPECT_EQ(dv.vvorigin, thisprog().vvorigin);
     EXPECT_EQ(sw.subname, dir + "/paper" + thisprog().subext);
 }
 
-TEST_F(dviterm_, FilesClosedFontsGivenBackAndTheLineEnded) {
+TEST_P(dviterm_, FilesClosedFontsGivenBackAndTheLineEnded) {
     int before = openfds();
     init(makedvi("paper"));
     ASSERT_NE(addfont(), nullptr);
@@ -109,7 +110,7 @@ TEST_F(dviterm_, FilesClosedFontsGivenBackAndTheLineEnded) {
     EXPECT_TRUE(fileexists(dir + "/paper." + bc.outext));
 }
 
-TEST_F(dviterm_, QuietEndsWithoutTheOkMark) {
+TEST_P(dviterm_, QuietEndsWithoutTheOkMark) {
     sw.quiet = true;
     init(makedvi("paper"));
     term();
@@ -118,7 +119,7 @@ TEST_F(dviterm_, QuietEndsWithoutTheOkMark) {
 
 // Whatever a program keeps open at the end of one file, the next DVI file
 // does not add to it: a long run of files never runs out of handles.
-TEST_F(dviterm_, NextFileLeavesNoHandleBehind) {
+TEST_P(dviterm_, NextFileLeavesNoHandleBehind) {
     sw.quiet = true;
     init(makedvi("one"));
     term();
@@ -130,5 +131,7 @@ TEST_F(dviterm_, NextFileLeavesNoHandleBehind) {
         EXPECT_TRUE(fileexists(dir + "/" + base + "." + bc.outext)) << base;
     }
 }
+
+EACHRECORD(dviterm_);
 
 }   // namespace

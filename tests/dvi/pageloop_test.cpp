@@ -64,7 +64,12 @@ std::vector<int> selected(const selcase& c) {
     return pages;
 }
 
-TEST(pageselected, RangesResolvedAgainstThePageCount) {
+// The switches read with tshdrv's record.
+struct pageselected_ : ::testing::Test {
+    void SetUp() override { userecord("tsh"); }
+};
+
+TEST_F(pageselected_, RangesResolvedAgainstThePageCount) {
     const selcase cases[] = {
         {{}, 4, {1, 2, 3, 4}},
         {{"-o2:3", "-o3:5"}, 10, {2, 3, 4, 5}},
@@ -88,7 +93,7 @@ TEST(pageselected, RangesResolvedAgainstThePageCount) {
     }
 }
 
-TEST(pageselected, NegativePagesFollowTheFirstFileOfTheRun) {
+TEST_F(pageselected_, NegativePagesFollowTheFirstFileOfTheRun) {
     freshdvirun();
     option("-o-2:-1");
     resolveranges(10);   // the first file has 10 pages: 9 and 10

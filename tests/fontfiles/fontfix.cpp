@@ -17,6 +17,7 @@
 caughtrows caught;
 
 void fontfile_test::SetUp() {
+    userecord(GetParam());
     setdefs();
     sw.logging = false;
     sw.debug = 0;

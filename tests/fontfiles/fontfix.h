@@ -12,17 +12,13 @@
 #include <vector>
 
 #include "core/fonts/fontread.h"
+#include "tests/support/records.h"
 
 struct font_entry;
 
-// Test suites carry the program they are linked for (tsh, eps, nec), so
-// that the same cases in two programs have names of their own.
-#define FFNAME2(a, b) a##_##b
-#define FFNAME(a, b)  FFNAME2(a, b)
-#define FFSUITE(name) FFNAME(name, DRV_PROG)
-
-// Every test starts with the bit tables set, no log, an empty font table.
-class fontfile_test : public ::testing::Test {
+// Every test starts with the record of its parameter bound (tests/support/
+// records.h), the bit tables set, no log, an empty font table.
+class fontfile_test : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -43,6 +39,13 @@ protected:
     fontreader rd;   // the font's file as the readers are handed it
     std::string membuf;
 };
+
+// The readers in tshdrv and epsdrv, which differ in their messages
+// ("FSEEK()", "fseek()"); necdrv's halved rasters are read only from real
+// fonts.
+#define READERRECORDS(fixture)              \
+    INSTANTIATE_TEST_SUITE_P(each, fixture, \
+                             testing::Values(std::string("tsh"), std::string("eps")), recordname)
 
 // Rows that a reader handed to the store callback `catchrow`, by index, as
 // the rowbuf words of the row (rd.rowwords of them) at the time.

@@ -16,7 +16,7 @@
 
 namespace {
 
-using FFSUITE(gf_test) = fontfile_test;
+using gf_test = fontfile_test;
 
 // "FSEEK()" in tshdrv and necdrv, "fseek()" in epsdrv.
 std::string seekword() { return std::strcmp(bc.progkind, "eps") == 0 ? "fseek()" : "FSEEK()"; }
@@ -32,7 +32,7 @@ struct paintcase {
 
 std::string cmds(std::initializer_list<int> b) { return bytes(b); }
 
-TEST_F(FFSUITE(gf_test), PaintCommandsMakeRows) {
+TEST_P(gf_test, PaintCommandsMakeRows) {
     const paintcase cases[] = {
         {"boc1 one column wide",
          {65, 0, 0, 0, 2, cmds({0, 1, 74, 1, 74, 1, 69}), true},
@@ -178,7 +178,7 @@ TEST_F(FFSUITE(gf_test), PaintCommandsMakeRows) {
 
 // skip2 with 300: the 300 rows after the current one stay blank and painting
 // goes on in row 301.
-TEST_F(FFSUITE(gf_test), Skip2Of300) {
+TEST_P(gf_test, Skip2Of300) {
     gffile f;
     f.glyphs.push_back({65, 0, 3, 0, 301, cmds({0, 4, 72, 1, 44, 0, 4, 69})});
     usebytes(f.build());
@@ -191,7 +191,7 @@ TEST_F(FFSUITE(gf_test), Skip2Of300) {
     EXPECT_EQ(caught.order.size(), 302u);
 }
 
-TEST_F(FFSUITE(gf_test), LocatorsAndPostamble) {
+TEST_P(gf_test, LocatorsAndPostamble) {
     gffile f;
     f.checksum = 0;
     f.glyphs.push_back({65, 0, 3, 0, 1, cmds({0, 2, 69})});
@@ -224,7 +224,7 @@ TEST_F(FFSUITE(gf_test), LocatorsAndPostamble) {
     EXPECT_EQ(font->ch[67].fontpos, -1);
 }
 
-TEST_F(FFSUITE(gf_test), SevenFillerBytesAfterTheId) {
+TEST_P(gf_test, SevenFillerBytesAfterTheId) {
     gffile f;
     f.padding = 7;
     f.glyphs.push_back({65, 0, 0, 0, 0, cmds({0, 1, 69})});
@@ -233,7 +233,7 @@ TEST_F(FFSUITE(gf_test), SevenFillerBytesAfterTheId) {
     EXPECT_EQ(font->ch[65].wp, 1);
 }
 
-TEST_F(FFSUITE(gf_test), ChecksumWarning) {
+TEST_P(gf_test, ChecksumWarning) {
     gffile f;
     f.checksum = 0x12345678;
     usebytes(f.build(), 0x9abcdef0);
@@ -246,7 +246,7 @@ TEST_F(FFSUITE(gf_test), ChecksumWarning) {
               "probably out-of-date with respect to new fonts."));
 }
 
-TEST_F(FFSUITE(gf_test), DamagedTrailers) {
+TEST_P(gf_test, DamagedTrailers) {
     gffile f;
     f.glyphs.push_back({65, 0, 0, 0, 0, cmds({0, 1, 69})});
     std::string good = f.build();
@@ -285,7 +285,7 @@ TEST_F(FFSUITE(gf_test), DamagedTrailers) {
 // The damaged trailers of the DVI trailer tests: padding across the
 // reader's blocks, a wrong byte far back in it, and millions of padding
 // bytes, which are read a block at a time rather than one seek per byte.
-TEST_F(FFSUITE(gf_test), LongTrailerPadding) {
+TEST_P(gf_test, LongTrailerPadding) {
     for (int padding : {7, 4096, 4097, 10000, 3000000}) {
         gffile f;
         f.glyphs.push_back({65, 0, 0, 0, 0, cmds({0, 1, 69})});
@@ -308,7 +308,7 @@ TEST_F(FFSUITE(gf_test), LongTrailerPadding) {
               shown("readgf():  " + seekword() + " failed to find GF font file EOF trailer bytes"));
 }
 
-TEST_F(FFSUITE(gf_test), BackChains) {
+TEST_P(gf_test, BackChains) {
     // Character 65's locator points at the boc of code 321 (65 + 256), whose
     // back pointer leads on.
     gffile f;
@@ -352,7 +352,7 @@ TEST_F(FFSUITE(gf_test), BackChains) {
     }
 }
 
-TEST_F(FFSUITE(gf_test), CharactersNotWhereTheLocatorSays) {
+TEST_P(gf_test, CharactersNotWhereTheLocatorSays) {
     gffile f;
     f.glyphs.push_back({65, 0, 0, 0, 0, cmds({0, 1, 69})});
     std::string b = f.build();
@@ -366,7 +366,7 @@ TEST_F(FFSUITE(gf_test), CharactersNotWhereTheLocatorSays) {
 
 // A position no stream can seek to: the whole-file copy (-a) is a memory
 // stream, which cannot seek past its end.
-TEST_F(FFSUITE(gf_test), LocatorPastTheEndOfAMemoryCopy) {
+TEST_P(gf_test, LocatorPastTheEndOfAMemoryCopy) {
     gffile f;
     f.glyphs.push_back({65, 0, 0, 0, 0, cmds({0, 1, 69})});
     std::string b = f.build();
@@ -377,7 +377,7 @@ TEST_F(FFSUITE(gf_test), LocatorPastTheEndOfAMemoryCopy) {
               shown("chargf():  " + seekword() + " failure for GF font file character raster"));
 }
 
-TEST_F(FFSUITE(gf_test), SpecialsBeforeTheBoc) {
+TEST_P(gf_test, SpecialsBeforeTheBoc) {
     gffile f;
     f.beforeglyph = bytes({239, 3}) + "abc" + bytes({240, 0, 1, 'x', 243, 1, 2, 3, 4, 244});
     f.glyphs.push_back({65, 0, 1, 0, 0, cmds({0, 2, 69})});
@@ -397,7 +397,7 @@ TEST_F(FFSUITE(gf_test), SpecialsBeforeTheBoc) {
 // raster. Decoding it again meets the first, larger box on the way; the
 // rows must still land in the raster as made, and the record keep the box
 // the raster was made for.
-TEST_F(FFSUITE(gf_test), SecondBocCannotOutgrowTheRaster) {
+TEST_P(gf_test, SecondBocCannotOutgrowTheRaster) {
     std::string cmds1 = cmds({0, 65}) + be(2000, 2) + cmds({70, 67}) + be(65, 4) + be(-1, 4) +
                         be(0, 4) + be(0, 4) + be(0, 4) + be(0, 4) + cmds({0, 1, 69});
     gffile f;
@@ -426,9 +426,9 @@ TEST_F(FFSUITE(gf_test), SecondBocCannotOutgrowTheRaster) {
     EXPECT_EQ(e.yoffp, 0);
 }
 
-using FFSUITE(gf_fault) = fontfile_test;
+using gf_fault = fontfile_test;
 
-TEST_F(FFSUITE(gf_fault), BadByteAmongSpecialsStopsTheRun) {
+TEST_P(gf_fault, BadByteAmongSpecialsStopsTheRun) {
     gffile f;
     f.glyphs.push_back({65, 0, 3, 0, 0, cmds({0, 2, 244, 249, 69})});
     usebytes(f.build());
@@ -437,5 +437,8 @@ TEST_F(FFSUITE(gf_fault), BadByteAmongSpecialsStopsTheRun) {
     EXPECT_EQ(e.why(), "skgfspec():  Bad GF font file [" + name + "]");
     EXPECT_EQ(e.status, 1);
 }
+
+READERRECORDS(gf_test);
+READERRECORDS(gf_fault);
 
 }   // namespace

@@ -15,7 +15,7 @@
 
 namespace {
 
-using FFSUITE(pk_test) = fontfile_test;
+using pk_test = fontfile_test;
 
 struct rastercase {
     const char* what;
@@ -29,7 +29,7 @@ struct rastercase {
     std::string message;   // the warning, empty: none
 };
 
-TEST_F(FFSUITE(pk_test), RastersDecodeToRows) {
+TEST_P(pk_test, RastersDecodeToRows) {
     const rastercase cases[] = {
         {"bitmap of width 3 runs on across bytes",
          14,
@@ -150,7 +150,7 @@ TEST_F(FFSUITE(pk_test), RastersDecodeToRows) {
 
 // A raster cut short by the end of the file: the rows complete before it are
 // kept, and the character is reported.
-TEST_F(FFSUITE(pk_test), FileEndingInsideTheRaster) {
+TEST_P(pk_test, FileEndingInsideTheRaster) {
     struct {
         const char* what;
         int dynf;
@@ -180,7 +180,7 @@ TEST_F(FFSUITE(pk_test), FileEndingInsideTheRaster) {
 
 // dyn_f 5: two-nybble numbers 6 to 133. White 26, black 40, white 34 in a
 // row of 100: bits 5 to 0 of word 0, all of word 1, bits 31 and 30 of word 2.
-TEST_F(FFSUITE(pk_test), RunAcrossWordsSetsWholeWords) {
+TEST_P(pk_test, RunAcrossWordsSetsWholeWords) {
     pkfile f;
     f.glyphs.push_back({7, 5, false, 100, 1, 0, 0, nybbles("74 82 7c")});
     usebytes(f.build());
@@ -190,7 +190,7 @@ TEST_F(FFSUITE(pk_test), RunAcrossWordsSetsWholeWords) {
     EXPECT_EQ(caught.rows[0], (std::vector<uint32_t>{0x3Fu, 0xFFFFFFFFu, 0xC0000000u, 0u}));
 }
 
-TEST_F(FFSUITE(pk_test), PacketFormsFillTheRecords) {
+TEST_P(pk_test, PacketFormsFillTheRecords) {
     pkfile f;
     f.glyphs.push_back({1, 14, false, 2, 1, -3, 5, bytes({0xC0}), 0, 0x0C0000, 12});
     f.glyphs.push_back(
@@ -227,7 +227,7 @@ TEST_F(FFSUITE(pk_test), PacketFormsFillTheRecords) {
     EXPECT_EQ(font->filemag, 833);
 }
 
-TEST_F(FFSUITE(pk_test), SpecialsBetweenPacketsAreSkipped) {
+TEST_P(pk_test, SpecialsBetweenPacketsAreSkipped) {
     pkfile f;
     f.glyphs.push_back({1, 14, false, 1, 1, 0, 0, bytes({0x80})});
     std::string b = f.build();
@@ -241,7 +241,7 @@ TEST_F(FFSUITE(pk_test), SpecialsBetweenPacketsAreSkipped) {
     EXPECT_EQ(art(1, 1), std::vector<std::string>{"*"});
 }
 
-TEST_F(FFSUITE(pk_test), LaterPacketOfACodeWins) {
+TEST_P(pk_test, LaterPacketOfACodeWins) {
     pkfile f;
     f.glyphs.push_back({9, 14, false, 1, 1, 0, 0, bytes({0x80})});
     f.glyphs.push_back({9, 14, false, 2, 1, 0, 0, bytes({0x40})});
@@ -252,7 +252,7 @@ TEST_F(FFSUITE(pk_test), LaterPacketOfACodeWins) {
     EXPECT_EQ(art(2, 1), std::vector<std::string>{".*"});
 }
 
-TEST_F(FFSUITE(pk_test), ChecksumsCompareOnlyWhenBothAreGiven) {
+TEST_P(pk_test, ChecksumsCompareOnlyWhenBothAreGiven) {
     struct {
         uint32_t dvi, file;
         bool warn;
@@ -279,7 +279,7 @@ TEST_F(FFSUITE(pk_test), ChecksumsCompareOnlyWhenBothAreGiven) {
     }
 }
 
-TEST_F(FFSUITE(pk_test), BadPreambleAndPacketsAreRefused) {
+TEST_P(pk_test, BadPreambleAndPacketsAreRefused) {
     pkfile good;
     good.glyphs.push_back({1, 14, false, 1, 1, 0, 0, bytes({0x80})});
     std::string base = good.build();
@@ -319,7 +319,7 @@ TEST_F(FFSUITE(pk_test), BadPreambleAndPacketsAreRefused) {
     }
 }
 
-TEST_F(FFSUITE(pk_test), CharpkRefusals) {
+TEST_P(pk_test, CharpkRefusals) {
     pkfile f;
     f.glyphs.push_back({1, 14, false, 2100, 1, 0, 0, std::string(263, '\xff'), 4});
     f.glyphs.push_back({2, 14, false, 0, 5, 0, 0, ""});
@@ -337,7 +337,7 @@ TEST_F(FFSUITE(pk_test), CharpkRefusals) {
 
 // Seeks that fail: a memory stream (the whole-file copy of -a) cannot seek
 // past its end.
-TEST_F(FFSUITE(pk_test), SeeksPastTheEndOfAMemoryCopy) {
+TEST_P(pk_test, SeeksPastTheEndOfAMemoryCopy) {
     std::string seek = std::strcmp(bc.progkind, "eps") == 0 ? "fseek()" : "FSEEK()";
     usemem(bytes({247, 89, 200}) + "short comment");
     EXPECT_EQ(stderrof([&] { EXPECT_EQ(readpk(rd), -1); }),
@@ -354,7 +354,7 @@ TEST_F(FFSUITE(pk_test), SeeksPastTheEndOfAMemoryCopy) {
 }
 
 // Nybbles and packed numbers straight from the stream.
-TEST_F(FFSUITE(pk_test), PackedNumbers) {
+TEST_P(pk_test, PackedNumbers) {
     struct {
         int dynf;
         std::string hex;
@@ -379,7 +379,7 @@ TEST_F(FFSUITE(pk_test), PackedNumbers) {
 }
 
 // A file of repeat prefixes to its end neither recurses nor hangs.
-TEST_F(FFSUITE(pk_test), PrefixesToEndOfFileEnd) {
+TEST_P(pk_test, PrefixesToEndOfFileEnd) {
     usebytes(std::string(200000, '\xee'));
     pkstate ps;
     ps.dynf = 10;
@@ -389,7 +389,7 @@ TEST_F(FFSUITE(pk_test), PrefixesToEndOfFileEnd) {
     EXPECT_EQ(pknum(rd, ps), 0);
 }
 
-TEST_F(FFSUITE(pk_test), BitsAndNybblesInOrder) {
+TEST_P(pk_test, BitsAndNybblesInOrder) {
     usebytes(bytes({0xA5, 0x3C}));
     pkstate ps;
     std::string bits;
@@ -400,9 +400,9 @@ TEST_F(FFSUITE(pk_test), BitsAndNybblesInOrder) {
     EXPECT_EQ(getnyb(rd, ps), 12);
 }
 
-using FFSUITE(pk_fault) = fontfile_test;
+using pk_fault = fontfile_test;
 
-TEST_F(FFSUITE(pk_fault), FileWithoutPostStopsTheRun) {
+TEST_P(pk_fault, FileWithoutPostStopsTheRun) {
     pkfile f;
     f.post = false;
     f.glyphs.push_back({1, 14, false, 1, 1, 0, 0, bytes({0x80})});
@@ -413,7 +413,7 @@ TEST_F(FFSUITE(pk_fault), FileWithoutPostStopsTheRun) {
     EXPECT_EQ(e.status, 1);
 }
 
-TEST_F(FFSUITE(pk_fault), LongFormCode300StopsTheRunThroughReldfont) {
+TEST_P(pk_fault, LongFormCode300StopsTheRunThroughReldfont) {
     pkfile f;
     f.glyphs.push_back({300, 14, false, 1, 1, 0, 0, bytes({0x80}), 7});
     usebytes(f.build());
@@ -426,5 +426,8 @@ TEST_F(FFSUITE(pk_fault), LongFormCode300StopsTheRunThroughReldfont) {
     EXPECT_EQ(e.why(), "reldfont():  Font file [" + name + "] is not a valid GF, PK, or PXL file");
     EXPECT_EQ(e.status, 1);
 }
+
+READERRECORDS(pk_test);
+READERRECORDS(pk_fault);
 
 }   // namespace

@@ -14,7 +14,7 @@
 
 namespace {
 
-using FFSUITE(pxl_test) = fontfile_test;
+using pxl_test = fontfile_test;
 
 std::string seekword() { return std::strcmp(bc.progkind, "eps") == 0 ? "fseek()" : "FSEEK()"; }
 
@@ -24,7 +24,7 @@ pxlglyph wide40() {
     return {65, 40, 2, 1, 2, 1 << 19, {{0x80000001u, 0xFF0000FFu}, {0x00000000u, 0x80800000u}}};
 }
 
-TEST_F(FFSUITE(pxl_test), DirectoryAtWord100) {
+TEST_P(pxl_test, DirectoryAtWord100) {
     std::vector<int32_t> at;
     pxlopts o;
     o.dirword = 100;
@@ -58,7 +58,7 @@ TEST_F(FFSUITE(pxl_test), DirectoryAtWord100) {
 
 // Codes 128 to 255: a PXL directory holds 128 entries; the trailer after it
 // is no character.
-TEST_F(FFSUITE(pxl_test), CodesFrom128AreAbsent) {
+TEST_P(pxl_test, CodesFrom128AreAbsent) {
     pxlopts o;
     o.checksum = 0x00030003;
     usebytes(pxlwrite({wide40()}, o));
@@ -76,7 +76,7 @@ TEST_F(FFSUITE(pxl_test), CodesFrom128AreAbsent) {
               shown("charpxl():  Requested character not found in PXL font file"));
 }
 
-TEST_F(FFSUITE(pxl_test), EmptyCharacterIsNeverRead) {
+TEST_P(pxl_test, EmptyCharacterIsNeverRead) {
     pxlglyph g{70, 0, 5, 0, 0, 1 << 19, {}};
     usebytes(pxlwrite({g}, {}));
     ASSERT_EQ(readpxl(rd), 0);
@@ -84,7 +84,7 @@ TEST_F(FFSUITE(pxl_test), EmptyCharacterIsNeverRead) {
     EXPECT_TRUE(caught.order.empty());
 }
 
-TEST_F(FFSUITE(pxl_test), ChecksumWarning) {
+TEST_P(pxl_test, ChecksumWarning) {
     pxlopts o;
     o.checksum = 0x12345678;
     for (uint32_t dvi : {0u, 0x12345678u, 0x9abcdef0u}) {
@@ -99,7 +99,7 @@ TEST_F(FFSUITE(pxl_test), ChecksumWarning) {
     }
 }
 
-TEST_F(FFSUITE(pxl_test), DamagedFiles) {
+TEST_P(pxl_test, DamagedFiles) {
     std::string good = pxlwrite({wide40()}, {});
     std::string negdir = good;
     negdir.replace(good.size() - 8, 4, be(-1, 4));
@@ -112,7 +112,7 @@ TEST_F(FFSUITE(pxl_test), DamagedFiles) {
         shown("readpxl():  " + seekword() + " did not find PXL font file character directory"));
 }
 
-TEST_F(FFSUITE(pxl_test), RasterPastTheEnd) {
+TEST_P(pxl_test, RasterPastTheEnd) {
     // A raster pointer beyond the file: a file stream reads past its end, a
     // memory copy (-a) cannot seek there.
     std::string b = pxlwrite({wide40()}, {});
@@ -129,7 +129,7 @@ TEST_F(FFSUITE(pxl_test), RasterPastTheEnd) {
               shown("charpxl():  " + seekword() + " failure for PXL font file character raster"));
 }
 
-TEST_F(FFSUITE(pxl_test), TooWideForTheRowBuffer) {
+TEST_P(pxl_test, TooWideForTheRowBuffer) {
     pxlglyph g{65, 2017, 1, 0, 0, 1 << 19, {std::vector<uint32_t>(64, 0xFFFFFFFFu)}};
     usebytes(pxlwrite({g}, {}));
     ASSERT_EQ(readpxl(rd), 0);
@@ -138,5 +138,7 @@ TEST_F(FFSUITE(pxl_test), TooWideForTheRowBuffer) {
         shown("charpxl():  PXL font file character 65 is 2017 pixels wide, more than my 2016"));
     EXPECT_TRUE(caught.order.empty());
 }
+
+READERRECORDS(pxl_test);
 
 }   // namespace

@@ -41,7 +41,7 @@ struct glyph {
 };
 using glyphs = std::map<int, glyph>;
 
-class FFSUITE(realfont_test) : public fontfile_test {
+class realfont_test : public fontfile_test {
 protected:
     // Every character of the file, decoded by the font's own loader.
     glyphs readall(const std::string& path) {
@@ -141,7 +141,7 @@ std::map<int, pktypechar> pktype(const std::string& path) {
     return out;
 }
 
-TEST_F(FFSUITE(realfont_test), GfAndPkPutTheSameInk) {
+TEST_P(realfont_test, GfAndPkPutTheSameInk) {
     for (const char* name : FONTS) {
         SCOPED_TRACE(name);
         glyphs gf = readall(fontpath(name, "gf"));
@@ -163,7 +163,7 @@ TEST_F(FFSUITE(realfont_test), GfAndPkPutTheSameInk) {
     }
 }
 
-TEST_F(FFSUITE(realfont_test), GfAgreesWithGftype) {
+TEST_P(realfont_test, GfAgreesWithGftype) {
     for (const char* name : FONTS) {
         SCOPED_TRACE(name);
         std::string path = fontpath(name, "gf");
@@ -186,7 +186,7 @@ TEST_F(FFSUITE(realfont_test), GfAgreesWithGftype) {
     }
 }
 
-TEST_F(FFSUITE(realfont_test), PkAgreesWithPktype) {
+TEST_P(realfont_test, PkAgreesWithPktype) {
     for (const char* name : FONTS) {
         SCOPED_TRACE(name);
         std::string path = fontpath(name, "pk");
@@ -209,7 +209,7 @@ TEST_F(FFSUITE(realfont_test), PkAgreesWithPktype) {
 
 // The font's PK file read with a real scaled size: TFM widths in DVI units
 // and escapements for both formats.
-TEST_F(FFSUITE(realfont_test), WidthsScaleWithTheFont) {
+TEST_P(realfont_test, WidthsScaleWithTheFont) {
     const int32_t s = 655360 * 12 / 10;   // 10-point font at 12 points
     usefile(fontpath("cmr10", "pk"), 0, s);
     ASSERT_EQ(reldfont(font), 0);
@@ -219,7 +219,7 @@ TEST_F(FFSUITE(realfont_test), WidthsScaleWithTheFont) {
 }
 
 // GF glyphs written as a PXL file read back to the same rows.
-TEST_F(FFSUITE(realfont_test), PxlFromGfGlyphsReadsTheSame) {
+TEST_P(realfont_test, PxlFromGfGlyphsReadsTheSame) {
     for (const char* name : {"cmr10", "cmsy10", "cmex10"}) {
         SCOPED_TRACE(name);
         glyphs gf = readall(fontpath(name, "gf"));
@@ -251,5 +251,7 @@ TEST_F(FFSUITE(realfont_test), PxlFromGfGlyphsReadsTheSame) {
         }
     }
 }
+
+EACHRECORD(realfont_test);
 
 }   // namespace

@@ -14,9 +14,9 @@
 
 namespace {
 
-using FFSUITE(reldfont_test) = fontfile_test;
+using reldfont_test = fontfile_test;
 
-TEST_F(FFSUITE(reldfont_test), FormatByFirstBytes) {
+TEST_P(reldfont_test, FormatByFirstBytes) {
     gffile gf;
     gf.glyphs.push_back({65, 0, 2, 0, 1, bytes({0, 3, 74, 3, 69})});
     pkfile pk;
@@ -47,7 +47,7 @@ TEST_F(FFSUITE(reldfont_test), FormatByFirstBytes) {
     }
 }
 
-TEST_F(FFSUITE(reldfont_test), FontWithoutFileStaysBlank) {
+TEST_P(reldfont_test, FontWithoutFileStaysBlank) {
     usebytes("");
     std::fclose(ft.fontfp);
     ft.fontfp = font->fontstrm = nullptr;
@@ -56,9 +56,9 @@ TEST_F(FFSUITE(reldfont_test), FontWithoutFileStaysBlank) {
     EXPECT_EQ(font->ch[65].fontpos, -1);
 }
 
-using FFSUITE(reldfont_fault) = fontfile_test;
+using reldfont_fault = fontfile_test;
 
-TEST_F(FFSUITE(reldfont_fault), AnythingElseStopsTheRun) {
+TEST_P(reldfont_fault, AnythingElseStopsTheRun) {
     const std::string files[] = {bytes({247, 90, 0, 0}), bytes({0, 0, 3, 234}), bytes({131}), ""};
     for (const std::string& b : files) {
         usebytes(b);
@@ -70,7 +70,7 @@ TEST_F(FFSUITE(reldfont_fault), AnythingElseStopsTheRun) {
     }
 }
 
-TEST_F(FFSUITE(reldfont_fault), ReaderFailureStopsTheRun) {
+TEST_P(reldfont_fault, ReaderFailureStopsTheRun) {
     usebytes(bytes({247, 131}));
     std::string name = font->filename;
     fault e;
@@ -79,5 +79,8 @@ TEST_F(FFSUITE(reldfont_fault), ReaderFailureStopsTheRun) {
     EXPECT_EQ(e.why(), "reldfont():  Font file [" + name + "] is not a valid GF, PK, or PXL file");
     EXPECT_EQ(e.status, 1);
 }
+
+READERRECORDS(reldfont_test);
+READERRECORDS(reldfont_fault);
 
 }   // namespace

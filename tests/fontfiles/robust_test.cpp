@@ -26,7 +26,7 @@
 
 namespace {
 
-class FFSUITE(robust_test) : public fontfile_test {
+class robust_test : public fontfile_test {
 protected:
     // Loads the font from `bytes` in a child and draws every character
     // through loadchar and storerow. Returns what went wrong, or "".
@@ -84,11 +84,11 @@ protected:
     }
 };
 
-TEST_F(FFSUITE(robust_test), DamagedGf) { sweep(fontbytes("gf"), 120); }
+TEST_P(robust_test, DamagedGf) { sweep(fontbytes("gf"), 120); }
 
-TEST_F(FFSUITE(robust_test), DamagedPk) { sweep(fontbytes("pk"), 120); }
+TEST_P(robust_test, DamagedPk) { sweep(fontbytes("pk"), 120); }
 
-TEST_F(FFSUITE(robust_test), DamagedPxl) {
+TEST_P(robust_test, DamagedPxl) {
     // cmr5's glyphs as a PXL file, from its PK file.
     usebytes(fontbytes("pk"));
     ASSERT_EQ(reldfont(font), 0);
@@ -105,5 +105,7 @@ TEST_F(FFSUITE(robust_test), DamagedPxl) {
     }
     sweep(pxlwrite(list, {}), 120);
 }
+
+EACHRECORD(robust_test);
 
 }   // namespace

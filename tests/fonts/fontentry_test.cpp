@@ -21,7 +21,7 @@ int prog() {   // 0 tshdrv, 1 epsdrv, 2 necdrv
     return std::strcmp(bc.progkind, "tsh") == 0 ? 0 : std::strcmp(bc.progkind, "eps") == 0 ? 1 : 2;
 }
 
-class FontDef : public fontstate_test {
+class FontDef : public fontstate_each {
 protected:
     void TearDown() override {
         fontstate_test::TearDown();
@@ -56,7 +56,7 @@ protected:
     font_entry* defined = nullptr;   // what readfont gave back
 };
 
-TEST_F(FontDef, MagnificationOfEachBuild) {
+TEST_P(FontDef, MagnificationOfEachBuild) {
     struct {
         int32_t s, d;
         uint32_t dvimag;
@@ -79,7 +79,7 @@ TEST_F(FontDef, MagnificationOfEachBuild) {
     }
 }
 
-TEST_F(FontDef, FieldsOfTheDefinition) {
+TEST_P(FontDef, FieldsOfTheDefinition) {
     define(7, 0x4BF16079u, 786432, 655360, "", "cmr10");
     font_entry* f = ft.fonthead;
     ASSERT_NE(f, nullptr);
@@ -105,7 +105,7 @@ TEST_F(FontDef, FieldsOfTheDefinition) {
     EXPECT_NE(err.find("Proceeding with zero size characters"), std::string::npos) << err;
 }
 
-TEST_F(FontDef, SpaceIsASixthOfTheSize) {
+TEST_P(FontDef, SpaceIsASixthOfTheSize) {
     struct {
         int32_t s, space;
     } cases[] = {{1000, 166}, {5, 0}, {6, 1}, {655360, 109226}, {-6, 715827881}};
@@ -115,14 +115,14 @@ TEST_F(FontDef, SpaceIsASixthOfTheSize) {
     }
 }
 
-TEST_F(FontDef, AreaAndNameTogether) {
+TEST_P(FontDef, AreaAndNameTogether) {
     define(1, 0, 655360, 655360, "fonts\\", "cmr10");
     EXPECT_STREQ(ft.fonthead->fontname, "fonts\\cmr10");
     EXPECT_EQ(ft.fonthead->arealen, 6);
     EXPECT_EQ(ft.fonthead->namelen, 5);
 }
 
-TEST_F(FontDef, NamesOf256CharactersFit) {
+TEST_P(FontDef, NamesOf256CharactersFit) {
     std::string area(128, 'a'), name(128, 'n');
     define(1, 0, 655360, 655360, area, name);
     EXPECT_EQ(std::string(ft.fonthead->fontname), area + name);
@@ -130,7 +130,7 @@ TEST_F(FontDef, NamesOf256CharactersFit) {
     EXPECT_EQ(err.find("readfont()"), std::string::npos) << err;
 }
 
-TEST_F(FontDef, LongerNamesAreCutButReadWhole) {
+TEST_P(FontDef, LongerNamesAreCutButReadWhole) {
     std::string area(200, 'a'), name(100, 'n');
     define(1, 0, 655360, 655360, area, name);
     EXPECT_EQ(std::string(ft.fonthead->fontname), (area + name).substr(0, 256));
@@ -141,7 +141,7 @@ TEST_F(FontDef, LongerNamesAreCutButReadWhole) {
         << err;
 }
 
-TEST_F(FontDef, NumberDefinedTwiceSelectsTheLaterDefinition) {
+TEST_P(FontDef, NumberDefinedTwiceSelectsTheLaterDefinition) {
     define(3, 0, 655360, 655360, "", "cmr10");
     font_entry* first = ft.fonthead;
     define(4, 0, 655360, 655360, "", "cmbx10");
@@ -154,7 +154,7 @@ TEST_F(FontDef, NumberDefinedTwiceSelectsTheLaterDefinition) {
     EXPECT_STREQ(pg.font->fontname, "cmti10");
 }
 
-TEST_F(FontDef, ReleaseEmptiesTheTable) {
+TEST_P(FontDef, ReleaseEmptiesTheTable) {
     define(1, 0, 655360, 655360, "", "cmr10");
     define(2, 0, 655360, 655360, "", "cmr12");
     ft.fonthead->ch[65].raster = static_cast<uint32_t*>(std::calloc(4, 4));
@@ -162,5 +162,7 @@ TEST_F(FontDef, ReleaseEmptiesTheTable) {
     EXPECT_EQ(ft.fonthead, nullptr);
     EXPECT_EQ(ft.lastfont, nullptr);
 }
+
+EACHRECORD(FontDef);
 
 }   // namespace

@@ -20,6 +20,7 @@
 #include "tests/support/runprog.h"
 
 void fontstate_test::SetUp() {
+    userecord(kind());
     setdefs();   // the bit-mask tables the readers use, and every switch default
     tmp = tempdir();
     fontdir = tmp + "/fonts/";

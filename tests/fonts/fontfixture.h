@@ -7,14 +7,17 @@
 #include <vector>
 
 #include "core/fonts/fontread.h"
+#include "tests/support/records.h"
 
 struct font_entry;
 
 // Every test starts with an empty font table, no open files, no
 // substitution file, FONTLIST "PK-GF-PXL", the build's base magnification,
 // an unmagnified document, and fontdir/inputdir in fresh directories.
+// The record bound first is tshdrv's unless the suite names another (kind).
 class fontstate_test : public ::testing::Test {
 protected:
+    virtual std::string kind() const { return "tsh"; }
     void SetUp() override;
     void TearDown() override;
 
@@ -27,6 +30,13 @@ protected:
     std::string fontdir;    // ends with '/'
     std::string inputdir;   // ends with '/'
     std::string tmp;
+};
+
+// A suite of fontstate_test run against each record its instantiation
+// gives (EACHRECORD, tests/support/records.h).
+class fontstate_each : public fontstate_test, public ::testing::WithParamInterface<std::string> {
+protected:
+    std::string kind() const override { return GetParam(); }
 };
 
 // Standard error of a call, as the user would see it.

@@ -14,6 +14,7 @@ namespace {
 
 class HalfRaster : public fontstate_test {
 protected:
+    std::string kind() const override { return "nec"; }   // necdrv halves its rasters
     void SetUp() override {
         fontstate_test::SetUp();
         ASSERT_TRUE(bc.halfraster);

@@ -67,7 +67,7 @@ std::vector<std::string> halved(const std::vector<std::string>& rows) {
     return out;
 }
 
-class RealFont : public fontstate_test {
+class RealFont : public fontstate_each {
 protected:
     void SetUp() override {
         fontstate_test::SetUp();
@@ -108,7 +108,7 @@ protected:
     std::string fonts, err;
 };
 
-TEST_F(RealFont, GlyphsMatchGftypeThroughPkAndGf) {
+TEST_P(RealFont, GlyphsMatchGftypeThroughPkAndGf) {
     std::string gf = fonts + "/" + std::to_string(basedpi()) + "/cmr10.gf";
     for (int gfonly : {0, 1}) {
         if (gfonly) {
@@ -129,7 +129,7 @@ TEST_F(RealFont, GlyphsMatchGftypeThroughPkAndGf) {
     }
 }
 
-TEST_F(RealFont, MissingMagnificationFoundInTheFamily) {
+TEST_P(RealFont, MissingMagnificationFoundInTheFamily) {
     // cmr12 was made at the base resolution only; wanted at magstep 1 the
     // walk goes down six members to the base.
     font_entry* f = define("cmr12", 786432);
@@ -142,5 +142,7 @@ TEST_F(RealFont, MissingMagnificationFoundInTheFamily) {
     EXPECT_NE(err.find(want), std::string::npos) << err;
     EXPECT_NE(f->ch[uint8_t('A')].dxp, 0);
 }
+
+EACHRECORD(RealFont);
 
 }   // namespace

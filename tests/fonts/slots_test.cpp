@@ -14,12 +14,12 @@
 
 namespace {
 
-class Slots : public fontstate_test {
+class Slots : public fontstate_each {
 protected:
     std::string dpidir() { return std::to_string(bc.basemag == 833 ? 167 : bc.basemag / 5) + "/"; }
 };
 
-TEST_F(Slots, EveryBuildKeepsItsNumberOfFilesOpen) {
+TEST_P(Slots, EveryBuildKeepsItsNumberOfFilesOpen) {
     int before = openfds();
     std::vector<font_entry*> fonts;
     for (int i = 0; i <= bc.maxopen; ++i) {
@@ -39,7 +39,7 @@ TEST_F(Slots, EveryBuildKeepsItsNumberOfFilesOpen) {
     EXPECT_EQ(openfds(), before);
 }
 
-TEST_F(Slots, WholeFileReadingOnlyWhereTheBuildHasIt) {
+TEST_P(Slots, WholeFileReadingOnlyWhereTheBuildHasIt) {
     std::string bytes;
     for (int i = 0; i < 3000; ++i) bytes += static_cast<char>(i * 13);
     putfont(dpidir() + "fa.pk", bytes);
@@ -56,5 +56,7 @@ TEST_F(Slots, WholeFileReadingOnlyWhereTheBuildHasIt) {
     got.resize(std::fread(&got[0], 1, got.size(), ft.fontfp));
     EXPECT_EQ(got, bytes);
 }
+
+EACHRECORD(Slots);
 
 }   // namespace

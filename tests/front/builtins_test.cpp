@@ -30,9 +30,13 @@ const builtins& thisprog() {
     return cases[0];
 }
 
-using builtins_ = frontest;
+// The built-in values in which epsdrv and necdrv differ, each with its record.
+class builtins_ : public frontest, public ::testing::WithParamInterface<std::string> {
+protected:
+    std::string kind() const override { return GetParam(); }
+};
 
-TEST_F(builtins_, DefaultsOfThisProgram) {
+TEST_P(builtins_, DefaultsOfThisProgram) {
     const builtins& c = thisprog();
     EXPECT_EQ(sw.helpline, c.helpline);
     EXPECT_EQ(sw.inputdir, c.inputdir);
@@ -42,12 +46,12 @@ TEST_F(builtins_, DefaultsOfThisProgram) {
     EXPECT_TRUE(sw.hires);
 }
 
-TEST_F(builtins_, WholeFileSwitchOnlyWhereFontsAreReadWhole) {
+TEST_P(builtins_, WholeFileSwitchOnlyWhereFontsAreReadWhole) {
     option("-a");
     EXPECT_EQ(sw.wholefile, thisprog().wholefile);
 }
 
-TEST_F(builtins_, HiresSwitchOnlyInNecdrv) {
+TEST_P(builtins_, HiresSwitchOnlyInNecdrv) {
     if (thisprog().hasres) {
         option("-h");
         EXPECT_FALSE(sw.hires);
@@ -58,5 +62,8 @@ TEST_F(builtins_, HiresSwitchOnlyInNecdrv) {
         EXPECT_EQ(f.status, 1);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(each, builtins_, ::testing::Values(std::string("eps"), std::string("nec")),
+                         recordname);
 
 }   // namespace

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "tests/support/records.h"
+
 // Sets the defaults as a run of "tshdrv" would, with the environment's font
 // and help variables out of the way.
 void freshrun();
@@ -16,7 +18,12 @@ std::string stderrof(F f) {
     return ::testing::internal::GetCapturedStderr();
 }
 
+// The record bound first is tshdrv's unless the suite names another (kind).
 class frontest : public ::testing::Test {
 protected:
-    void SetUp() override { freshrun(); }
+    virtual std::string kind() const { return "tsh"; }
+    void SetUp() override {
+        userecord(kind());
+        freshrun();
+    }
 };

@@ -16,6 +16,7 @@
 #include "core/render/pagestate.h"
 #include "tests/render/renderfix.h"
 #include "tests/support/faultof.h"
+#include "tests/support/records.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ class EpsComposite : public ::testing::Test {
 protected:
     handfont font{0, 1000};
     void SetUp() override {
-        ASSERT_STREQ(bc.progkind, "eps");
+        userecord("eps");
         ASSERT_FALSE(bc.clipglyphs);
         run.pgmname = "epsdrv";
         resetpage(0.125, 0.1125);
@@ -88,7 +89,12 @@ TEST_F(EpsComposite, FirstWordPartlyLeftOfThePage) {
               std::string(27, '.') + std::string(38, '#') + std::string(6, '.') + "\n");
 }
 
-TEST(EpsRulefill, RowsUpTo2375Only) {
+// epsdrv's page.
+struct EpsRulefill : testing::Test {
+    void SetUp() override { userecord("eps"); }
+};
+
+TEST_F(EpsRulefill, RowsUpTo2375Only) {
     resetpage();
     rulefill(0, 2370, 40, 10);
     pagemodel want;

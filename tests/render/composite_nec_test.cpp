@@ -11,6 +11,7 @@
 #include "core/render/pagestate.h"
 #include "core/render/setchar.h"
 #include "tests/render/renderfix.h"
+#include "tests/support/records.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ class NecComposite : public ::testing::Test {
 protected:
     handfont font{0, 1000};
     void SetUp() override {
-        ASSERT_STREQ(bc.progkind, "nec");
+        userecord("nec");
         ASSERT_TRUE(bc.halfraster);
         resetpage(0.125, 0.0625);
         pg.font = font.f.get();
@@ -136,7 +137,12 @@ TEST_F(NecComposite, EdgesOfThePage) {
     }
 }
 
-TEST(NecRulefill, ClippedToTheWidePage) {
+// necdrv's page.
+struct NecRulefill : testing::Test {
+    void SetUp() override { userecord("nec"); }
+};
+
+TEST_F(NecRulefill, ClippedToTheWidePage) {
     struct rulecase {
         int x, y, w, h;
     };

@@ -12,6 +12,7 @@
 #include "core/render/pagestate.h"
 #include "core/render/setchar.h"
 #include "tests/render/renderfix.h"
+#include "tests/support/records.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ class Composite : public ::testing::Test {
 protected:
     handfont font{0, 1000};
     void SetUp() override {
-        ASSERT_STREQ(bc.progkind, "tsh");
+        userecord("tsh");
         resetpage(0.125, 0.125);
         pg.font = font.f.get();
     }
@@ -161,7 +162,12 @@ struct rulecase {
     const char* what;
 };
 
-TEST(Rulefill, ClippedToThePage) {
+// tshdrv's page.
+struct Rulefill : testing::Test {
+    void SetUp() override { userecord("tsh"); }
+};
+
+TEST_F(Rulefill, ClippedToThePage) {
     const rulecase cases[] = {
         {30, 10, 5, 1, "crosses a word boundary"},
         {-10, 10, 40, 1, "starts left of the page: columns 0 to 29"},
@@ -191,7 +197,7 @@ TEST(Rulefill, ClippedToThePage) {
     }
 }
 
-TEST(Rulefill, FiveColumnsFromColumn30) {
+TEST_F(Rulefill, FiveColumnsFromColumn30) {
     resetpage();
     rulefill(30, 10, 5, 1);
     EXPECT_EQ(bmword(10, 0), 0x00000003u);
@@ -200,7 +206,7 @@ TEST(Rulefill, FiveColumnsFromColumn30) {
     EXPECT_EQ(bmword(9, 0) | bmword(11, 0), 0u);
 }
 
-TEST(Rulefill, AddsToInkAlreadyThere) {
+TEST_F(Rulefill, AddsToInkAlreadyThere) {
     resetpage();
     rulefill(0, 3, 8, 1);
     rulefill(4, 3, 8, 1);

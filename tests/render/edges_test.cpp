@@ -15,13 +15,12 @@
 #include "core/render/page.h"
 #include "tests/render/renderfix.h"
 #include "tests/support/dviwriter.h"
-
-// One suite name per program, so that the three runs are told apart.
-#ifndef EDGESUITE
-#define EDGESUITE Edges
-#endif
+#include "tests/support/records.h"
 
 namespace {
+
+// Run against each back end: the edges of its page layout.
+struct edges : eachrecord {};
 
 constexpr int UNIT = 8;   // DVI units per pixel: conv = 0.125 both ways
 constexpr int GW = 70, GH = 40, GOFF = 20;
@@ -70,7 +69,7 @@ void paintrule(pagemodel& m, int hh, int vv, int w, int h) {
         for (int c = hh; c < hh + w; ++c) m.set(r, c);
 }
 
-TEST(EDGESUITE, CharactersAndRulesBeyondEveryEdgeStayInsideTheStore) {
+TEST_P(edges, CharactersAndRulesBeyondEveryEdgeStayInsideTheStore) {
     resetpage(1.0 / UNIT, 1.0 / UNIT);
     sw.quiet = true;
     handfont font(0, 1000, "edgefont");
@@ -107,5 +106,7 @@ TEST(EDGESUITE, CharactersAndRulesBeyondEveryEdgeStayInsideTheStore) {
     for (int row : {0, H - 1})
         for (int col : {0, W - 1}) EXPECT_EQ(art(row, row, col, col), "#\n") << row << "," << col;
 }
+
+EACHRECORD(edges);
 
 }   // namespace

@@ -13,12 +13,12 @@
 #include "core/render/composite.h"
 #include "core/render/pagestate.h"
 #include "tests/render/renderfix.h"
-
-#ifndef WIDTHSUITE
-#define WIDTHSUITE GlyphWidths
-#endif
+#include "tests/support/records.h"
 
 namespace {
+
+// Run against each back end: its row layout and the word past a row.
+struct glyphwidths : eachrecord {};
 
 // Nine rows of different patterns, among them a blank one and one whose
 // only ink is its last column, varied by seed so that no two glyphs are alike.
@@ -54,7 +54,7 @@ void paint(pagemodel& m, const glyph& g, int xcorner, int top) {
             if (g.rows[k][x] == '#') m.set(top - k, xcorner + x);
 }
 
-TEST(WIDTHSUITE, EveryWidthAtEveryColumnOfAWord) {
+TEST_P(glyphwidths, EveryWidthAtEveryColumnOfAWord) {
     resetpage(0.125, 0.125);
     handfont font(0, 1000, "widthfont");
     pg.font = font.f.get();
@@ -83,5 +83,7 @@ TEST(WIDTHSUITE, EveryWidthAtEveryColumnOfAWord) {
     pg.font = nullptr;
     EXPECT_EQ(pagediff(want, pagemodel::fromstore()), "");
 }
+
+EACHRECORD(glyphwidths);
 
 }   // namespace

@@ -16,6 +16,7 @@
 #include "tests/render/renderfix.h"
 #include "tests/support/dviwriter.h"
 #include "tests/support/faultof.h"
+#include "tests/support/records.h"
 #include "tests/support/runprog.h"
 
 namespace {
@@ -27,6 +28,7 @@ protected:
     handfont font{0, 1000, "dotfont"};
     handfont big{200, 1000, "bigfont"};
     void SetUp() override {
+        userecord("tsh");
         resetpage(0.125, 0.125);
         run.pgmname = "tshdrv";
         sw.quiet = true;

@@ -10,6 +10,7 @@
 #include "core/render/pagestate.h"
 #include "core/render/position.h"
 #include "tests/render/renderfix.h"
+#include "tests/support/records.h"
 
 namespace {
 
@@ -62,7 +63,10 @@ TEST(Fixdrift, PullsToTheEdgeOfTheBand) {
 class Movement : public ::testing::Test {
 protected:
     handfont font{0, 12};
-    void SetUp() override { resetpage(0.125, 0.125); }
+    void SetUp() override {
+        userecord("tsh");
+        resetpage(0.125, 0.125);
+    }
 };
 
 // Each move of 11 units is 1.375 pixels and rounds to 1, losing 0.375: the

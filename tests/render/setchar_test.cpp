@@ -10,6 +10,7 @@
 #include "core/render/pagestate.h"
 #include "core/render/setchar.h"
 #include "tests/render/renderfix.h"
+#include "tests/support/records.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ class Setchar : public ::testing::Test {
 protected:
     handfont font{3, 1000, "cmr10"};
     void SetUp() override {
-        ASSERT_STREQ(bc.progkind, "tsh");
+        userecord("tsh");
         resetpage(0.125, 0.125);
         pg.font = font.f.get();
     }
@@ -193,7 +194,12 @@ struct rulecase {
     int16_t hh;
 };
 
-TEST(Dorule, DrawsUpwardAndRightwardFromTheReferencePoint) {
+// tshdrv's page.
+struct Dorule : testing::Test {
+    void SetUp() override { userecord("tsh"); }
+};
+
+TEST_F(Dorule, DrawsUpwardAndRightwardFromTheReferencePoint) {
     const rulecase cases[] = {
         {16, 24, true, 2, 3, 104, 13}, {16, 24, false, 2, 3, 80, 10},
         {1, 80, true, 1, 10, 160, 20},   // one unit high is one pixel high
@@ -216,14 +222,19 @@ TEST(Dorule, DrawsUpwardAndRightwardFromTheReferencePoint) {
     }
 }
 
-TEST(Dorule, HeightUsesTheVerticalFactor) {
+TEST_F(Dorule, HeightUsesTheVerticalFactor) {
     resetpage(0.125, 0.0625);
     pg.vv = 100;
     dorule(32, 8, false);   // 2 rows, 1 column
     EXPECT_EQ(art(1882, 1879, 0, 1), "..\n#.\n#.\n..\n");
 }
 
-TEST(Setfntnm, NewestDefinitionWins) {
+// tshdrv's page.
+struct Setfntnm : testing::Test {
+    void SetUp() override { userecord("tsh"); }
+};
+
+TEST_F(Setfntnm, NewestDefinitionWins) {
     resetpage();
     handfont older(5, 100, "older"), newer(5, 100, "newer"), other(6, 100, "other");
     other.f->next = older.f.get();

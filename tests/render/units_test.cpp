@@ -16,12 +16,12 @@
 #include "core/render/setchar.h"
 #include "tests/render/renderfix.h"
 #include "tests/support/dviwriter.h"
-
-#ifndef UNITSUITE
-#define UNITSUITE Units
-#endif
+#include "tests/support/records.h"
 
 namespace {
+
+// Run against each back end: its program's resolution each way.
+struct units : eachrecord {};
 
 constexpr int32_t INCH180 = 26313;   // 1/180 inch in scaled points, rounded
 constexpr int32_t TENPT = 655360;
@@ -59,7 +59,7 @@ void texunits() {
     readpost();
 }
 
-TEST(UNITSUITE, MovementsInRowsAndColumns) {
+TEST_P(units, MovementsInRowsAndColumns) {
     const unitcase& c = mine();
     ASSERT_EQ(std::string(c.prog), bc.progkind);
     struct move {
@@ -76,7 +76,7 @@ TEST(UNITSUITE, MovementsInRowsAndColumns) {
     }
 }
 
-TEST(UNITSUITE, RuleHeightInRowsWidthInColumns) {
+TEST_P(units, RuleHeightInRowsWidthInColumns) {
     const unitcase& c = mine();
     texunits();
     pg.vv = 500;
@@ -92,5 +92,7 @@ TEST(UNITSUITE, RuleHeightInRowsWidthInColumns) {
     EXPECT_EQ(pg.h, TENPT);
     EXPECT_EQ(pg.hh, c.rulew);   // the rule's own width: within the drift limit
 }
+
+EACHRECORD(units);
 
 }   // namespace

@@ -21,3 +21,5 @@ const backend& record(const std::string& kind) {
 }
 
 void userecord(const std::string& kind) { bindrecord(record(kind)); }
+
+std::string recordname(const testing::TestParamInfo<std::string>& info) { return info.param; }
