@@ -277,6 +277,21 @@ void beginpage() {
         gsbegin(timeoutms());
 }
 
+// Whether a band's ink reaches a row at its edge where the page goes on: a
+// figure that draws on beyond its bounding box, further than the margin.
+// The page is then drawn again whole, so that it keeps that ink, as dvips
+// keeps it. (Marks apart from the figure's, beyond the margin and not
+// touching its edge, are still cut.)
+bool cutoff(const gsreply& r, const gsgrid& g) {
+    if (r.rows >= g.height) return false;
+    size_t rowbytes = (size_t)(g.width + 7) / 8;
+    auto inked = [&](int row) {
+        const char* p = r.bits.data() + (size_t)row * rowbytes;
+        return std::any_of(p, p + rowbytes, [](char c) { return c != 0; });
+    };
+    return (r.row0 > 0 && inked(0)) || (r.row0 + r.rows < g.height && inked(r.rows - 1));
+}
+
 // The height of the device Ghostscript keeps for the run, from what the
 // pre-scan saw of the pages that will print: as high as the band of their
 // tallest figure, or the whole page where more of them draw by code whose
@@ -410,6 +425,11 @@ static void gfxdraw() {
         if (!gx.live) beginpage();
         gsfeed(gx.prog);
         r = gsend();
+        if (r.drawn && cutoff(r, grid())) {
+            gsbegin(timeoutms());
+            gsfeed(gx.prog);
+            r = gsend();
+        }
         reporterrors(r);
         if (r.drawn) {
             long added = orpage(r, grid());

@@ -148,9 +148,9 @@ newpath 0 0 moveto 100 300 lineto 2 setlinewidth stroke
 // of their own: a TikZ page, a figure taller than the device, two figures
 // far apart; the pages after each of them are back on the run's device, at
 // the top of the page and at its foot.
-class mixedpages : public ::testing::TestWithParam<const gfxprinter*> {};
+class pagebands : public ::testing::TestWithParam<const gfxprinter*> {};
 
-TEST_P(mixedpages, EachLandsOnDvipssDots) {
+TEST_P(pagebands, MixedPagesEachLandOnDvipssDots) {
     const gfxprinter& p = *GetParam();
     const char* source = R"(\documentclass{article}
 \usepackage{graphicx}
@@ -184,7 +184,41 @@ A last one.\par\includegraphics[width=1in]{plot.eps}
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(printers, mixedpages,
+// A figure whose drawing goes on far above its bounding box (which dvips
+// does not clip): its ink is where the whole page puts it, not cut at the
+// rows its bounding box and margin reach.
+TEST_P(pagebands, AFigureDrawingBeyondItsBoundingBoxKeepsThatInk) {
+    const gfxprinter& p = *GetParam();
+    const char* overeps = R"(%!PS-Adobe-3.0 EPSF-3.0
+%%BoundingBox: 0 0 144 72
+0 0 144 72 rectstroke
+newpath 72 36 moveto 72 300 lineto 3 setlinewidth stroke
+40 200 64 64 rectfill
+)";
+    const char* source = R"(\documentclass{article}
+\usepackage{graphicx}
+\pagestyle{empty}
+\begin{document}
+Text at the top.\vspace{4in}
+
+\includegraphics{reach.eps}
+
+Text below the figure.
+\end{document}
+)";
+    std::string dir = makelatex("over", source, {{"reach.eps", overeps}});
+    printed ours = printwith(p, dir, "over");
+    ASSERT_EQ(ours.run.status, 0) << ours.run.err;
+    ASSERT_EQ(ours.pages.size(), 1u);
+    std::vector<std::vector<uint8_t>> ref = viadvips(p, dir, "over", ours.cols, ours.lines);
+    ASSERT_EQ(ref.size(), 1u);
+    dotmatch m = matchdots(ours.pages[0], ref[0], ours.cols, ours.lines);
+    EXPECT_NEAR((double)m.ours, (double)m.theirs, 0.02 * (double)m.theirs);
+    EXPECT_LE(m.oursalone, m.ours / 100) << m.where;
+    EXPECT_LE(m.theirsalone, m.theirs / 100) << m.where;
+}
+
+INSTANTIATE_TEST_SUITE_P(printers, pagebands,
                          ::testing::Values(&gfxprinters[0], &gfxprinters[1], &gfxprinters[2]),
                          [](const ::testing::TestParamInfo<const gfxprinter*>& i) {
                              return std::string(i.param->name);
