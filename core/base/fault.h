@@ -1,17 +1,24 @@
 // A fault that ends the run, found by a reader of the core (the DVI file,
-// a font file, the page bitmap): its message and the run's exit status.
-// The reader throws it where it finds the fault, however deep in a page or
-// a font definition; the front catches it and ends the run with it
-// (fatalerr), so that only the front decides how a run ends.
+// a font file, the page bitmap) or by the switches: its message and the
+// run's exit status. It is thrown where it is found, however deep in a page
+// or a font definition; the front catches it and ends the run with it
+// (fatalerr), so that only the front decides how a run ends. It is a
+// std::exception so that one that escapes (a benchmark, a test) still says
+// what it was.
 #pragma once
+#include <exception>
 #include <string>
+#include <utility>
 
-struct fault {
+struct fault : std::exception {
     std::string text;              // the message, as the fatal report gives it
     const char* fixed = nullptr;   // or one that needed no memory to make
     int status = 1;                // the run's exit status
 
-    const char* why() const { return fixed != nullptr ? fixed : text.c_str(); }
+    fault() = default;
+    explicit fault(std::string msg, int st = 1) : text(std::move(msg)), status(st) {}
+    const char* why() const noexcept { return fixed != nullptr ? fixed : text.c_str(); }
+    const char* what() const noexcept override { return why(); }
 };
 
 // Throws the fault of msg, status 1; the message is moved into it, so that
