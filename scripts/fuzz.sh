@@ -4,9 +4,9 @@
 # substitution file, in each program; printer streams in
 # dotpreview) for SECONDS (default 60) from
 # the seed inputs in fuzz/corpus, with a fixed
-# seed; an input that takes over a minute counts as a hang. New inputs go
-# to build-fuzz/corpus; a crash leaves its input in
-# build-fuzz/ and makes the script fail.
+# seed; an input that takes over a minute counts as a hang. The targets run
+# side by side. New inputs go to build-fuzz/corpus; a crash leaves its input
+# in build-fuzz/ (named after the target) and makes the script fail.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -14,22 +14,38 @@ secs=${1:-60}
 command -v clang++ >/dev/null || { echo "fuzz.sh: clang++ is needed" >&2; exit 1; }
 CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRV_FUZZ=ON -DDRV_TESTS=OFF >/dev/null
 cmake --build build-fuzz -j"$(nproc)"
+# Every target runs at once, each for SECS on a core of its own (a machine
+# with fewer cores than targets shares them); each one's artifacts carry its
+# name, and its transcript is shown when all have ended, in order.
+logs=build-fuzz/logs
+mkdir -p "$logs"
+start() {   # start NAME KIND FDMASK
+  mkdir -p "build-fuzz/corpus/$2"
+  (cd build-fuzz && ./fuzz/$1 -close_fd_mask=$3 -seed=1 -timeout=60 -max_total_time="$secs" \
+     -artifact_prefix="./$1-" "corpus/$2" "$top/fuzz/corpus/$2" >"logs/$1.txt" 2>&1 || true) &
+}
+targets=()
 for prog in tsh eps nec; do
   for t in dvi font vf arg; do
-    mkdir -p build-fuzz/corpus/$t
-    echo "fuzz.sh: ${t}fuzz_$prog"
-    (cd build-fuzz && ./fuzz/${t}fuzz_$prog -close_fd_mask=3 -seed=1 -timeout=60 -max_total_time="$secs" \
-       -artifact_prefix=./ corpus/$t "$top/fuzz/corpus/$t" 2>&1 | grep -E '^(Done|==|SUMMARY)' || true)
-    if ls build-fuzz/crash-* build-fuzz/leak-* build-fuzz/timeout-* >/dev/null 2>&1; then
-      echo "fuzz.sh: ${t}fuzz_$prog found a failing input" >&2; exit 1
-    fi
+    start ${t}fuzz_$prog $t 3
+    targets+=(${t}fuzz_$prog)
   done
 done
 # dotpreview's decoders and views on printer streams.
-mkdir -p build-fuzz/corpus/stream
-echo "fuzz.sh: streamfuzz"
-(cd build-fuzz && ./fuzz/streamfuzz -close_fd_mask=2 -seed=1 -timeout=60 -max_total_time="$secs" \
-   -artifact_prefix=./ corpus/stream "$top/fuzz/corpus/stream" 2>&1 | grep -E '^(Done|==|SUMMARY)' || true)
-if ls build-fuzz/crash-* build-fuzz/leak-* build-fuzz/timeout-* build-fuzz/oom-* >/dev/null 2>&1; then
-  echo "fuzz.sh: streamfuzz found a failing input" >&2; exit 1
-fi
+start streamfuzz stream 2
+targets+=(streamfuzz)
+wait
+failed=0
+for name in "${targets[@]}"; do
+  echo "fuzz.sh: $name"
+  grep -E '^(Done|==|SUMMARY)' "$logs/$name.txt" || true
+  kinds="crash leak timeout"
+  [ "$name" = streamfuzz ] && kinds="$kinds oom"
+  for k in $kinds; do
+    if ls build-fuzz/$name-$k-* >/dev/null 2>&1; then
+      echo "fuzz.sh: $name found a failing input" >&2
+      failed=1
+    fi
+  done
+done
+exit $failed

@@ -35,6 +35,14 @@ cmake --build build -j"$jobs"
 CXX=clang++ cmake -S . -B build-clang -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRV_WERROR=ON \
   -DDRV_TESTDATA="$data" >/dev/null
 cmake --build build-clang -j"$jobs"
+# The later test runs start the tests that took longest in the first one
+# first (ctest's cost data), so that none of them is left to run alone at
+# the end.
+costs() {
+  mkdir -p "$1/Testing/Temporary"
+  cp build/Testing/Temporary/CTestCostData.txt "$1/Testing/Temporary/" 2>/dev/null || true
+}
+costs build-clang
 (cd build-clang && ctest -j"$jobs" --output-on-failure --timeout 600)
 
 # The benchmark once, briefly, to show that it still runs; nothing is timed
@@ -54,5 +62,6 @@ rm -rf "$probe"
 
 cmake -S . -B build-san -DCMAKE_BUILD_TYPE=Debug -DDRV_SANITIZE=ON -DDRV_TESTDATA="$data" >/dev/null
 cmake --build build-san -j"$jobs"
+costs build-san
 (cd build-san && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
    ctest -j"$jobs" --output-on-failure --timeout 600)
