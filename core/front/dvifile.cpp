@@ -109,7 +109,7 @@ void defaultsub() {
 
 static void printfile(const char* name) {
     if (!fmtranks(sw.fmtorder.c_str()))
-        fatalerr("dvifile():  FONTLIST does not define at least one of GF, PK, or PXL fonts");
+        fail("dvifile():  FONTLIST does not define at least one of GF, PK, or PXL fonts");
     dviinit(name);
     defaultsub();
     dev().setup();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "core/base/fault.h"
 #include "core/base/messages.h"
 #include "core/base/msgfmt.h"
 #include "core/base/runstate.h"
@@ -58,5 +59,5 @@ void checkranges(int totpages, const char* dviname) {
     for (int r = 0; r < sw.nranges; ++r) checkrange(r, totpages, dviname);
     for (int k = 1; k <= totpages; ++k)
         if (pageselected(k)) return;
-    fatalerr(strfmt("dvifile():  No page of [%s] is selected: it has %d pages", dviname, totpages));
+    fail(strfmt("dvifile():  No page of [%s] is selected: it has %d pages", dviname, totpages));
 }
