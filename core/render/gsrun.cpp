@@ -59,8 +59,9 @@ const char* const drvps = R"(/drv@d 10 dict def
 constexpr rlim_t GSMEMORY = rlim_t(1) << 30;
 constexpr int PIPEBYTES = 1 << 20;
 // What one read takes from the child: the pipe holds a whole page image,
-// but the image goes straight into the reply, so a read need not.
-constexpr size_t READBYTES = 64 << 10;
+// but its rows are taken as they come, so a read need not; its error
+// stream carries only lines of text.
+constexpr size_t READBYTES = 64 << 10, ERRBYTES = 4 << 10;
 
 struct gsproc {
     pid_t pid = -1;
@@ -264,13 +265,52 @@ struct gspagerun {
     std::chrono::steady_clock::time_point start, deadline;
     int timeoutms = 0;
     int row0 = 0, rows = 0;
-    bool own = false;   // on a device of its own, made within the page's save
+    bool own = false;      // on a device of its own, made within the page's save
+    bool headed = false;   // the image's header is read: out holds rows, or part of one
+    int taken = 0;         // the image's rows read
+    std::string ink;       // those with dots, as the reply keeps them
+    std::vector<int> inkrows;
 };
 gspagerun pr;
 
 void fail(const std::string& why) {
     if (pr.why.empty()) pr.why = why;
     reap(true);
+}
+
+// The rows of the page image that have come, blank ones dropped; false
+// when what comes is no image of the page's size.
+bool takeimage() {
+    size_t at = 0;
+    if (!pr.headed) {
+        int w = 0, h = 0;
+        size_t head = pbmheader(pr.out, w, h);
+        if (head == 0) return true;
+        if (head == std::string::npos) {
+            fail("sent no page image");
+            return false;
+        }
+        if (w != gp.grid.width || h != pr.rows) {
+            fail(strfmt("sent a page of %d x %d dots, not %d x %d", w, h, gp.grid.width, pr.rows));
+            return false;
+        }
+        pr.headed = true;
+        at = head;
+        // Room for every row, so that the rows kept are never copied to
+        // more room; only the rows with dots are written, and only their
+        // memory is taken.
+        pr.ink.reserve((size_t)h * ((size_t)(w + 7) / 8));
+    }
+    size_t rowbytes = (size_t)(gp.grid.width + 7) / 8;
+    for (; pr.taken < pr.rows && pr.out.size() - at >= rowbytes; ++pr.taken, at += rowbytes) {
+        const char* row = pr.out.data() + at;
+        // Blank: its first byte 0 and each byte the same as the next.
+        if (row[0] == 0 && std::memcmp(row, row + 1, rowbytes - 1) == 0) continue;
+        pr.ink.append(row, rowbytes);
+        pr.inkrows.push_back(pr.taken);
+    }
+    pr.out.erase(0, at);
+    return true;
 }
 
 // Sends what is pending and reads both streams until done() holds, the
@@ -306,10 +346,11 @@ bool pump(F done) {
         for (int i = 0; i < 2; ++i) {
             if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
             std::string& to = i == 0 ? pr.out : pr.err;
-            size_t had = to.size();
-            to.resize(had + READBYTES);
-            ssize_t k = read(fds[i].fd, &to[had], READBYTES);
+            size_t had = to.size(), most = i == 0 ? READBYTES : ERRBYTES;
+            to.resize(had + most);
+            ssize_t k = read(fds[i].fd, &to[had], most);
             to.resize(had + (size_t)std::max<ssize_t>(k, 0));
+            if (k > 0 && i == 0 && !takeimage()) return false;
             if (k == 0) {
                 fail("ended");
                 return false;
@@ -429,18 +470,8 @@ bool gsmatrix(double m[6]) {
 gsreply gsend() {
     gsreply r;
     pr.open = false;
-    int w = 0, h = 0;
-    size_t head = 0, want = 0;
-    auto whole = [&]() {
-        if (head == 0 && (head = pbmheader(pr.out, w, h)) > 0) {
-            if (head == std::string::npos) {
-                fail("sent no page image");
-                return false;
-            }
-            want = head + (size_t)h * (size_t)((w + 7) / 8);
-            pr.out.reserve(want + READBYTES);
-        }
-        return head > 0 && pr.out.size() >= want &&
+    auto whole = []() {
+        return pr.headed && pr.taken == pr.rows &&
                pr.err.find("%%drv-end\n", pr.asked) != std::string::npos;
     };
     // A device of its own is shown before the restore drops it.
@@ -449,15 +480,12 @@ gsreply gsend() {
     parseerrors(pr.err, r);
     r.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - pr.start)
                .count();
-    if (ok && (w != gp.grid.width || h != pr.rows))
-        fail(strfmt("sent a page of %d x %d dots, not %d x %d", w, h, gp.grid.width, pr.rows));
-    if (!pr.why.empty()) {
+    if (!ok || !pr.why.empty()) {
         r.why = pr.why;
         return r;
     }
-    pr.out.resize(want);
-    pr.out.erase(0, head);
-    r.bits = std::move(pr.out);
+    r.ink = std::move(pr.ink);
+    r.inkrows = std::move(pr.inkrows);
     r.row0 = pr.row0;
     r.rows = pr.rows;
     r.drawn = true;

@@ -17,8 +17,12 @@ struct gsgrid {
 struct gsreply {
     bool drawn = false;       // the page came back whole
     std::string why;          // when not: "ended", "passed its time limit of 20 s"
-    std::string bits;         // rows of (width + 7) / 8 bytes, top row first
-    int row0 = 0, rows = 0;   // the page's rows they are: from row0 (0 at the top) on
+    int row0 = 0, rows = 0;   // the page's rows sent: from row0 (0 at the top) on
+    // Only the rows with dots are kept, (width + 7) / 8 bytes each, and which
+    // of the rows sent they are (0 for row0), top row first: most of a
+    // page's rows are blank.
+    std::string ink;
+    std::vector<int> inkrows;
     std::vector<std::pair<int, std::string>> errors;   // chunk number, PostScript error name
     double ms = 0;                                     // from sending the page to its last byte
 };

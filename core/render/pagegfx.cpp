@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -201,20 +202,19 @@ uint32_t dotword(const uint8_t* src, int k) {
 }
 
 // Rows vv = 1 to H of Ghostscript's page are bitmap rows H - 1 to 0; the
-// reply holds rows r.row0 on.
-long orpage(const gsreply& r, const gsgrid& g) {
-    int rowbytes = (g.width + 7) / 8;
+// reply holds rows r.row0 on, those with dots. The dots added are counted
+// only for the trace.
+long orpage(const gsreply& r, const gsgrid& g, bool count) {
+    size_t rowbytes = (size_t)(g.width + 7) / 8;
     long added = 0;
-    for (int vv = std::max(r.row0, 1); vv < r.row0 + r.rows && vv < g.height; ++vv) {
-        const uint8_t* src = reinterpret_cast<const uint8_t*>(r.bits.data()) +
-                             (size_t)(vv - r.row0) * (size_t)rowbytes;
-        bool ink = false;
-        for (int i = 0; i < rowbytes && !ink; ++i) ink = src[i] != 0;
-        if (!ink) continue;
+    for (size_t i = 0; i < r.inkrows.size(); ++i) {
+        int vv = r.row0 + r.inkrows[i];
+        if (vv < 1 || vv >= g.height) continue;
+        const uint8_t* src = reinterpret_cast<const uint8_t*>(r.ink.data()) + i * rowbytes;
         uint32_t* q = pageword((int16_t)(bc.pageh - vv), 0);
         for (int k = 0; k < bc.rowwords; ++k) {
             uint32_t w = dotword(src, k);
-            added += __builtin_popcount(w & ~q[k]);
+            if (count) added += __builtin_popcount(w & ~q[k]);
             q[k] |= w;
         }
     }
@@ -283,13 +283,9 @@ void beginpage() {
 // keeps it. (Marks apart from the figure's, beyond the margin and not
 // touching its edge, are still cut.)
 bool cutoff(const gsreply& r, const gsgrid& g) {
-    if (r.rows >= g.height) return false;
-    size_t rowbytes = (size_t)(g.width + 7) / 8;
-    auto inked = [&](int row) {
-        const char* p = r.bits.data() + (size_t)row * rowbytes;
-        return std::any_of(p, p + rowbytes, [](char c) { return c != 0; });
-    };
-    return (r.row0 > 0 && inked(0)) || (r.row0 + r.rows < g.height && inked(r.rows - 1));
+    if (r.rows >= g.height || r.inkrows.empty()) return false;
+    return (r.row0 > 0 && r.inkrows.front() == 0) ||
+           (r.row0 + r.rows < g.height && r.inkrows.back() == r.rows - 1);
 }
 
 // The height of the device Ghostscript keeps for the run, from what the
@@ -432,8 +428,9 @@ static void gfxdraw() {
         }
         reporterrors(r);
         if (r.drawn) {
-            long added = orpage(r, grid());
-            if (sw.debug & DBG_GRAPHICS) tracepage(r, added);
+            bool trace = sw.debug & DBG_GRAPHICS;
+            long added = orpage(r, grid(), trace);
+            if (trace) tracepage(r, added);
         }
     }
     if (!r.drawn) {
