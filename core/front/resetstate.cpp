@@ -3,8 +3,10 @@
 #include "core/front/resetstate.h"
 
 #include "core/base/dvistate.h"
+#include "core/base/fontmiss.h"
 #include "core/base/logfile.h"
 #include "core/base/offpage.h"
+#include "core/base/picmiss.h"
 #include "core/base/runstate.h"
 #include "core/base/switchstate.h"
 #include "core/fonts/fontentry.h"
@@ -25,5 +27,9 @@ void resetstate() {
     clearrasters();
     resetpg();
     clearoffpage();
+    // What the run could not find or draw is the run's alone: a second run
+    // in one process (the fuzz targets, the suites) starts with none.
+    clearmissing();
+    clearpictures();
     resetgfx();
 }

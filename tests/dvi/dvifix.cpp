@@ -7,6 +7,7 @@
 
 #include "core/base/dvistate.h"
 #include "core/base/messages.h"
+#include "core/base/replace.h"
 #include "core/front/defaults.h"
 #include "core/front/drvmain.h"
 #include "tests/support/runprog.h"
@@ -33,6 +34,11 @@ void dvitest::SetUp() {
 void dvitest::TearDown() {
     if (dv.dvistream) std::fclose(dv.dvistream);
     dv.dvistream = nullptr;
+    // An output a test left open (a fault after dviinit opened it) gives
+    // its slot back, as the end of a run would, so that the next test of
+    // this process can open one.
+    if (dv.outslot >= 0) replclose(dv.outslot, false);
+    dv.outslot = -1;
     if (dv.outstream) std::fclose(dv.outstream);
     dv.outstream = nullptr;
     if (lg.logstream) std::fclose(lg.logstream);

@@ -6,6 +6,9 @@
 #include <string>
 
 #include "core/base/dvistate.h"
+#include "core/base/fontmiss.h"
+#include "core/base/offpage.h"
+#include "core/base/picmiss.h"
 #include "core/fonts/fontentry.h"
 #include "core/front/drvmain.h"
 #include "core/front/dvifile.h"
@@ -349,6 +352,11 @@ TEST_F(Interp, PageRunningOffTheEndStops) {
 
 TEST_F(Interp, PostInsideAPageEndsTheRunNormally) {
     ft.fonthead = nullptr;   // the end of the run releases the font table
+    // What earlier tests of this process left missing would turn the
+    // status into 2.
+    clearmissing();
+    clearpictures();
+    clearoffpage();
     dviwriter w;
     int32_t at = (int32_t)w.pos();
     w.bop().right(5).byte(248);
