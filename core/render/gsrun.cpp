@@ -69,6 +69,7 @@ struct gsproc {
     gsgrid grid;            // grid.rows: the height of its device, for the whole run
     std::string prologue;   // sent to every Ghostscript started
     std::string pending;    // sent before the next page: the prologue
+    size_t sent = 0;        // how much of pending has gone: it is emptied once all has
     std::string tmpdir;     // the only directory it may write to
     bool failed = false;    // could not be started: not tried again
     long peakkb = 0;        // the most memory any Ghostscript of the run held
@@ -278,6 +279,15 @@ void fail(const std::string& why) {
     reap(true);
 }
 
+// What was sent is kept until all has gone rather than cut off the front
+// at each send, which for a large figure would move its bytes at every turn.
+void sendgone(size_t k) {
+    gp.sent += k;
+    if (gp.sent < gp.pending.size()) return;
+    gp.pending.clear();
+    gp.sent = 0;
+}
+
 // The rows of the page image that have come, blank ones dropped; false
 // when what comes is no image of the page's size.
 bool takeimage() {
@@ -326,7 +336,7 @@ bool pump(F done) {
             return false;
         }
         pollfd fds[3] = {{gp.out, POLLIN, 0}, {gp.err, POLLIN, 0}, {gp.in, POLLOUT, 0}};
-        nfds_t n = gp.pending.empty() ? 2 : 3;
+        nfds_t n = gp.sent == gp.pending.size() ? 2 : 3;
         int left =
             (int)std::chrono::duration_cast<std::chrono::milliseconds>(pr.deadline - now).count();
         int got = poll(fds, n, left > 0 ? left : 1);
@@ -335,9 +345,10 @@ bool pump(F done) {
             return false;
         }
         if (n == 3 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
-            ssize_t k = send(gp.in, gp.pending.data(), gp.pending.size(), MSG_NOSIGNAL);
+            ssize_t k =
+                send(gp.in, gp.pending.data() + gp.sent, gp.pending.size() - gp.sent, MSG_NOSIGNAL);
             if (k > 0)
-                gp.pending.erase(0, (size_t)k);
+                sendgone((size_t)k);
             else if (k < 0 && errno != EAGAIN && errno != EINTR) {
                 fail("ended");
                 return false;
@@ -379,13 +390,19 @@ bool launch() {
         drvps +
         strfmt("//drv@d /kept [%.6f %.6f] put\n", g.width * 72.0 / g.xres, g.rows * 72.0 / g.yres) +
         gp.prologue;
+    gp.sent = 0;
     // The start overlaps the run's own: what fits now is sent now.
     ssize_t k = send(gp.in, gp.pending.data(), gp.pending.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-    if (k > 0) gp.pending.erase(0, (size_t)k);
+    if (k > 0) sendgone((size_t)k);
     return true;
 }
 
 }   // namespace
+
+void gschunk(std::string& to, int number, const std::string& code) {
+    to += strfmt("%d %zu drv@run\n", number, code.size());
+    to += code;
+}
 
 std::string gschunk(int number, const std::string& code) {
     return strfmt("%d %zu drv@run\n", number, code.size()) + code;

@@ -29,6 +29,8 @@ struct gsreply {
 
 // A chunk of the page's code, numbered for the messages about its errors.
 std::string gschunk(int number, const std::string& code);
+// The same appended to `to`: a figure's bytes are not copied once more.
+void gschunk(std::string& to, int number, const std::string& code);
 
 // Starts Ghostscript unless it runs; the prologue is sent at once, so that
 // Ghostscript reads it while the run goes on. False when it cannot start.

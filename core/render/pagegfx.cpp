@@ -163,7 +163,7 @@ void begin() {
 
 void addchunk(const std::string& name, const std::string& code) {
     begin();
-    gx.prog += gschunk((int)gx.names.size(), code);
+    gschunk(gx.prog, (int)gx.names.size(), code);
     gx.names.push_back(name);
     ++gx.specials;
 }
@@ -500,7 +500,9 @@ void gfxfigure(std::string_view arg) {
         gx.banded = false;
     else
         markrows(pg.vv - f.high * dvimag() * bc.ydpi / 72.0, pg.vv);
-    addchunk(f.name, moveto() + figureps(f));
+    std::string code = moveto() + figureps(f);
+    f.code = std::string();   // its bytes are in code now
+    addchunk(f.name, code);
 }
 
 void gfxcolor(std::string_view arg) {

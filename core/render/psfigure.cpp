@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "core/base/dvistate.h"
@@ -84,18 +83,21 @@ std::string findfigure(const std::string& name) {
     return kpsesupport(name, true);
 }
 
-// A DOS EPS binary file holds its PostScript at an offset of its header.
-std::string postscriptpart(std::string bytes) {
+// A DOS EPS binary file holds its PostScript at an offset of its header:
+// the bytes are cut down to it (to nothing when the header is damaged).
+void postscriptpart(std::string& bytes) {
+    if (bytes.size() < 12) return;
     const unsigned char* b = reinterpret_cast<const unsigned char*>(bytes.data());
-    if (bytes.size() < 12 || !(b[0] == 0xC5 && b[1] == 0xD0 && b[2] == 0xD3 && b[3] == 0xC6))
-        return bytes;
+    if (!(b[0] == 0xC5 && b[1] == 0xD0 && b[2] == 0xD3 && b[3] == 0xC6)) return;
     auto le32 = [b](int at) {
         return (size_t)b[at] | (size_t)b[at + 1] << 8 | (size_t)b[at + 2] << 16 |
                (size_t)b[at + 3] << 24;
     };
     size_t at = le32(4), len = le32(8);
-    if (at > bytes.size() || len > bytes.size() - at) return std::string();
-    return bytes.substr(at, len);
+    if (at > bytes.size() || len > bytes.size() - at)
+        bytes.clear();
+    else
+        bytes = bytes.substr(at, len);
 }
 
 // The height the figure is placed at, for a figure only sized (as graphicx
@@ -159,8 +161,12 @@ psfig readfigure(std::string_view arg) {
         f.why = strfmt("cannot be read: %s", std::strerror(errno));
         return f;
     }
-    f.code = postscriptpart(
-        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    // Read at its size: a large figure takes its own size in memory, not
+    // up to twice that as a string grown by doubling would.
+    f.code.assign((size_t)size, '\0');
+    in.read(&f.code[0], (std::streamsize)size);
+    f.code.resize((size_t)in.gcount());
+    postscriptpart(f.code);
     if (f.code.empty()) f.why = "holds no PostScript";
     return f;
 }
@@ -171,6 +177,10 @@ double figureheight(std::string_view arg) {
 }
 
 std::string figureps(const psfig& f) {
-    return "@beginspecial " + f.attrs + "@setspecial\n%%BeginDocument: " + f.name + "\n" + f.code +
-           "\n%%EndDocument\n@endspecial\n";
+    std::string s;
+    // With room for the placing before it, which then goes in front in place.
+    s.reserve(f.code.size() + f.attrs.size() + f.name.size() + 128);
+    s.append("@beginspecial ").append(f.attrs).append("@setspecial\n%%BeginDocument: ");
+    s.append(f.name).append("\n").append(f.code).append("\n%%EndDocument\n@endspecial\n");
+    return s;
 }
