@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# bench/run.sh [--quick] [bench.py options]: builds the programs and the
+# bench/run.sh [--quick] [--build] [bench.py options]: builds the programs and the
 # micro-benchmarks in Release (build-bench), makes the documents and fonts,
 # times tshdrv, epsdrv and necdrv against dvips + Ghostscript, dvipng and the
 # floor, and prints the table (also build-bench/benchdata/bench-results.md
@@ -7,6 +7,7 @@
 # tshbench, epsbench, necbench; results also in benchdata/micro-*.json).
 # --quick: one run on the 30-page document, no pipelines, the
 # micro-benchmarks briefly; what the test command runs to show it works.
+# --build: only the build, which the test command makes ahead of the run.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -17,14 +18,20 @@ source "$top/scripts/needpkgs.sh"
 needpkgs run.sh "${pkgs[@]}"
 
 quick=0
+buildonly=0
 args=()
 for a in "$@"; do
-  if [ "$a" = --quick ]; then quick=1; else args+=("$a"); fi
+  case "$a" in
+    --quick) quick=1 ;;
+    --build) buildonly=1 ;;
+    *) args+=("$a") ;;
+  esac
 done
 
 build=$top/build-bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DDRV_BENCH=ON -DDRV_TESTS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" >/dev/null
+[ $buildonly = 1 ] && exit 0
 
 if [ $quick = 1 ]; then
   python3 bench/bench.py "$build" --runs 1 --docs plain30 --no-competitors "${args[@]}"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# fuzz.sh [SECONDS]: builds the libFuzzer targets with clang and runs each
+# fuzz.sh [--build] [SECONDS]: builds the libFuzzer targets with clang (only
+# that with --build) and runs each
 # (DVI files, font files, VF files, and command-line words with a font
 # substitution file, in each program; printer streams in
 # dotpreview) for SECONDS (default 60) from
@@ -10,10 +11,13 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
+buildonly=0
+if [ "${1:-}" = --build ]; then buildonly=1; shift; fi
 secs=${1:-60}
 command -v clang++ >/dev/null || { echo "fuzz.sh: clang++ is needed" >&2; exit 1; }
 CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRV_FUZZ=ON -DDRV_TESTS=OFF >/dev/null
 cmake --build build-fuzz -j"$(nproc)"
+[ $buildonly = 1 ] && exit 0
 # Every target runs at once, each for SECS on a core of its own (a machine
 # with fewer cores than targets shares them); each one's artifacts carry its
 # name, and its transcript is shown when all have ended, in order.
