@@ -37,7 +37,7 @@ if command -v clang++ >/dev/null && clang++ -fsanitize=fuzzer "$probe/p.cpp" -o 
 fi
 rm -rf "$probe"
 
-# The trees after the first (clang, the sanitizers, the benchmark, the fuzz
+# The trees after the first (clang, the benchmark, the sanitizers, the fuzz
 # targets) are built one after the other behind the rest, at the lowest
 # priority, so that they take only the time the first build and the test
 # runs leave idle; each into its log. A step waits for its tree; a failed
@@ -64,9 +64,9 @@ set -m   # the chain in a process group of its own, ended with the command
   # warns where the other does not.
   behind clang nice -n 19 bash -c "CXX=clang++ cmake -S . -B build-clang -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DDRV_WERROR=ON -DDRV_TESTDATA='$data' >/dev/null && cmake --build build-clang -j$jobs"
+  behind bench nice -n 19 bash bench/run.sh --build
   behind san nice -n 19 bash -c "cmake -S . -B build-san -DCMAKE_BUILD_TYPE=Debug -DDRV_SANITIZE=ON \
     -DDRV_TESTDATA='$data' >/dev/null && cmake --build build-san -j$jobs"
-  behind bench nice -n 19 bash bench/run.sh --build
   if [ $fuzz = 1 ]; then behind fuzz nice -n 19 bash scripts/fuzz.sh --build; fi
 ) &
 chain=$!
@@ -89,15 +89,15 @@ built clang
 costs build-clang
 (cd build-clang && ctest -j"$jobs" --output-on-failure --timeout 600)
 
-built san
-costs build-san
-(cd build-san && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-   ctest -j"$jobs" --output-on-failure --timeout 600)
-
 # The benchmark once, briefly, to show that it still runs; nothing is timed
 # against a limit.
 built bench
 bash bench/run.sh --quick
+
+built san
+costs build-san
+(cd build-san && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+   ctest -j"$jobs" --output-on-failure --timeout 600)
 
 # A short fuzzing run from the seed inputs.
 if [ $fuzz = 1 ]; then
