@@ -2,7 +2,7 @@
 
 #include <utility>
 
-void fail(std::string msg) { throw fault(std::move(msg)); }
+void fail(std::string msg) { throw fault{std::move(msg)}; }
 
 void fail(const char* msg) {
     fault f;

@@ -2,23 +2,18 @@
 // a font file, the page bitmap) or by the switches: its message and the
 // run's exit status. It is thrown where it is found, however deep in a page
 // or a font definition; the front catches it and ends the run with it
-// (fatalerr), so that only the front decides how a run ends. It is a
-// std::exception so that one that escapes (a benchmark, a test) still says
-// what it was.
+// (fatalerr), so that only the front decides how a run ends. A plain record
+// with no virtual member: the sanitizers' check of a polymorphic object
+// needs a free file handle, and a run out of handles must still report.
 #pragma once
-#include <exception>
 #include <string>
-#include <utility>
 
-struct fault : std::exception {
+struct fault {
     std::string text;              // the message, as the fatal report gives it
     const char* fixed = nullptr;   // or one that needed no memory to make
     int status = 1;                // the run's exit status
 
-    fault() = default;
-    explicit fault(std::string msg, int st = 1) : text(std::move(msg)), status(st) {}
-    const char* why() const noexcept { return fixed != nullptr ? fixed : text.c_str(); }
-    const char* what() const noexcept override { return why(); }
+    const char* why() const { return fixed != nullptr ? fixed : text.c_str(); }
 };
 
 // Throws the fault of msg, status 1; the message is moved into it, so that

@@ -6,5 +6,5 @@ fault faultof(const std::function<void()>& fn) {
     } catch (const fault& f) {
         return f;
     }
-    return fault("no fault", 0);
+    return fault{"no fault", nullptr, 0};
 }
