@@ -16,7 +16,7 @@ if [ "${1:-}" = --build ]; then buildonly=1; shift; fi
 secs=${1:-60}
 command -v clang++ >/dev/null || { echo "fuzz.sh: clang++ is needed" >&2; exit 1; }
 CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRV_FUZZ=ON -DDRV_TESTS=OFF >/dev/null
-cmake --build build-fuzz -j"$(nproc)"
+cmake --build build-fuzz -j"$(nproc)" --target fuzztargets
 [ $buildonly = 1 ] && exit 0
 # Every target runs at once, each for SECS on a core of its own (a machine
 # with fewer cores than targets shares them); each one's artifacts carry its
