@@ -51,7 +51,13 @@ behind() {   # behind NAME COMMAND...: one build of the chain
   if "$@" >"$logs/$name.txt" 2>&1; then echo 0 >"$logs/$name.rc"; else echo 1 >"$logs/$name.rc"; fi
 }
 built() {   # built NAME: waits for the build NAME of the chain
-  while [ ! -f "$logs/$1.rc" ]; do sleep 1; done
+  while [ ! -f "$logs/$1.rc" ]; do
+    if ! kill -0 "$chain" 2>/dev/null && [ ! -f "$logs/$1.rc" ]; then
+      echo "test.sh: the builds behind ended before the $1 build" >&2
+      exit 1
+    fi
+    sleep 1
+  done
   if [ "$(cat "$logs/$1.rc")" != 0 ]; then
     cat "$logs/$1.txt"
     echo "test.sh: the $1 build failed" >&2
