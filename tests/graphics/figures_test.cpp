@@ -9,6 +9,16 @@
 
 namespace {
 
+// Our page against dvips's: as much ink, give or take inktol of it, and
+// every dot with its counterpart within one dot, but for the one in a
+// hundred that dvips rounds to another place (text it sets at a fraction of
+// a dot).
+void expectdvipsdots(const dotmatch& m, double inktol, const std::string& page) {
+    EXPECT_NEAR((double)m.ours, (double)m.theirs, inktol * (double)m.theirs) << page;
+    EXPECT_LE(m.oursalone, m.ours / 100) << page << m.where;
+    EXPECT_LE(m.theirsalone, m.theirs / 100) << page << m.where;
+}
+
 // Lines, a filled circle and a grey fill, in a 2 x 1 inch box.
 const char* const ploteps = R"(%!PS-Adobe-3.0 EPSF-3.0
 %%BoundingBox: 0 0 144 72
@@ -114,14 +124,10 @@ TEST_P(figures, LandOnDvipssDotsWithTheirText) {
     dotmatch m = matchdots(ours.pages[0], ref[0], ours.cols, ours.lines);
     // The page holds much more than its text: the pictures are drawn.
     EXPECT_GT(m.ours, 3000);
-    // As much ink as dvips's, give or take the edges of the glyphs that
-    // white text clears out of a halftone.
-    EXPECT_NEAR((double)m.ours, (double)m.theirs, 0.05 * (double)m.theirs);
-    // Every dot has its counterpart within one dot, but for the few where
-    // dvips rounds a glyph's place differently from ours: mostly text that
-    // a picture moves (a node's), which dvips places at a fraction of a dot.
-    EXPECT_LE(m.oursalone, m.ours / 100) << m.where;
-    EXPECT_LE(m.theirsalone, m.theirs / 100) << m.where;
+    // The ink may differ by the edges of the glyphs that white text clears
+    // out of a halftone; the lone dots are mostly text that a picture moves
+    // (a node's), which dvips places at a fraction of a dot.
+    expectdvipsdots(m, 0.05, "");
 }
 
 std::string casename(const ::testing::TestParamInfo<figcase>& i) {
@@ -178,9 +184,7 @@ A last one.\par\includegraphics[width=1in]{plot.eps}
     for (size_t i = 0; i < ref.size(); ++i) {
         dotmatch m = matchdots(ours.pages[i], ref[i], ours.cols, ours.lines);
         EXPECT_GT(m.ours, 3000) << "page " << i + 1;
-        EXPECT_NEAR((double)m.ours, (double)m.theirs, 0.05 * (double)m.theirs) << "page " << i + 1;
-        EXPECT_LE(m.oursalone, m.ours / 100) << "page " << i + 1 << ": " << m.where;
-        EXPECT_LE(m.theirsalone, m.theirs / 100) << "page " << i + 1 << ": " << m.where;
+        expectdvipsdots(m, 0.05, "page " + std::to_string(i + 1) + ": ");
     }
 }
 
@@ -213,9 +217,7 @@ Text below the figure.
     std::vector<std::vector<uint8_t>> ref = viadvips(p, dir, "over", ours.cols, ours.lines);
     ASSERT_EQ(ref.size(), 1u);
     dotmatch m = matchdots(ours.pages[0], ref[0], ours.cols, ours.lines);
-    EXPECT_NEAR((double)m.ours, (double)m.theirs, 0.02 * (double)m.theirs);
-    EXPECT_LE(m.oursalone, m.ours / 100) << m.where;
-    EXPECT_LE(m.theirsalone, m.theirs / 100) << m.where;
+    expectdvipsdots(m, 0.02, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(printers, pagebands,
@@ -256,9 +258,7 @@ TEST(figures180, NecDraftPicturesLandOnDvipssDots) {
     ASSERT_EQ(ref.size(), 1u);
     dotmatch m = matchdots(ours.pages[0], ref[0], ours.cols, ours.lines);
     EXPECT_GT(m.ours, 3000);
-    EXPECT_NEAR((double)m.ours, (double)m.theirs, 0.02 * (double)m.theirs);
-    EXPECT_LE(m.oursalone, m.ours / 100) << m.where;
-    EXPECT_LE(m.theirsalone, m.theirs / 100) << m.where;
+    expectdvipsdots(m, 0.02, "");
 }
 
 }   // namespace
