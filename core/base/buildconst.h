@@ -22,7 +22,7 @@ struct buildconst {
     int16_t pageh;      // H: page height in pixels, rows counted by vv
     int16_t pagew;      // Wpx: page width in pixels
     int16_t rowwords;   // W: 32-bit words per bitmap row
-    bool clipglyphs;    // dispchar keeps glyph rows and words inside the page itself
+    bool clipglyphs;    // dispchar keeps glyph words inside the page and marks no row drawn without ink
     int16_t lastword;   // highest word index dispchar may write in a row (W or W - 1)
 
     // Differences in the shared core.

@@ -54,8 +54,9 @@ static void orword(rowtarget& t, int idx, uint32_t bits) {
 __attribute__((noinline)) static void comprow(const uint32_t* src, int nw, int row, int x0) {
     rowtarget t;
     t.row = row;
-    if (!bc.clipglyphs) {
-        // This page refuses an out-of-range row or first word itself.
+    if (!bc.clipglyphs && x0 / 32 >= 0 && x0 / 32 <= bc.lastword) {
+        // A page that does not clip marks the row drawn from its first word,
+        // inked or not.
         t.qidx = x0 / 32;
         t.q = pageword(sat16(row), (int16_t)t.qidx);
     }
@@ -254,11 +255,11 @@ bool dispchar(uint8_t c) {
     int top = ycorner + nrows - 1;   // the bitmap row of raster row 0
     bool inside =
         xcorner >= 0 && xcorner + e.wp <= bc.pagew && top - nrows + 1 >= 0 && top <= bc.pageh - 1;
+    // Rows above or below the page bitmap are lost, on every page: a glyph
+    // that crosses an edge is counted as partly off, and the run goes on.
     int klo = 0, khi = nrows - 1;
-    if (bc.clipglyphs) {
-        if (klo < top - bc.pageh + 1) klo = top - bc.pageh + 1;
-        if (khi > top) khi = top;
-    }
+    if (klo < top - pb.geom.rows + 1) klo = top - pb.geom.rows + 1;
+    if (khi > top) khi = top;
     if (klo > khi) return inside;
     const uint32_t* src = e.raster + (long)klo * nw;
     if (wholeinside(xcorner, nw)) {

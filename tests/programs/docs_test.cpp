@@ -136,6 +136,22 @@ TEST_P(article, OffsetPushingTheLastLinesOffIsCounted) {
     EXPECT_EQ(r.err.find("fell off"), std::string::npos) << r.err;
 }
 
+// An offset that lifts the first lines over the top edge: glyphs cut by
+// the edge keep what lies on the page and are counted, and every page after
+// them still prints (epsdrv's page once refused such a glyph and ended the
+// run there, the pages after it lost).
+TEST_P(article, GlyphsCutByTheTopEdgeAreCountedAndTheRunGoesOn) {
+    runresult r = rundrv(prog, {"-l", "-y-0.8in", "front_article"}, dir, fonts());
+    EXPECT_EQ(r.status, 2) << r.err;
+    std::string p = prog == "epsdrv" ? "p" : "";
+    EXPECT_NE(r.err.find("[1{1}" + p + "] [2{2}" + p + "] [3{1}" + p + "] [4{2}" + p + "] [5{3}" +
+                         p + "]  [OK]\r\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("fell off the page: pages 1-5\r\n"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("FATAL"), std::string::npos) << r.err;
+}
+
 INSTANTIATE_TEST_SUITE_P(programs, article, ::testing::Values("tshdrv", "epsdrv", "necdrv"));
 
 }   // namespace

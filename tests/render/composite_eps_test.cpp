@@ -1,6 +1,6 @@
-// epsdrv's compositing: glyphs go to the page store unclipped, so
-// a glyph row or first word outside it is refused by the page itself and
-// stops the run; rules are clipped to rows 0 to 2375.
+// epsdrv's compositing: a glyph's rows are cut at the page's rows 0 to
+// 2376, its words at the spill word one past the row, and a word partly left
+// of the page carries nothing; rules are clipped to rows 0 to 2375.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -30,8 +30,9 @@ protected:
         resetpage(0.125, 0.1125);
         pg.font = font.f.get();
     }
-    // Three rows of 70 black columns, left edge at xcorner, top row at top.
-    void draw(int xcorner, int top) {
+    // Three rows of 70 black columns, left edge at xcorner, top row at top;
+    // whether the glyph lay wholly on the page.
+    bool draw(int xcorner, int top) {
         glyph g;
         g.rows.assign(3, std::string(70, '#'));
         g.xoffp = (int16_t)(10 - xcorner);
@@ -39,7 +40,7 @@ protected:
         font.give(12, g);
         pg.xcp = 10;
         pg.ycp = 1000;
-        dispchar(12);
+        return dispchar(12);
     }
 };
 
@@ -62,25 +63,45 @@ TEST_F(EpsComposite, InkPastTheRightEdgeIsLost) {
     }
 }
 
-struct refusedcase {
+// A glyph that crosses an edge of the page keeps the rows and columns that
+// lie on it; the rest is lost, the character counts as partly off the page
+// and the run goes on (where the whole page was once refused, losing the
+// pages after it).
+struct edgecase {
     int xcorner, top;
-    const char* message;
+    int firstcol;   // the ink that stays: columns firstcol..69 of the glyph, on the page's rows
 };
 
-TEST_F(EpsComposite, StoreRefusesWhatLiesOutside) {
-    const refusedcase cases[] = {
-        {0, 2377, "Bitmap read out of range X = 0, Y = 2377"},
-        {0, 1, "Bitmap read out of range X = 0, Y = -1"},
-        {-40, 1000, "Bitmap read out of range X = -1, Y = 1000"},
+TEST_F(EpsComposite, GlyphCrossingAnEdgeKeepsWhatLiesOnThePage) {
+    const edgecase cases[] = {
+        {0, 2377, 0},   // one row above the top row
+        {0, 1, 0},      // one row below the bottom row
+        // Two words left of the page: the word partly left of it carries
+        // nothing, as everywhere on epsdrv's page, so only the glyph's
+        // third word lands, whole, in the page's word 0.
+        {-40, 1000, 64},
     };
     for (const auto& c : cases) {
+        resetpage(0.125, 0.1125);
+        pg.font = font.f.get();
         testing::internal::CaptureStdout();
-        fault f = faultof([this, c] { draw(c.xcorner, c.top); });
-        std::string out = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(out, "\r\n" + std::string(c.message) + "\r\n");
-        EXPECT_STREQ(f.why(), "rd_bitmap():  Out of range pointer") << c.message;
-        EXPECT_EQ(f.status, 1) << c.message;
+        bool inside = true;
+        fault f = faultof([&] { inside = draw(c.xcorner, c.top); });
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.top;
+        EXPECT_EQ(f.status, 0) << c.top << ": " << f.why();
+        EXPECT_FALSE(inside) << c.xcorner << "," << c.top;
+        pagemodel want;   // rows 0 to 2375
+        for (int row = c.top - 2; row <= c.top; ++row)
+            for (int x = c.firstcol; x < 70; ++x) want.set(row, c.xcorner + x);
+        EXPECT_EQ(pagediff(want, pagemodel::fromstore()), "") << c.xcorner << "," << c.top;
     }
+    // The top row, beyond the model, holds the glyph's second row.
+    EXPECT_EQ(bmword(2376, 0), 0u);   // the last case's page
+    resetpage(0.125, 0.1125);
+    pg.font = font.f.get();
+    draw(0, 2377);
+    EXPECT_EQ(bmword(2376, 0), 0xffffffffu);
+    EXPECT_EQ(bmword(2376, 2), 0xfc000000u);
 }
 
 TEST_F(EpsComposite, FirstWordPartlyLeftOfThePage) {
