@@ -1,4 +1,4 @@
-# Sourced by scripts/test.sh and bench/run.sh.
+# Sourced by scripts/test.sh, scripts/sample.sh and bench/run.sh.
 # needpkgs WHO PKG...: installs those of the Debian packages PKG that are not
 # installed yet (which takes root); WHO names the caller in the message that
 # says what is missing when it cannot.

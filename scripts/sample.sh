@@ -7,6 +7,10 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
+# What the build needs, on a fresh machine: the compiler and CMake,
+# kpathsea, libpng and zlib; the sample's fonts come with it.
+source "$top/scripts/needpkgs.sh"
+needpkgs sample.sh cmake make g++ pkg-config libkpathsea-dev libpng-dev zlib1g-dev
 cmake -S . -B build-sample -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRV_TESTS=OFF >/dev/null
 cmake --build build-sample -j"$(nproc)" --target tshdrv epsdrv necdrv dotpreview
 mkdir -p build-sample/sample

@@ -14,7 +14,7 @@ cd "$top"
 # dpkg-dev for the Debian package's library dependencies, Ghostscript,
 # dvips, dvipng and poppler as references, clang and its tools, GoogleTest
 # and Google Benchmark; strace and Python for the benchmark's short run.
-pkgs=(cmake g++ clang clang-format clang-tidy libclang-rt-14-dev pkg-config
+pkgs=(cmake make g++ clang clang-format clang-tidy libclang-rt-14-dev pkg-config
   libgtest-dev libbenchmark-dev libkpathsea-dev libpng-dev libcairo2-dev
   texlive-binaries texlive-base texlive-latex-base texlive-latex-recommended
   texlive-fonts-recommended texlive-pictures texlive-pstricks lmodern ghostscript dvipng poppler-utils
