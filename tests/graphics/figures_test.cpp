@@ -19,6 +19,19 @@ void expectdvipsdots(const dotmatch& m, double inktol, const std::string& page) 
     EXPECT_LE(m.theirsalone, m.theirs / 100) << page << m.where;
 }
 
+// The one page of document name in dir, printed by p and by dvips + gs,
+// matched dot for dot; our run's message text in err.
+void onepage(const gfxprinter& p, const std::string& dir, const std::string& name, dotmatch& m,
+             std::string* err = nullptr) {
+    printed ours = printwith(p, dir, name);
+    ASSERT_EQ(ours.run.status, 0) << ours.run.err;
+    if (err != nullptr) *err = ours.run.err;
+    ASSERT_EQ(ours.pages.size(), 1u);
+    std::vector<std::vector<uint8_t>> ref = viadvips(p, dir, name, ours.cols, ours.lines);
+    ASSERT_EQ(ref.size(), 1u);
+    m = matchdots(ours.pages[0], ref[0], ours.cols, ours.lines);
+}
+
 // Lines, a filled circle and a grey fill, in a 2 x 1 inch box.
 const char* const ploteps = R"(%!PS-Adobe-3.0 EPSF-3.0
 %%BoundingBox: 0 0 144 72
@@ -115,13 +128,10 @@ TEST_P(figures, LandOnDvipssDotsWithTheirText) {
     const gfxprinter& p = *GetParam().p;
     const figdoc& d = *GetParam().doc;
     std::string dir = makelatex(d.name, d.source, {{"plot.eps", ploteps}});
-    printed ours = printwith(p, dir, d.name);
-    ASSERT_EQ(ours.run.status, 0) << ours.run.err;
-    EXPECT_EQ(ours.run.err.find("not implemented"), std::string::npos) << ours.run.err;
-    ASSERT_EQ(ours.pages.size(), 1u);
-    std::vector<std::vector<uint8_t>> ref = viadvips(p, dir, d.name, ours.cols, ours.lines);
-    ASSERT_EQ(ref.size(), 1u);
-    dotmatch m = matchdots(ours.pages[0], ref[0], ours.cols, ours.lines);
+    dotmatch m;
+    std::string err;
+    ASSERT_NO_FATAL_FAILURE(onepage(p, dir, d.name, m, &err));
+    EXPECT_EQ(err.find("not implemented"), std::string::npos) << err;
     // The page holds much more than its text: the pictures are drawn.
     EXPECT_GT(m.ours, 3000);
     // The ink may differ by the edges of the glyphs that white text clears
@@ -211,12 +221,8 @@ Text below the figure.
 \end{document}
 )";
     std::string dir = makelatex("over", source, {{"reach.eps", overeps}});
-    printed ours = printwith(p, dir, "over");
-    ASSERT_EQ(ours.run.status, 0) << ours.run.err;
-    ASSERT_EQ(ours.pages.size(), 1u);
-    std::vector<std::vector<uint8_t>> ref = viadvips(p, dir, "over", ours.cols, ours.lines);
-    ASSERT_EQ(ref.size(), 1u);
-    dotmatch m = matchdots(ours.pages[0], ref[0], ours.cols, ours.lines);
+    dotmatch m;
+    ASSERT_NO_FATAL_FAILURE(onepage(p, dir, "over", m));
     expectdvipsdots(m, 0.02, "");
 }
 
@@ -251,12 +257,8 @@ TEST(figures180, NecDraftPicturesLandOnDvipssDots) {
     p.cols = 1440;
     p.dvips = {"-X", "180", "-Y", "180"};
     std::string dir = makelatex("draft", source, {{"plot.eps", ploteps}});
-    printed ours = printwith(p, dir, "draft");
-    ASSERT_EQ(ours.run.status, 0) << ours.run.err;
-    ASSERT_EQ(ours.pages.size(), 1u);
-    std::vector<std::vector<uint8_t>> ref = viadvips(p, dir, "draft", ours.cols, ours.lines);
-    ASSERT_EQ(ref.size(), 1u);
-    dotmatch m = matchdots(ours.pages[0], ref[0], ours.cols, ours.lines);
+    dotmatch m;
+    ASSERT_NO_FATAL_FAILURE(onepage(p, dir, "draft", m));
     EXPECT_GT(m.ours, 3000);
     expectdvipsdots(m, 0.02, "");
 }
