@@ -8,6 +8,7 @@
 
 #include "core/fonts/fontread.h"
 #include "tests/support/records.h"
+#include "tests/support/sanitized.h"
 
 struct font_entry;
 
@@ -65,14 +66,6 @@ int fakeload(fontreader& rd, int c, rowstore store);
 
 // Rows of a raster as '#' and '.', `cols` columns each, `rows` rows.
 std::vector<std::string> rasterart(const uint32_t* raster, int wp, int rows, int cols);
-
-// Allocation failures can be shown only with the system's allocator: the
-// sanitizers' allocator does not return null.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool sanitized = true;
-#else
-constexpr bool sanitized = false;
-#endif
 
 // Limits this process to the address space it holds now and a little more,
 // so that a large allocation fails; loosememory lifts the limit again.

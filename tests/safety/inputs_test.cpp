@@ -11,6 +11,7 @@
 
 #include "tests/epson/epsrun.h"
 #include "tests/safety/safefix.h"
+#include "tests/support/sanitized.h"
 
 namespace {
 
@@ -191,9 +192,8 @@ TEST(FontHandles, UnreadableFontIsReportedWithTheReason) {
 // fatal error (status 1, the report), never as an
 // abort; a run with enough memory prints what an unlimited one prints.
 TEST(MemoryLimit, EveryLimitEndsInAReportOrTheFullStream) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizers' allocator needs more address space than any limit here";
-#endif
+    if (sanitized)
+        GTEST_SKIP() << "the sanitizers' allocator needs more address space than any limit here";
     for (const char* prog : allprogs) {
         std::string dir = tempdir();
         writefile(dir + "/doc.dvi", readfile(testdata("docs/fonts_many.dvi")));
