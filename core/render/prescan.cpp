@@ -10,6 +10,7 @@
 #include "core/base/dvistate.h"
 #include "core/render/colorname.h"
 #include "core/render/psfigure.h"
+#include "core/render/setchar.h"
 #include "core/render/specialkind.h"
 
 namespace {
@@ -87,12 +88,7 @@ void scanpage(scanstate& s, pagescan& p) {
             if (u > (uint32_t)INT32_MAX) return;
             scanspecial(s, p, readspecial(f, u));
             break;
-        case FNTDEF: {
-            skip(f, 12);
-            uint32_t a = getuint(f, 1) & 0xff, l = getuint(f, 1) & 0xff;
-            skip(f, a + l);
-            break;
-        }
+        case FNTDEF: skipfdef((int32_t)u); break;
         case EOP:
         case BOP:
         case PRE:
