@@ -405,7 +405,9 @@ void gschunk(std::string& to, int number, const std::string& code) {
 }
 
 std::string gschunk(int number, const std::string& code) {
-    return strfmt("%d %zu drv@run\n", number, code.size()) + code;
+    std::string to;
+    gschunk(to, number, code);
+    return to;
 }
 
 bool gsstart(const gsgrid& g, const std::string& prologue) {
