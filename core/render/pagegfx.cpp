@@ -148,6 +148,13 @@ const std::string& topcolor() {
     return gx.colors.empty() ? black : gx.colors.back();
 }
 
+// The colour on top decides where rules go and whether text clears dots.
+void topink() {
+    colorink ink = inkof(topcolor());
+    gx.tinted = ink != INK_BLACK;
+    gx.white = ink == INK_WHITE;
+}
+
 // The page's first chunk, made when the page first draws.
 void begin() {
     if (gx.begun) return;
@@ -345,8 +352,7 @@ void gfxpage(int page) {
         gx.colors = gx.doc.pages[(size_t)page - 1].colors;
         gx.background = gx.doc.pages[(size_t)page - 1].background;
     }
-    gx.tinted = inkof(topcolor()) != INK_BLACK;
-    gx.white = inkof(topcolor()) == INK_WHITE;
+    topink();
 }
 
 void gfxbop() {
@@ -507,8 +513,7 @@ void gfxfigure(std::string_view arg) {
 
 void gfxcolor(std::string_view arg) {
     colorstep(gx.colors, std::string(arg));
-    gx.tinted = inkof(topcolor()) != INK_BLACK;
-    gx.white = inkof(topcolor()) == INK_WHITE;
+    topink();
     if (gx.begun) addchunk("graphics", pscolor(topcolor()) + "\n");
 }
 
