@@ -81,13 +81,16 @@ std::string headchunk(const std::string& name, const std::string& code) {
     return gschunk(n, code);
 }
 
+// Names said or sent once are not said or sent again.
+bool known(const std::vector<std::string>& list, const std::string& s) {
+    return std::find(list.begin(), list.end(), s) != list.end();
+}
+
 // The header files of the document not yet sent in this run.
 std::string newheaders() {
     std::string out;
     for (const std::string& h : gx.doc.headers) {
-        bool seen = false;
-        for (const std::string& s : gx.sent) seen = seen || s == h;
-        if (seen) continue;
+        if (known(gx.sent, h)) continue;
         gx.sent.push_back(h);
         std::string path = findheader(h);
         if (path.empty()) {
@@ -240,9 +243,7 @@ void reporterrors(const gsreply& r) {
             warnmsg(strfmt("gfx():  PostScript error /%s in %s", e.second.c_str(), name.c_str()));
             continue;
         }
-        bool seen = false;
-        for (const std::string& s : said) seen = seen || s == name;
-        if (seen) continue;
+        if (known(said, name)) continue;
         said.push_back(name);
         lost(name, strfmt(": PostScript error /%s", e.second.c_str()));
     }
@@ -443,9 +444,7 @@ static void gfxdraw() {
         r.why = ": Ghostscript " + r.why;
         std::vector<std::string> said;
         for (size_t i = 1; i < gx.names.size(); ++i) {
-            bool seen = false;
-            for (const std::string& s : said) seen = seen || s == itemof(gx.names[i]);
-            if (seen) continue;
+            if (known(said, itemof(gx.names[i]))) continue;
             said.push_back(itemof(gx.names[i]));
             lost(gx.names[i], r.why);
         }
