@@ -204,8 +204,8 @@ uint16_t spread(uint8_t b) {
     return w;
 }
 
-uint32_t dotword(const uint8_t* src, int k) {
-    if (xdiv() == 1)
+uint32_t dotword(const uint8_t* src, int k, bool half) {
+    if (!half)
         return (uint32_t)src[4 * k] << 24 | (uint32_t)src[4 * k + 1] << 16 |
                (uint32_t)src[4 * k + 2] << 8 | src[4 * k + 3];
     return (uint32_t)spread(src[2 * k]) << 16 | spread(src[2 * k + 1]);
@@ -217,13 +217,16 @@ uint32_t dotword(const uint8_t* src, int k) {
 long orpage(const gsreply& r, const gsgrid& g, bool count) {
     size_t rowbytes = (size_t)(g.width + 7) / 8;
     long added = 0;
+    // Asked once: the stores into the page could be stores into the switches.
+    bool half = xdiv() == 2;
+    int words = bc.rowwords;
     for (size_t i = 0; i < r.inkrows.size(); ++i) {
         int vv = r.row0 + r.inkrows[i];
         if (vv < 1 || vv >= g.height) continue;
         const uint8_t* src = reinterpret_cast<const uint8_t*>(r.ink.data()) + i * rowbytes;
         uint32_t* q = pageword((int16_t)(bc.pageh - vv), 0);
-        for (int k = 0; k < bc.rowwords; ++k) {
-            uint32_t w = dotword(src, k);
+        for (int k = 0; k < words; ++k) {
+            uint32_t w = dotword(src, k, half);
             if (count) added += __builtin_popcount(w & ~q[k]);
             q[k] |= w;
         }
