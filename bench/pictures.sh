@@ -70,16 +70,20 @@ timed() {   # label command...: median, min and max seconds
     '{a[NR]=$1} END {printf "%-38s median %.3f s (%.3f-%.3f)\n", l, a[int((NR+1)/2)], a[1], a[NR]}'
 }
 
+megabytes() {   # KB, one a line on stdin: median (min-max) in MB
+  sort -n | awk '{a[NR]=$1} END {printf "%.1f MB (%.1f-%.1f)", a[int((NR+1)/2)]/1024, a[1]/1024, a[NR]/1024}'
+}
+
 peaks() {   # label name1 [name2]: RUNS lines "kb1 [kb2]" on stdin; median (min-max)
   local f; f=$(mktemp)
   cat > "$f"
   local one two sum
-  one=$(cut -d' ' -f1 "$f" | sort -n | awk '{a[NR]=$1} END {printf "%.1f MB (%.1f-%.1f)", a[int((NR+1)/2)]/1024, a[1]/1024, a[NR]/1024}')
+  one=$(cut -d' ' -f1 "$f" | megabytes)
   if [ -z "${3:-}" ]; then
     printf '%-38s peak %s %s\n' "$1" "$2" "$one"
   else
-    two=$(cut -d' ' -f2 "$f" | sort -n | awk '{a[NR]=$1} END {printf "%.1f MB (%.1f-%.1f)", a[int((NR+1)/2)]/1024, a[1]/1024, a[NR]/1024}')
-    sum=$(awk '{print $1 + $2}' "$f" | sort -n | awk '{a[NR]=$1} END {printf "%.1f MB (%.1f-%.1f)", a[int((NR+1)/2)]/1024, a[1]/1024, a[NR]/1024}')
+    two=$(cut -d' ' -f2 "$f" | megabytes)
+    sum=$(awk '{print $1 + $2}' "$f" | megabytes)
     printf '%-38s peak %s %s, %s %s, together %s\n' "$1" "$2" "$one" "$3" "$two" "$sum"
   fi
   rm -f "$f"
