@@ -101,23 +101,25 @@ timed "epsdrv, 300 pages without pictures" "$build/programs/epsdrv" -q plain
 timed "epsdrv, 200 pages with TikZ" "$build/programs/epsdrv" -q tikz
 timed "dvips | gs, 200 pages with TikZ" bash -c "$(declare -f pipe); pipe tikz"
 
-for _ in $(seq "$runs"); do
-  "$build/programs/epsdrv" -q -d1 figs 2>&1 > /dev/null | tr -d '\r' |
-    sed -n 's/^.*gfx(): peak memory \([0-9]*\) KB, Ghostscript.s \([0-9]*\) KB$/\1 \2/p'
-done | peaks "epsdrv, 200 pages with figures" epsdrv gs
-for _ in $(seq "$runs"); do
-  pipe > /dev/null 2>&1 || true
-  echo "$(tail -n 1 dvips.mem) $(tail -n 1 gs.mem)"
-done | peaks "dvips | gs, 200 pages with figures" dvips gs
+drvmem() {   # DOC: RUNS lines "epsdrv gs" in KB, from the pictures' trace
+  for _ in $(seq "$runs"); do
+    "$build/programs/epsdrv" -q -d1 "$1" 2>&1 > /dev/null | tr -d '\r' |
+      sed -n 's/^.*gfx(): peak memory \([0-9]*\) KB, Ghostscript.s \([0-9]*\) KB$/\1 \2/p'
+  done
+}
+
+pipemem() {   # DOC: RUNS lines "dvips gs" in KB
+  for _ in $(seq "$runs"); do
+    pipe "$1" > /dev/null 2>&1 || true
+    echo "$(tail -n 1 dvips.mem) $(tail -n 1 gs.mem)"
+  done
+}
+
+drvmem figs | peaks "epsdrv, 200 pages with figures" epsdrv gs
+pipemem figs | peaks "dvips | gs, 200 pages with figures" dvips gs
 for _ in $(seq "$runs"); do
   /usr/bin/time -f "%M" -o plain.mem "$build/programs/epsdrv" -q plain > /dev/null 2>&1 || true
   tail -n 1 plain.mem
 done | peaks "epsdrv, 300 pages without pictures" epsdrv
-for _ in $(seq "$runs"); do
-  "$build/programs/epsdrv" -q -d1 tikz 2>&1 > /dev/null | tr -d '\r' |
-    sed -n 's/^.*gfx(): peak memory \([0-9]*\) KB, Ghostscript.s \([0-9]*\) KB$/\1 \2/p'
-done | peaks "epsdrv, 200 pages with TikZ" epsdrv gs
-for _ in $(seq "$runs"); do
-  pipe tikz > /dev/null 2>&1 || true
-  echo "$(tail -n 1 dvips.mem) $(tail -n 1 gs.mem)"
-done | peaks "dvips | gs, 200 pages with TikZ" dvips gs
+drvmem tikz | peaks "epsdrv, 200 pages with TikZ" epsdrv gs
+pipemem tikz | peaks "dvips | gs, 200 pages with TikZ" dvips gs
