@@ -33,9 +33,6 @@
 
 namespace {
 
-// A \special up to 64 KiB is taken whole: PostScript cut short is broken.
-constexpr int32_t SPECIALMAX = 65536;
-
 struct optable {
     opinfo op[256];
     constexpr optable() : op() {

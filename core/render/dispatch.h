@@ -32,6 +32,9 @@ struct cmdsource {
 
 constexpr int STACKSIZE = 100;
 
+// A \special up to 64 KiB is taken whole: PostScript cut short is broken.
+constexpr int32_t SPECIALMAX = 65536;
+
 struct stackentry {
     int32_t h;
     int16_t hh;

@@ -9,13 +9,12 @@
 #include "core/base/dvicmds.h"
 #include "core/base/dvistate.h"
 #include "core/render/colorname.h"
+#include "core/render/dispatch.h"
 #include "core/render/psfigure.h"
 #include "core/render/setchar.h"
 #include "core/render/specialkind.h"
 
 namespace {
-
-constexpr uint32_t SCANMAX = 65536;   // as much of a special as the page reads
 
 struct scanstate {
     docscan doc;
@@ -62,12 +61,13 @@ void skip(FILE* f, uint32_t n) {
         if (std::getc(f) == EOF) return;
 }
 
+// As much of the special as the page itself reads.
 std::string readspecial(FILE* f, uint32_t len) {
     std::string t;
     for (uint32_t i = 0; i < len; ++i) {
         int c = std::getc(f);
         if (c == EOF) break;
-        if (i < SCANMAX) t.push_back((char)c);
+        if (i < (uint32_t)SPECIALMAX) t.push_back((char)c);
     }
     return t;
 }
