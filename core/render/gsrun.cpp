@@ -104,15 +104,14 @@ void closefd(int& fd) {
 void removetmp() {
     if (gp.tmpdir.empty()) return;
     // Whatever the child left there is removed with the directory.
-    std::string cmdless = gp.tmpdir;
-    if (DIR* d = opendir(cmdless.c_str())) {
+    if (DIR* d = opendir(gp.tmpdir.c_str())) {
         while (dirent* e = readdir(d)) {
             if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
             unlinkat(dirfd(d), e->d_name, 0);
         }
         closedir(d);
     }
-    rmdir(cmdless.c_str());
+    rmdir(gp.tmpdir.c_str());
     gp.tmpdir.clear();
 }
 
