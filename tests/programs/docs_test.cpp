@@ -1,9 +1,9 @@
 // A LaTeX document with fonts made by METAFONT, through each program.
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "tests/programs/progfix.h"
+#include "tests/support/dvitypelisting.h"
 
 namespace {
 
@@ -80,18 +80,11 @@ TEST_P(article, QuietShowsNothingAndStillPrints) {
 std::vector<int> charsbelow(const std::string& listing, double inches) {
     std::vector<int> below;
     long vv = 0;
-    size_t start = 0;
-    while (start < listing.size()) {
-        size_t end = listing.find('\n', start);
-        if (end == std::string::npos) end = listing.size();
-        std::string line = listing.substr(start, end - start);
-        start = end + 1;
+    for (const std::string& line : listinglines(listing)) {
         if (line.find("beginning of page") != std::string::npos) below.push_back(0);
-        size_t at = line.find(",vv=");
-        if (line.rfind("level ", 0) == 0 && at != std::string::npos)
-            vv = std::strtol(line.c_str() + at + 4, nullptr, 10);
-        at = line.find("vv:=");
-        if (at != std::string::npos) vv = std::strtol(line.c_str() + at + 4, nullptr, 10);
+        if (line.rfind("level ", 0) == 0 && line.find(",vv=") != std::string::npos)
+            vv = numafter(line, ",vv=");
+        if (line.find("vv:=") != std::string::npos) vv = numafter(line, "vv:=");
         if (!below.empty() && line.find(": setchar") != std::string::npos && vv / 300.0 > inches)
             below.back()++;
     }

@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "tests/support/dvitypelisting.h"
 #include "tests/support/runprog.h"
 
 namespace {
@@ -104,34 +105,24 @@ struct spot {
 };
 using spots = std::vector<std::vector<spot>>;
 
-long after(const std::string& line, const std::string& key) {
-    size_t at = line.find(key);
-    return at == std::string::npos ? 0 : std::strtol(line.c_str() + at + key.size(), nullptr, 10);
-}
-
 spots dvitypespots(const std::string& dvi, const char* dpi) {
     std::string typ =
         shellout(std::string("dvitype -output-level=4 -dpi=") + dpi + " '" + dvi + "'");
     std::regex charcmd(": (setchar\\d+|set1 \\d+|put1 \\d+)");
     spots s;
     int hh = 0, vv = 0;
-    size_t start = 0;
-    while (start < typ.size()) {
-        size_t end = typ.find('\n', start);
-        if (end == std::string::npos) end = typ.size();
-        std::string line = typ.substr(start, end - start);
-        start = end + 1;
+    for (const std::string& line : listinglines(typ)) {
         if (line.find("beginning of page") != std::string::npos) {
             s.emplace_back();
             hh = vv = 0;
         }
         if (line.compare(0, 6, "level ") == 0) {
-            hh = (int)after(line, ",hh=");
-            vv = (int)after(line, ",vv=");
+            hh = (int)numafter(line, ",hh=");
+            vv = (int)numafter(line, ",vv=");
         }
         if (!s.empty() && std::regex_search(line, charcmd)) s.back().push_back({hh, vv});
-        if (line.find("hh:=") != std::string::npos) hh = (int)after(line, "hh:=");
-        if (line.find("vv:=") != std::string::npos) vv = (int)after(line, "vv:=");
+        if (line.find("hh:=") != std::string::npos) hh = (int)numafter(line, "hh:=");
+        if (line.find("vv:=") != std::string::npos) vv = (int)numafter(line, "vv:=");
     }
     return s;
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/dvitypelisting.h"
 #include "tests/support/dviwriter.h"
 #include "tests/support/runprog.h"
 #include "tools/decode/tosdecode.h"
@@ -57,21 +58,11 @@ struct dvirule {
     int hpx, wpx;
 };
 
-long numafter(const std::string& line, const std::string& key, size_t from = 0) {
-    size_t at = line.find(key, from);
-    return at == std::string::npos ? 0 : std::strtol(line.c_str() + at + key.size(), nullptr, 10);
-}
-
 std::vector<dvirule> dvityperules(const std::string& dvi) {
     std::string typ = shellout("dvitype -output-level=4 -dpi=166.6 '" + dvi + "'");
     std::vector<dvirule> rules;
     int page = -1, hh = 0, vv = 0;
-    size_t start = 0;
-    while (start < typ.size()) {
-        size_t end = typ.find('\n', start);
-        if (end == std::string::npos) end = typ.size();
-        std::string line = typ.substr(start, end - start);
-        start = end + 1;
+    for (const std::string& line : listinglines(typ)) {
         if (line.find("beginning of page") != std::string::npos) {
             page++;
             hh = vv = 0;
@@ -449,12 +440,7 @@ std::vector<int> dvitypelowest(const std::string& dvi) {
     std::string typ = shellout("dvitype -output-level=4 -dpi=166.6 '" + dvi + "'");
     std::vector<int> lowest;
     int vv = 0;
-    size_t start = 0;
-    while (start < typ.size()) {
-        size_t end = typ.find('\n', start);
-        if (end == std::string::npos) end = typ.size();
-        std::string line = typ.substr(start, end - start);
-        start = end + 1;
+    for (const std::string& line : listinglines(typ)) {
         if (line.find("beginning of page") != std::string::npos) {
             lowest.push_back(-1000000);
             vv = 0;
