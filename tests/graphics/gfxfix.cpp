@@ -143,27 +143,22 @@ bool near(const std::vector<uint8_t>& d, int cols, int lines, int x, int y) {
 dotmatch matchdots(const std::vector<uint8_t>& ours, const std::vector<uint8_t>& theirs, int cols,
                    int lines) {
     dotmatch m;
+    // A dot of one page, counted, and counted alone when the other has none
+    // within a dot of it; the first dot alone is the one messages name.
+    auto tally = [&](const std::vector<uint8_t>& page, const std::vector<uint8_t>& other,
+                     const char* whose, long& dots, long& alone, int c, int l) {
+        if (!page[(size_t)l * (size_t)cols + (size_t)c]) return;
+        ++dots;
+        if (near(other, cols, lines, c, l)) return;
+        if (m.where.empty())
+            m.where = std::string(whose) + " alone at column " + std::to_string(c) + ", line " +
+                      std::to_string(l);
+        ++alone;
+    };
     for (int l = 0; l < lines; ++l)
         for (int c = 0; c < cols; ++c) {
-            size_t i = (size_t)l * (size_t)cols + (size_t)c;
-            if (ours[i]) {
-                ++m.ours;
-                if (!near(theirs, cols, lines, c, l)) {
-                    if (m.where.empty())
-                        m.where = "ours alone at column " + std::to_string(c) + ", line " +
-                                  std::to_string(l);
-                    ++m.oursalone;
-                }
-            }
-            if (theirs[i]) {
-                ++m.theirs;
-                if (!near(ours, cols, lines, c, l)) {
-                    if (m.where.empty())
-                        m.where = "dvips's alone at column " + std::to_string(c) + ", line " +
-                                  std::to_string(l);
-                    ++m.theirsalone;
-                }
-            }
+            tally(ours, theirs, "ours", m.ours, m.oursalone, c, l);
+            tally(theirs, ours, "dvips's", m.theirs, m.theirsalone, c, l);
         }
     return m;
 }
