@@ -152,6 +152,13 @@ void readrule(pagecall& pc, int32_t& a, int32_t& b) {
     b = dim(pc, srcsint(pc.src, 4));
 }
 
+// w1..w4 (x, y, z alike) set the spacing and move by it; w0 moves by the
+// spacing as it stands.
+int32_t spacing(int32_t& reg, const opinfo& oi, int32_t p) {
+    if (oi.len > 0) reg = p;
+    return reg;
+}
+
 // In a packet, font numbers are those of the virtual font's local fonts;
 // the packet was checked when the font was read, so every number is one.
 met selectfont(pagecall& pc, int32_t k) {
@@ -205,23 +212,11 @@ met dispatch(pagecall& pc, int o) {
     case PUSH: return dopush(pc);
     case POP: return dopop(pc);
     case RIGHT: movehoriz(p); break;
-    case WMOVE:
-        if (oi.len > 0) pc.w = p;
-        movehoriz(pc.w);
-        break;
-    case XMOVE:
-        if (oi.len > 0) pc.x = p;
-        movehoriz(pc.x);
-        break;
+    case WMOVE: movehoriz(spacing(pc.w, oi, p)); break;
+    case XMOVE: movehoriz(spacing(pc.x, oi, p)); break;
     case DOWN: movevert(p); break;
-    case YMOVE:
-        if (oi.len > 0) pc.y = p;
-        movevert(pc.y);
-        break;
-    case ZMOVE:
-        if (oi.len > 0) pc.z = p;
-        movevert(pc.z);
-        break;
+    case YMOVE: movevert(spacing(pc.y, oi, p)); break;
+    case ZMOVE: movevert(spacing(pc.z, oi, p)); break;
     case FNTNUM: return selectfont(pc, o - dviop::fnt_num_0);
     case FNT: return selectfont(pc, (int32_t)u);
     case XXX: return doxxx(pc, u);
