@@ -23,12 +23,9 @@ struct wanted {
 };
 
 std::vector<uint8_t> filebytes(const std::string& path) {
-    std::vector<uint8_t> bytes;
     FILE* fp = std::fopen(path.c_str(), "rb");
-    if (!fp) return bytes;
-    uint8_t buf[8192];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, fp)) > 0) bytes.insert(bytes.end(), buf, buf + n);
+    if (!fp) return {};
+    std::vector<uint8_t> bytes = readall(fp);
     std::fclose(fp);
     return bytes;
 }

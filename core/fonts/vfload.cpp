@@ -38,14 +38,6 @@ fontfile openvf(const font_entry* f) {
     return findfontfile(rq);
 }
 
-std::vector<uint8_t> readall(FILE* fp) {
-    std::vector<uint8_t> bytes;
-    uint8_t buf[8192];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, fp)) > 0) bytes.insert(bytes.end(), buf, buf + n);
-    return bytes;
-}
-
 // A font whose VF file is damaged has lost its characters: it counts among
 // the missing fonts of the run.
 void damaged(font_entry* f, const vffault& e) {
@@ -119,6 +111,14 @@ void setfilename(font_entry* f, const std::string& path) {
 }
 
 }   // namespace
+
+std::vector<uint8_t> readall(FILE* fp) {
+    std::vector<uint8_t> bytes;
+    uint8_t buf[8192];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, fp)) > 0) bytes.insert(bytes.end(), buf, buf + n);
+    return bytes;
+}
 
 int32_t vfdesign(int32_t d) {
     // One point is 254e5 / 7227 x den / num DVI units: 2^16 for TeX's units.

@@ -3,6 +3,8 @@
 // entries of the font table, looked for when a packet first selects them.
 #pragma once
 #include <cstdint>
+#include <cstdio>
+#include <vector>
 
 struct font_entry;
 
@@ -13,3 +15,6 @@ bool vfload(font_entry* f);
 
 // A local font's design size, given in 2^-20 pt, in DVI units of the file.
 int32_t vfdesign(int32_t d);
+
+// What is left of the stream fp, to its end: a VF file is parsed whole.
+std::vector<uint8_t> readall(FILE* fp);
