@@ -228,12 +228,6 @@ int16_t lowestinked(const rowextents& ex) {
 
 }   // namespace
 
-int lastword(int16_t y) {
-    pageview v = pagenow();
-    if (y < 0 || y >= v.height) return -1;
-    return lastin(pagerow(v, y));
-}
-
 void printpage(const pageview& v) {
     src = v;
     // Reset, then letter quality, then LF = 24/180 inch.

@@ -10,10 +10,6 @@ namespace nec {
 
 constexpr int BANDROWS = 24;   // one bitmap row per pin
 
-// Index of the last non-zero word of row y (89 down to 0), or -1 when the
-// row is blank or outside the page.
-int lastword(int16_t y);
-
 // The page's command stream into the port's buffer, made from the page v;
 // the stream is left in the buffer.
 void printpage(const pageview& v);
