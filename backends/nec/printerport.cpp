@@ -49,7 +49,6 @@ void refuseclash(int fd) {
     struct stat port;
     if (fstat(fd, &port) != 0) return;
     std::string what = runfileof(port, fd, false);
-    if (what.empty() && logtocome(fd)) what = "the log file [" + lg.logpath + "]";
     if (what.empty() && S_ISREG(port.st_mode)) what = inputformat(fd);
     if (what.empty()) return;
     if (fd != STDOUT_FILENO) close(fd);
@@ -81,7 +80,6 @@ void checkport(const std::string& name) {
     if (fd < 0) return refuselog(name);
     struct stat st;
     std::string what = fstat(fd, &st) == 0 ? runfileof(st, fd, false) : std::string();
-    if (what.empty() && logtocome(fd)) what = "the log file [" + lg.logpath + "]";
     close(fd);
     if (!what.empty())
         fatalerr(strfmt("devsetup():  Printer port [%s] is %s", nb.prtname.c_str(), what.c_str()));

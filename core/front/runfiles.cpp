@@ -53,9 +53,3 @@ std::string inputformat(int fd) {
     if (b[0] == 0 && b[1] == 0 && b[2] == 3 && b[3] == 233) return "a PXL font file";
     return std::string();
 }
-
-bool logtocome(int fd) {
-    if (!sw.logging || lg.logstream != nullptr || lg.logpath.empty()) return false;
-    struct stat made;
-    return fstat(fd, &made) == 0 && isnamed(lg.logpath, made);
-}
