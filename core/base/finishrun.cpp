@@ -11,8 +11,10 @@
 #include "core/base/runstate.h"
 
 void finishrun() {
-    if (run.runstatus == 0 && !run.cleaning && anyoffpage()) closingmsg(offpageline());
-    if (run.runstatus == 0 && !run.cleaning && nmissing() > 0) closingmsg(missingline());
-    if (run.runstatus == 0 && !run.cleaning && npictures() > 0) closingmsg(pictureline());
+    if (run.runstatus == 0 && !run.cleaning) {
+        if (anyoffpage()) closingmsg(offpageline());
+        if (nmissing() > 0) closingmsg(missingline());
+        if (npictures() > 0) closingmsg(pictureline());
+    }
     cleanexit();
 }
