@@ -46,11 +46,15 @@ static void jobsswitch(const char* word, const char* value) {
 
 // -eNAME=value: the cut is at the last '=', so an earlier one belongs to NAME.
 static void envswitch(const char* word) {
-    static const char* const names[9] = {"DOTS",      "DVIHELP", "DVIJOBS",  "DVIOUT",   "FONTLIST",
-                                         "GSTIMEOUT", "MKTEXPK", "TEXFONTS", "TEXINPUTS"};
-    std::string* const targets[9] = {nullptr,     &sw.helpline, &sw.makejobs,
-                                     &sw.dviout,  &sw.fmtorder, &sw.gstimeout,
-                                     &sw.mktexpk, &sw.fontdir,  &sw.inputdir};
+    // Each name beside the switch it sets; DOTS is read on its own.
+    struct envname {
+        const char* name;
+        std::string* target;
+    };
+    const envname known[] = {
+        {"DOTS", nullptr},        {"DVIHELP", &sw.helpline},  {"DVIJOBS", &sw.makejobs},
+        {"DVIOUT", &sw.dviout},   {"FONTLIST", &sw.fmtorder}, {"GSTIMEOUT", &sw.gstimeout},
+        {"MKTEXPK", &sw.mktexpk}, {"TEXFONTS", &sw.fontdir},  {"TEXINPUTS", &sw.inputdir}};
     const char* eq = std::strrchr(word, '=');
     if (eq == nullptr)
         badswitch(strfmt("option():  Bad switch [%s]--expected -eENVNAME=value", word));
@@ -61,16 +65,16 @@ static void envswitch(const char* word) {
                 strfmt("option():  Bad switch [%s]--expected -eDOTS=printer or -eDOTS=all", word));
         return;
     }
-    for (int i = 1; i < 9; ++i)
-        if (casecmp(name.c_str(), names[i]) == 0) {
-            *targets[i] = eq + 1;
-            if (targets[i] == &sw.fontdir) sw.fontdirgiven = true;
-            if (targets[i] == &sw.makejobs) jobsswitch(word, eq + 1);
+    for (const envname& e : known)
+        if (e.target != nullptr && casecmp(name.c_str(), e.name) == 0) {
+            *e.target = eq + 1;
+            if (e.target == &sw.fontdir) sw.fontdirgiven = true;
+            if (e.target == &sw.makejobs) jobsswitch(word, eq + 1);
             return;
         }
     std::string msg =
         strfmt("option():  Bad switch [%s]--expected one of:", std::string(word, eq).c_str());
-    for (const char* n : names) msg += std::string(" ") + n;
+    for (const envname& e : known) msg += std::string(" ") + e.name;
     badswitch(msg);
 }
 
