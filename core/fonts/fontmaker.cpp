@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <utility>
 
 #include "core/base/buildconst.h"
 #include "core/base/messages.h"
@@ -142,4 +143,10 @@ void makeall(std::vector<makejob>& jobs) {
                 ++i;
         if (busy.size() == before) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+}
+
+std::string makeone(makejob job) {
+    std::vector<makejob> one{std::move(job)};
+    makeall(one);
+    return one[0].path;
 }

@@ -19,6 +19,9 @@ struct makejob {
 // Runs every job, at most makerlimit() at once, and returns when all are
 // done; each job's line is shown as it ends.
 void makeall(std::vector<makejob>& jobs);
+// The one job run as makeall runs it, when a page needs the font: the path
+// it made, or "".
+std::string makeone(makejob job);
 // DVIJOBS (environment or -e) when it is a number from 1, else the
 // processors the run may use.
 int makerlimit();

@@ -153,10 +153,9 @@ char* findglyph(kpathsea k, const fontrequest& rq, bool& made) {
     char* found = searchglyph(k, rq.name, fontdpi(rq.mag), kf);
     made = false;
     if (found || !rq.make || !k->format_info[kf].program_enabled_p) return found;
-    std::vector<makejob> one{mktexpkjob(k, rq.name, fontdpi(rq.mag))};
-    makeall(one);
-    made = !one[0].path.empty();
-    return made ? strdup(one[0].path.c_str()) : nullptr;
+    std::string path = makeone(mktexpkjob(k, rq.name, fontdpi(rq.mag)));
+    made = !path.empty();
+    return made ? strdup(path.c_str()) : nullptr;
 }
 
 // ---- Type 1 fonts at the printer's own aspect ratio ----
@@ -242,9 +241,7 @@ fontfile aspectfind(kpathsea k, const fontrequest& rq, const psfont& pf) {
     bool have = !dir.empty() && access(ff.path.c_str(), R_OK) == 0;
     if (!have && !dir.empty() && rq.make && kpsecanmake(fontformat::pk) &&
         ks.makeasked.insert(ff.path).second) {
-        std::vector<makejob> one{ps2pkjob(k, pf, rq.name, ff.path, x, y)};
-        makeall(one);
-        have = ff.made = !one[0].path.empty();
+        have = ff.made = !makeone(ps2pkjob(k, pf, rq.name, ff.path, x, y)).empty();
     }
     if (!have)
         ff.why = dir.empty() ? "no TEXMFVAR to keep fonts made by ps2pk" : "not made by ps2pk";
